@@ -1,0 +1,88 @@
+// Atomic owner-only file writes.
+#include "engine/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+namespace engine {
+
+namespace {
+void SetError(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+}
+}  // namespace
+
+bool EnsurePrivateDirectory(const std::filesystem::path& dir, std::string* error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir, ec)) return true;
+    if (dir.has_parent_path() && dir.parent_path() != dir &&
+        !EnsurePrivateDirectory(dir.parent_path(), error)) {
+        return false;
+    }
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+        SetError(error, fmt::format("cannot create folder {}: {}", dir.string(), std::strerror(errno)));
+        return false;
+    }
+    return true;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents, std::string* error) {
+    if (path.has_parent_path() && !EnsurePrivateDirectory(path.parent_path(), error)) return false;
+    const std::filesystem::path temp = path.string() + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        SetError(error, fmt::format("cannot write {}: {}", temp.string(), std::strerror(errno)));
+        return false;
+    }
+    ::fchmod(fd, 0600);  // an older temporary may have had wider rights
+    const char* data = contents.data();
+    std::size_t left = contents.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            SetError(error, fmt::format("cannot write {}: {}", temp.string(), std::strerror(errno)));
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return false;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        SetError(error, fmt::format("cannot save {}: {}", temp.string(), std::strerror(errno)));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        SetError(error, fmt::format("cannot replace {}: {}", path.string(), std::strerror(errno)));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        SetError(error, fmt::format("cannot read {}: {}", path.string(), std::strerror(errno)));
+        return std::nullopt;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) {
+        SetError(error, fmt::format("cannot read {}", path.string()));
+        return std::nullopt;
+    }
+    return buffer.str();
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+// Small file helpers for the data directory: atomic replacement (write a temporary file, sync,
+// rename over the target) with owner-only permissions, and whole-file reads.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Replaces `path` with `contents` atomically; a reader sees the old or the new file, never a
+// mix. The file is created readable and writable by its owner only. Creates missing parent
+// folders (owner-only too). On failure returns false and fills `error` with what went wrong.
+[[nodiscard]] bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents,
+                                       std::string* error = nullptr);
+
+// The whole file, or nothing when it cannot be read (`error` says why).
+[[nodiscard]] std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
+                                                       std::string* error = nullptr);
+
+// Creates the folder and its parents, owner-only; true when it exists afterwards.
+[[nodiscard]] bool EnsurePrivateDirectory(const std::filesystem::path& dir, std::string* error = nullptr);
+
+}  // namespace engine
