@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev libfmt-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   libfreetype-dev fonts-nanum fonts-ipafont-gothic
+  libssl-dev
 )
 
 missing=()

@@ -1,0 +1,113 @@
+// A font asset as text rendering uses it: a character table (code point → glyph index), a glyph
+// table (glyph index → metrics and place in the atlas), a list of fallback fonts, and, for a
+// dynamic asset, an atlas that characters are added to on demand from the asset's font source.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/font_source.h"
+
+namespace platform {
+
+struct GlyphRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct FontGlyph {
+    std::uint32_t index = 0;
+    float width = 0.0f;
+    float height = 0.0f;
+    float bearingX = 0.0f;
+    float bearingY = 0.0f;
+    float advance = 0.0f;
+    GlyphRect rect{};    // where the glyph sits in its atlas page
+    int atlasIndex = 0;  // which page
+};
+
+struct FontCharacter {
+    char32_t unicode = 0;
+    std::uint32_t glyphIndex = 0;
+};
+
+struct FontAtlasPage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;  // 8-bit coverage, row-major
+};
+
+enum class AtlasPopulationMode : std::uint8_t { Static = 0, Dynamic = 1 };
+
+struct FontAssetSettings {
+    AtlasPopulationMode mode = AtlasPopulationMode::Dynamic;
+    int samplingPointSize = 36;
+    int atlasWidth = 1024;
+    int atlasHeight = 1024;
+    int padding = 4;
+    bool multiAtlasPages = true;  // a full page starts another; otherwise adding stops there
+};
+
+class FontAsset {
+public:
+    // `source` may be null: an asset whose tables are authored only (nothing can be added).
+    FontAsset(std::string name, std::shared_ptr<FontSource> source, FontAssetSettings settings = {});
+
+    [[nodiscard]] const std::string& name() const { return name_; }
+    [[nodiscard]] const FontAssetSettings& settings() const { return settings_; }
+
+    [[nodiscard]] const std::map<char32_t, FontCharacter>& characterLookupTable() const { return characters; }
+    [[nodiscard]] const std::map<std::uint32_t, FontGlyph>& glyphLookupTable() const { return glyphs; }
+    [[nodiscard]] const std::vector<FontAtlasPage>& atlasPages() const { return pages; }
+
+    // Authored table entries, as an editor-made asset holds them (including broken ones: a
+    // glyph index 0, an empty rectangle).
+    void SetCharacterEntry(char32_t unicode, std::uint32_t glyphIndex);
+    void SetGlyphEntry(FontGlyph glyph);
+
+    // Fallbacks in their order, not owned (fallbacks may point back at each other); an empty
+    // or expired entry (a missing asset) is skipped.
+    std::vector<std::weak_ptr<FontAsset>> fallbackFontAssetTable;
+
+    // Whether the character table holds `unicode`; failing that, with `tryAddCharacter`, whether
+    // it could be added from the source; failing that, with `searchFallbacks`, whether a
+    // fallback has it (asked the same way, each asset at most once).
+    bool HasCharacter(char32_t unicode, bool searchFallbacks = false, bool tryAddCharacter = false);
+    // True when every character is had as above; `missing` gets those that are not, in order,
+    // without repeats.
+    bool HasCharacters(std::u32string_view text, std::u32string* missing = nullptr, bool searchFallbacks = false,
+                       bool tryAddCharacter = false);
+    bool HasCharacters(std::string_view utf8, std::u32string* missing = nullptr, bool searchFallbacks = false,
+                       bool tryAddCharacter = false);
+
+    // Adds the characters that are not in the table yet, drawing their glyphs into the atlas.
+    // True when all are in the table afterwards; `missing` gets those the source does not cover
+    // or that no longer fit. A static asset adds nothing.
+    bool TryAddCharacters(std::u32string_view text, std::u32string* missing = nullptr);
+    bool TryAddCharacters(std::string_view utf8, std::u32string* missing = nullptr);
+
+private:
+    bool HasCharacterVisiting(char32_t unicode, bool searchFallbacks, bool tryAdd, std::vector<const FontAsset*>& seen);
+    bool TryAddCharacter(char32_t unicode);
+    bool PlaceInAtlas(const GlyphImage& image, FontGlyph& glyph);
+
+    std::string name_;
+    std::shared_ptr<FontSource> source;
+    FontAssetSettings settings_;
+    std::map<char32_t, FontCharacter> characters;
+    std::map<std::uint32_t, FontGlyph> glyphs;
+    std::vector<FontAtlasPage> pages;
+    // Shelf packing of the last page.
+    int penX = 0;
+    int penY = 0;
+    int shelfHeight = 0;
+};
+
+}  // namespace platform
