@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/log.h"
+#include "engine/text.h"
 #include "engine/world.h"
 
 namespace platform {
@@ -29,14 +30,6 @@ std::string ValueText(const AnalyticsValue& value) {
     return fmt::format("{}", std::get<double>(value));
 }
 
-void CutUtf8(std::string& text, std::size_t maxBytes) {
-    if (text.size() <= maxBytes) return;
-    std::size_t end = maxBytes;
-    // Never split a multi-byte character.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    text.resize(end);
-}
-
 }  // namespace
 
 Analytics& Analytics::Current() { return engine::World::Current().registry().GetOrCreate<Analytics>(); }
@@ -52,7 +45,7 @@ void Analytics::LogEvent(std::string_view name, std::vector<AnalyticsParameter> 
             engine::Log::Warning("analytics: event {} dropped, the parameter name \"{}\" is not valid", name, p.name);
             return;
         }
-        if (auto* text = std::get_if<std::string>(&p.value)) CutUtf8(*text, kMaxTextValueLength);
+        if (auto* text = std::get_if<std::string>(&p.value)) *text = engine::text::TruncateCodePoints(*text, kMaxTextValueLength);
     }
     AnalyticsEvent event{std::string(name), std::move(parameters)};
     if (logLines) {

@@ -47,7 +47,7 @@ public:
 
     // Records an event while collection is on. A name (event or parameter) must be 1 to 40
     // letters, digits or _, starting with a letter; an event with a bad name is dropped with a
-    // warning. Text values are cut to 100 bytes.
+    // warning. Text values are cut to 100 characters.
     void LogEvent(std::string_view name, std::vector<AnalyticsParameter> parameters = {});
     void LogEvent(std::string_view name, std::string_view parameterName, std::string_view value);
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/utf8.h"
+#include "engine/text.h"
 
 namespace platform {
 
@@ -49,7 +49,7 @@ bool FontAsset::HasCharacters(std::u32string_view text, std::u32string* missing,
 
 bool FontAsset::HasCharacters(std::string_view utf8, std::u32string* missing, bool searchFallbacks,
                               bool tryAddCharacter) {
-    return HasCharacters(std::u32string_view(DecodeUtf8(utf8)), missing, searchFallbacks, tryAddCharacter);
+    return HasCharacters(std::u32string_view(engine::text::ToCodePoints(utf8)), missing, searchFallbacks, tryAddCharacter);
 }
 
 bool FontAsset::TryAddCharacters(std::u32string_view text, std::u32string* missing) {
@@ -63,7 +63,7 @@ bool FontAsset::TryAddCharacters(std::u32string_view text, std::u32string* missi
 }
 
 bool FontAsset::TryAddCharacters(std::string_view utf8, std::u32string* missing) {
-    return TryAddCharacters(std::u32string_view(DecodeUtf8(utf8)), missing);
+    return TryAddCharacters(std::u32string_view(engine::text::ToCodePoints(utf8)), missing);
 }
 
 bool FontAsset::TryAddCharacter(char32_t unicode) {

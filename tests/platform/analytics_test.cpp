@@ -51,8 +51,9 @@ TEST_F(AnalyticsTest, EventsWithBadNamesAreDroppedWithAWarning) {
     }
     EXPECT_TRUE(analytics.RecordedEvents().empty());
 
-    analytics.LogEvent("long", "text", std::string(99, 'a') + "가");  // cut before the split character
-    EXPECT_EQ(std::get<std::string>(analytics.RecordedEvents().back().parameters[0].value), std::string(99, 'a'));
+    analytics.LogEvent("long", "text", std::string(99, 'a') + "가나");  // cut between characters
+    EXPECT_EQ(std::get<std::string>(analytics.RecordedEvents().back().parameters[0].value),
+              std::string(99, 'a') + "가");
 }
 
 TEST_F(AnalyticsTest, KeepsOnlyTheNewestEvents) {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <ostream>
 
+#include "engine/text.h"
+
 namespace platform {
 
 ScriptedAccountChooser::ScriptedAccountChooser(std::string accountName, std::string displayName)
@@ -35,17 +37,6 @@ bool ScriptedAccountChooser::AcceptsKeptAccount(const LocalAccount& account) con
     return !name.empty() && NormalizeAccountName(account.email) == name;
 }
 
-namespace {
-
-std::string_view Trimmed(const std::string& line) {
-    std::string_view view(line);
-    while (!view.empty() && (view.front() == ' ' || view.front() == '\t')) view.remove_prefix(1);
-    while (!view.empty() && (view.back() == ' ' || view.back() == '\t' || view.back() == '\r')) view.remove_suffix(1);
-    return view;
-}
-
-}  // namespace
-
 void ConsoleAccountChooser::Choose(const std::vector<LocalAccount>& accounts, Done done) { done(Ask(accounts)); }
 
 AccountChoice ConsoleAccountChooser::Ask(const std::vector<LocalAccount>& accounts) {
@@ -53,7 +44,7 @@ AccountChoice ConsoleAccountChooser::Ask(const std::vector<LocalAccount>& accoun
         out << question << std::flush;
         std::string line;
         if (!std::getline(in, line)) return std::nullopt;
-        return std::string(Trimmed(line));
+        return engine::text::Trim(line);
     };
     out << "Choose an account to sign in with:\n";
     for (std::size_t i = 0; i < accounts.size(); ++i) {

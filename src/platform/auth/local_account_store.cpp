@@ -9,7 +9,7 @@
 
 #include "engine/files.h"
 #include "platform/secrets.h"
-#include "platform/utf8.h"
+#include "engine/text.h"
 
 namespace platform {
 
@@ -22,12 +22,6 @@ constexpr std::size_t kMaxLocalPartLength = 64;
 constexpr std::size_t kMaxDisplayNameLength = 40;
 
 using Json = nlohmann::json;
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
 
 bool IsAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 
@@ -68,10 +62,8 @@ std::optional<std::string> AccountEmailError(std::string_view email) {
 }
 
 std::optional<std::string> DisplayNameError(std::string_view displayName) {
-    const std::string_view trimmed = Trim(displayName);
-    bool valid = true;
-    const std::u32string cps = DecodeUtf8(trimmed, &valid);
-    if (!valid) return "the display name is not valid UTF-8 text";
+    if (!engine::text::IsValidUtf8(displayName)) return "the display name is not valid UTF-8 text";
+    const std::u32string cps = engine::text::ToCodePoints(engine::text::Trim(displayName));
     if (cps.empty()) return "the display name is empty";
     if (cps.size() > kMaxDisplayNameLength) {
         return fmt::format("the display name is longer than {} characters", kMaxDisplayNameLength);
@@ -83,9 +75,7 @@ std::optional<std::string> DisplayNameError(std::string_view displayName) {
 }
 
 std::string NormalizeAccountName(std::string_view name) {
-    std::string out(Trim(name));
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string out = engine::text::ToLowerAscii(engine::text::Trim(name));
     if (!out.empty() && out.find('@') == std::string::npos) out += "@local";
     return out;
 }
@@ -156,7 +146,7 @@ LocalAccountStore::AddResult LocalAccountStore::Add(std::string_view email, std:
     do {
         id = NewRandomId(kAccountIdLength);
     } while (FindById(id));
-    accounts.push_back(LocalAccount{id, name, std::string(Trim(displayName)), nowMillis});
+    accounts.push_back(LocalAccount{id, name, engine::text::Trim(displayName), nowMillis});
     std::string error;
     if (!Save(&error)) {
         accounts.pop_back();
