@@ -1,0 +1,47 @@
+// Who may read and write which part of the tree. The rules are one table (access_rules.cpp);
+// the server checks every request against it with the identity the request carries. The
+// operator side passes every check.
+//
+// How the table is read:
+//  - A rule's path may hold `$name` segments that match any one key and capture it.
+//  - A read of a path is allowed when a rule at that path or at one of its ancestors allows it.
+//    A rule never allows anything above its own level: reading "users" as a whole is refused.
+//  - A write is checked for each path it writes (each entry of a multi-path update on its own):
+//    allowed when a rule at that path or at one of its ancestors allows it, judged with the data
+//    at the rule's level before the request (`data`) and after the whole request (`newData`,
+//    `newRoot`). One refused path refuses the whole request.
+//  - Paths no rule covers are refused to every client.
+#pragma once
+
+#include <string_view>
+
+#include "platform/database/database_error.h"
+#include "platform/database/identity.h"
+#include "platform/database/node.h"
+#include "platform/database/path.h"
+
+namespace platform::database {
+
+// The roots and fixed nodes the rules know. Readers and writers of these records use these texts.
+struct DatabasePaths {
+    static constexpr std::string_view Users = "users";              // users/<user id>
+    static constexpr std::string_view Nicknames = "nicknames";      // nicknames/<nickname>
+    static constexpr std::string_view FieldHeroes = "fieldHeroes";  // fieldHeroes/<nickname>
+    static constexpr std::string_view RequiredVersion = "requiredVersion";
+    static constexpr std::string_view ChatBans = "chatBans";        // chatBans/<user id>
+    static constexpr std::string_view AccountBans = "accountBans";  // accountBans/<user id>
+    static constexpr std::string_view DeviceBans = "deviceBans";    // deviceBans/<device id>
+    // The key of a nickname registry entry that names its owner's user id.
+    static constexpr std::string_view NicknameOwnerKey = "userId";
+};
+
+class AccessRules {
+public:
+    // `root` is the tree as it is now.
+    [[nodiscard]] static Status CheckRead(const Identity& who, const Path& path, const NodePtr& root);
+    // `oldRoot` and `newRoot` are the tree before and after the whole request.
+    [[nodiscard]] static Status CheckWrite(const Identity& who, const Path& path, const NodePtr& oldRoot,
+                                           const NodePtr& newRoot);
+};
+
+}  // namespace platform::database

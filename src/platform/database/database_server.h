@@ -1,0 +1,154 @@
+// The database itself: one tree of JSON values shared by every world of a process, checked by
+// the access rules, durable in one SQLite file when it has one.
+//
+// Requests are applied at once, in call order, each with the identity it carries; nothing here
+// waits or knows about frames (the client SDK adds queueing, latency and delivery). Writes
+// applied since the last Commit are saved together by the next one. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/clock.h"
+#include "engine/event.h"
+#include "platform/database/database_error.h"
+#include "platform/database/identity.h"
+#include "platform/database/node.h"
+#include "platform/database/path.h"
+#include "platform/database/snapshot.h"
+
+namespace platform::database {
+
+class SqliteStore;
+
+enum class WriteKind : std::uint8_t { Set, Update, Remove };
+
+struct WriteRequest {
+    WriteKind kind = WriteKind::Set;
+    Path path;
+    // Set: the new value. Update: a map from paths relative to `path` to their new values (null
+    // removes). Remove: unused.
+    nlohmann::json value;
+};
+
+// Returns the new value (null removes the node) or std::nullopt to abort. It may run more than
+// once for one transaction (the client also runs it on its local view), so it must depend only
+// on its argument.
+using TransactionFunction = std::function<std::optional<nlohmann::json>(const nlohmann::json& current)>;
+
+struct TransactionResult {
+    bool committed = false;  // false: the function aborted and nothing was written
+    Snapshot snapshot;       // the node after the transaction (as it was, when aborted)
+};
+
+// What one applied write (or a revert after a failed save) changed: the subtree at each path.
+struct Change {
+    std::uint64_t sequence = 0;  // the write's sequence number; 0 for a revert
+    std::vector<Path> paths;
+};
+
+// Whether an applied write is on disk yet.
+enum class Durability : std::uint8_t { Pending, Saved, Lost };
+
+class DatabaseServer {
+public:
+    // The data directory's database file.
+    static constexpr const char* kFileName = "database.sqlite";
+    [[nodiscard]] static std::filesystem::path FileIn(const std::filesystem::path& dataDirectory) {
+        return dataDirectory / kFileName;
+    }
+
+    // Memory only. `clock` is the backend clock; it must outlive the server.
+    explicit DatabaseServer(const engine::UtcClock& clock);
+    // Durable in `file`, which is created when absent and loaded otherwise. Throws
+    // DatabaseOpenError: the file is locked by another process (naming its directory), or it is
+    // damaged or unreadable (naming it, and leaving it as it is).
+    [[nodiscard]] static std::unique_ptr<DatabaseServer> Open(const engine::UtcClock& clock,
+                                                              const std::filesystem::path& file);
+    DatabaseServer(const DatabaseServer&) = delete;
+    DatabaseServer& operator=(const DatabaseServer&) = delete;
+    ~DatabaseServer();
+
+    // --- The server clock: the backend clock plus an adjustable skew. ---
+    [[nodiscard]] std::int64_t NowMillis() const { return clock.NowMillis() + clockSkewMillis; }
+    void SetClockSkewMillis(std::int64_t skew) { clockSkewMillis = skew; }
+    [[nodiscard]] std::int64_t ClockSkewMillis() const { return clockSkewMillis; }
+
+    // --- Requests. ---
+    [[nodiscard]] Result<Snapshot> Read(const Identity& who, const Path& path) const;
+    // Applies the write atomically; returns its sequence number (0 when it changed nothing,
+    // such as an empty update). Refused as a whole on any invalid key or value, on a path of an
+    // update that is an ancestor of another, or when the access rules deny one of its paths.
+    [[nodiscard]] Result<std::uint64_t> Write(const Identity& who, const WriteRequest& request);
+    // Runs `function` on the current value and writes its result, atomically (nothing can come
+    // between the read and the write). Needs read and write access.
+    [[nodiscard]] Result<TransactionResult> Transact(const Identity& who, const Path& path,
+                                                     const TransactionFunction& function,
+                                                     std::uint64_t* sequence = nullptr);
+
+    [[nodiscard]] Result<std::uint64_t> Set(const Identity& who, const Path& path, nlohmann::json value) {
+        return Write(who, WriteRequest{WriteKind::Set, path, std::move(value)});
+    }
+    [[nodiscard]] Result<std::uint64_t> Update(const Identity& who, const Path& path, nlohmann::json children) {
+        return Write(who, WriteRequest{WriteKind::Update, path, std::move(children)});
+    }
+    [[nodiscard]] Result<std::uint64_t> Remove(const Identity& who, const Path& path) {
+        return Write(who, WriteRequest{WriteKind::Remove, path, nullptr});
+    }
+
+    // --- Durability. ---
+    // Saves every write applied since the last commit in one SQLite transaction (memory only:
+    // marks them saved). When saving fails, the tree goes back to what was last saved, those
+    // writes become Lost and subscribers see the revert as a Change.
+    [[nodiscard]] Status Commit();
+    // REQUIRES: `sequence` was returned by a write of this server. `lost` receives the reason.
+    [[nodiscard]] Durability DurabilityOf(std::uint64_t sequence, DatabaseError* lost = nullptr) const;
+    [[nodiscard]] bool IsDurable() const { return store != nullptr; }
+
+    // --- Listeners at the server side. Called synchronously after each applied write. ---
+    [[nodiscard]] engine::Subscription Subscribe(std::function<void(const Change&)> onChange) {
+        return changes.Subscribe(std::move(onChange));
+    }
+    // The value at `path` after every write that changed it (not once at registration).
+    [[nodiscard]] engine::Subscription Watch(const Path& path, std::function<void(const Snapshot&)> onValue);
+
+    // The node at `path` without an access check: for the client SDK, which checks access when
+    // a listener is registered, and for tests.
+    [[nodiscard]] NodePtr Peek(const Path& path) const { return NodeAt(root, path); }
+
+    // --- Test controls and the operator's tools. ---
+    // The subtree at `path` as JSON (null when absent).
+    [[nodiscard]] nlohmann::json Dump(const Path& path) const { return NodeToJson(Peek(path)); }
+    // Replaces the subtree at `path` as the operator.
+    [[nodiscard]] Status Load(const Path& path, const nlohmann::json& value);
+    // The next Commit that has something to save fails with `message`, as a full disk would.
+    void FailNextCommit(std::string message) { injectedCommitFailure = std::move(message); }
+
+private:
+    void Apply(NodePtr newRoot, std::vector<Path> paths, std::uint64_t& sequence);
+
+    const engine::UtcClock& clock;
+    std::int64_t clockSkewMillis = 0;
+    std::unique_ptr<SqliteStore> store;
+    NodePtr root;
+    NodePtr savedRoot;                // the tree as of the last successful commit
+    std::vector<Path> unsavedPaths;   // written since then
+    std::uint64_t appliedSequence = 0;
+    std::uint64_t resolvedSequence = 0;  // every write up to here is Saved or Lost
+    struct LostRange {
+        std::uint64_t first;
+        std::uint64_t last;
+        DatabaseError error;
+    };
+    std::vector<LostRange> lostRanges;
+    std::optional<std::string> injectedCommitFailure;
+    engine::Event<const Change&> changes;
+};
+
+}  // namespace platform::database

@@ -1,0 +1,247 @@
+// Conversion between written JSON values and tree nodes, and copy-on-write assignment.
+#include "platform/database/node.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/database/server_value.h"
+
+namespace platform::database {
+
+namespace {
+
+using json = nlohmann::json;
+
+class Builder {
+public:
+    Builder(const Path& where, std::int64_t timestampMillis) : where(where), timestampMillis(timestampMillis) {}
+
+    // Returns false and sets `error` on the first bad key or value.
+    bool Build(const json& value, NodePtr& out) {
+        out.reset();
+        switch (value.type()) {
+            case json::value_t::null:
+            case json::value_t::discarded:
+                return true;
+            case json::value_t::boolean:
+            case json::value_t::number_integer:
+                return Leaf(value, out);
+            case json::value_t::number_unsigned: {
+                const auto u = value.get<std::uint64_t>();
+                if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+                    return Leaf(json(static_cast<std::int64_t>(u)), out);
+                }
+                return Leaf(value, out);
+            }
+            case json::value_t::number_float:
+                return Float(value.get<double>(), out);
+            case json::value_t::string:
+                if (!IsValidUtf8(value.get_ref<const std::string&>())) return Fail("a text that is not valid UTF-8");
+                return Leaf(value, out);
+            case json::value_t::binary:
+                return Fail("a binary value, which the database cannot hold");
+            case json::value_t::array: {
+                auto node = std::make_shared<Node>();
+                for (std::size_t i = 0; i < value.size(); ++i) {
+                    if (!Child(std::to_string(i), value[i], *node)) return false;
+                }
+                if (!node->children.empty()) out = std::move(node);
+                return true;
+            }
+            case json::value_t::object: {
+                if (ServerValue::IsTimestamp(value)) return Leaf(json(timestampMillis), out);
+                auto node = std::make_shared<Node>();
+                for (auto it = value.begin(); it != value.end(); ++it) {
+                    if (auto problem = KeyProblem(it.key())) {
+                        keys.push_back(it.key());
+                        return Fail(*problem, DatabaseErrorCode::InvalidPath);
+                    }
+                    if (!Child(it.key(), it.value(), *node)) return false;
+                }
+                if (!node->children.empty()) out = std::move(node);
+                return true;
+            }
+        }
+        return Fail("a value of unknown kind");
+    }
+
+    DatabaseError error;
+
+private:
+    bool Child(const std::string& key, const json& value, Node& parent) {
+        keys.push_back(key);
+        NodePtr child;
+        const bool ok = Build(value, child);
+        keys.pop_back();
+        if (!ok) return false;
+        if (child) parent.children.emplace(key, std::move(child));
+        return true;
+    }
+
+    bool Leaf(json value, NodePtr& out) {
+        auto node = std::make_shared<Node>();
+        node->leaf = std::move(value);
+        out = std::move(node);
+        return true;
+    }
+
+    bool Float(double d, NodePtr& out) {
+        if (!std::isfinite(d)) return Fail("a number that is not finite");
+        // Integral numbers are integers, so times in milliseconds read back in plain digits.
+        constexpr double kTwo63 = 9223372036854775808.0;
+        if (d == std::trunc(d) && d >= -kTwo63 && d < kTwo63) {
+            return Leaf(json(static_cast<std::int64_t>(d)), out);
+        }
+        return Leaf(json(d), out);
+    }
+
+    bool Fail(const std::string& what, DatabaseErrorCode code = DatabaseErrorCode::InvalidValue) {
+        std::string inside;
+        for (const auto& k : keys) inside += "/" + k;
+        const std::string at = keys.empty() ? std::string() : fmt::format(" (inside the value, at {}{})",
+                                                                          where.IsRoot() ? "" : where.ToString(), inside);
+        error = DatabaseError{code, fmt::format("invalid value written at {}: {}{}", where.Describe(), what, at)};
+        return false;
+    }
+
+    const Path& where;
+    std::int64_t timestampMillis;
+    std::vector<std::string> keys;  // keys of the value above the current position
+};
+
+void AppendText(const NodePtr& node, std::string& out, int indent, int depth) {
+    if (!node) {
+        out += "null";
+        return;
+    }
+    if (node->IsLeaf()) {
+        out += node->leaf.dump(-1, ' ', false, json::error_handler_t::replace);
+        return;
+    }
+    out += '{';
+    bool first = true;
+    for (const auto& [key, child] : node->children) {
+        if (!first) out += ',';
+        first = false;
+        if (indent >= 0) {
+            out += '\n';
+            out.append(static_cast<std::size_t>(indent * (depth + 1)), ' ');
+        }
+        out += json(key).dump();
+        out += indent >= 0 ? ": " : ":";
+        AppendText(child, out, indent, depth + 1);
+    }
+    if (indent >= 0) {
+        out += '\n';
+        out.append(static_cast<std::size_t>(indent * depth), ' ');
+    }
+    out += '}';
+}
+
+void AssignFrom(NodePtr& slot, const Path& path, std::size_t i, NodePtr& value) {
+    if (i == path.size()) {
+        slot = std::move(value);
+        return;
+    }
+    if (!value && (!slot || slot->IsLeaf())) return;  // nothing there to remove
+    if (!slot || slot->IsLeaf()) {
+        slot = std::make_shared<Node>();
+    } else if (slot.use_count() > 1) {
+        slot = std::make_shared<Node>(*slot);  // someone else sees this node: copy, never change it
+    }
+    auto& children = slot->children;
+    const std::string& key = path.keys()[i];
+    auto it = children.find(key);
+    if (it == children.end()) {
+        if (!value) return;
+        it = children.emplace(key, nullptr).first;
+    }
+    AssignFrom(it->second, path, i + 1, value);
+    if (!it->second) children.erase(it);
+    if (children.empty()) slot.reset();
+}
+
+void VisitLeaves(const NodePtr& node, std::vector<std::string>& keys,
+                 const std::function<void(const Path&, const nlohmann::json&)>& visit) {
+    if (!node) return;
+    if (node->IsLeaf()) {
+        visit(Path::FromValidKeys(keys), node->leaf);
+        return;
+    }
+    for (const auto& [key, child] : node->children) {
+        keys.push_back(key);
+        VisitLeaves(child, keys, visit);
+        keys.pop_back();
+    }
+}
+
+}  // namespace
+
+Result<NodePtr> NodeFromJson(const nlohmann::json& value, const Path& where, std::int64_t timestampMillis) {
+    Builder builder(where, timestampMillis);
+    NodePtr node;
+    if (!builder.Build(value, node)) return builder.error;
+    return node;
+}
+
+bool ContainsServerTimestamp(const nlohmann::json& value) {
+    if (ServerValue::IsTimestamp(value)) return true;
+    if (value.is_structured()) {
+        for (const auto& element : value) {
+            if (ContainsServerTimestamp(element)) return true;
+        }
+    }
+    return false;
+}
+
+nlohmann::json NodeToJson(const NodePtr& node) {
+    if (!node) return nullptr;
+    if (node->IsLeaf()) return node->leaf;
+    json out = json::object();
+    for (const auto& [key, child] : node->children) out.emplace(key, NodeToJson(child));
+    return out;
+}
+
+std::string NodeToJsonText(const NodePtr& node, int indent) {
+    std::string out;
+    AppendText(node, out, indent, 0);
+    return out;
+}
+
+bool NodesEqual(const NodePtr& a, const NodePtr& b) {
+    if (a == b) return true;
+    if (!a || !b) return false;
+    if (a->IsLeaf() != b->IsLeaf()) return false;
+    if (a->IsLeaf()) return a->leaf == b->leaf;
+    if (a->children.size() != b->children.size()) return false;
+    auto ib = b->children.begin();
+    for (auto ia = a->children.begin(); ia != a->children.end(); ++ia, ++ib) {
+        if (ia->first != ib->first || !NodesEqual(ia->second, ib->second)) return false;
+    }
+    return true;
+}
+
+NodePtr NodeAt(const NodePtr& root, const Path& path, std::size_t from) {
+    const Node* node = root.get();
+    const NodePtr* holder = &root;
+    for (std::size_t i = from; i < path.size(); ++i) {
+        if (!node || node->IsLeaf()) return nullptr;
+        auto it = node->children.find(path.keys()[i]);
+        if (it == node->children.end()) return nullptr;
+        holder = &it->second;
+        node = holder->get();
+    }
+    return *holder;
+}
+
+void AssignAt(NodePtr& slot, const Path& path, NodePtr value) { AssignFrom(slot, path, 0, value); }
+
+void ForEachLeaf(const NodePtr& node, const Path& prefix,
+                 const std::function<void(const Path&, const nlohmann::json&)>& visit) {
+    std::vector<std::string> keys = prefix.keys();
+    VisitLeaves(node, keys, visit);
+}
+
+}  // namespace platform::database

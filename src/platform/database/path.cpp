@@ -1,0 +1,192 @@
+// Path parsing, key validation and child order.
+#include "platform/database/path.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <limits>
+
+#include "platform/database/database_error.h"
+
+namespace platform::database {
+
+namespace {
+
+// Decodes one UTF-8 sequence at `i`; returns the code point and advances `i`, or -1 when the
+// bytes are not well-formed (overlong forms, surrogates and values past U+10FFFF included).
+std::int32_t DecodeUtf8(std::string_view s, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char b0 = byte(i);
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
+    int length = 0;
+    std::int32_t cp = 0;
+    std::int32_t min = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        length = 2, cp = b0 & 0x1F, min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        length = 3, cp = b0 & 0x0F, min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        length = 4, cp = b0 & 0x07, min = 0x10000;
+    } else {
+        return -1;
+    }
+    if (i + length > s.size()) return -1;
+    for (int k = 1; k < length; ++k) {
+        const unsigned char b = byte(i + k);
+        if ((b & 0xC0) != 0x80) return -1;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
+    i += length;
+    return cp;
+}
+
+bool IsControl(std::int32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
+
+std::string QuoteKey(std::string_view key) {
+    // Show control characters and bad bytes escaped, so the message itself stays readable.
+    std::string out = "\"";
+    for (unsigned char c : key) {
+        if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') {
+            out += fmt::format("\\x{:02x}", c);
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+    return out;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (DecodeUtf8(text, i) < 0) return false;
+    }
+    return true;
+}
+
+std::optional<std::string> KeyProblem(std::string_view key) {
+    if (key.empty()) return std::string("an empty key");
+    if (key.size() > kMaxKeyBytes) {
+        return fmt::format("key {}... is {} bytes long; keys hold at most {} bytes", QuoteKey(key.substr(0, 24)),
+                           key.size(), kMaxKeyBytes);
+    }
+    for (std::size_t i = 0; i < key.size();) {
+        const std::size_t at = i;
+        const std::int32_t cp = DecodeUtf8(key, i);
+        if (cp < 0) return fmt::format("key {} is not valid UTF-8", QuoteKey(key));
+        if (IsControl(cp)) return fmt::format("key {} holds a control character", QuoteKey(key));
+        switch (key[at]) {
+            case '/': case '.': case '#': case '$': case '[': case ']':
+                return fmt::format("key {} holds '{}', which keys may not contain", QuoteKey(key), key[at]);
+            default:
+                break;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int32_t> AsInt32Key(std::string_view key) {
+    if (key.empty() || key.size() > 11) return std::nullopt;
+    const bool negative = key[0] == '-';
+    const std::string_view digits = negative ? key.substr(1) : key;
+    if (digits.empty() || (digits[0] == '0' && (digits.size() > 1 || negative))) return std::nullopt;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+    }
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), value);
+    if (ec != std::errc() || end != key.data() + key.size()) return std::nullopt;
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+bool KeyLess::operator()(std::string_view a, std::string_view b) const {
+    const auto ia = AsInt32Key(a);
+    const auto ib = AsInt32Key(b);
+    if (ia && ib) return *ia < *ib;
+    if (ia || ib) return ia.has_value();
+    return a < b;  // char_traits<char> compares as unsigned bytes
+}
+
+std::optional<Path> Path::TryParse(std::string_view text, std::string* error) {
+    std::vector<std::string> keys;
+    std::size_t start = 0;
+    while (start < text.size() && text[start] == '/') ++start;
+    std::size_t end = text.size();
+    while (end > start && text[end - 1] == '/') --end;
+    const std::string_view body = text.substr(start, end - start);
+    std::size_t pos = 0;
+    while (!body.empty()) {
+        const std::size_t slash = body.find('/', pos);
+        const std::string_view key = body.substr(pos, slash == std::string_view::npos ? body.size() - pos : slash - pos);
+        if (auto problem = KeyProblem(key)) {
+            if (error) *error = fmt::format("invalid path {}: {}", QuoteKey(text), *problem);
+            return std::nullopt;
+        }
+        keys.emplace_back(key);
+        if (slash == std::string_view::npos) break;
+        pos = slash + 1;
+    }
+    return Path(std::move(keys));
+}
+
+Path Path::Parse(std::string_view text) {
+    std::string error;
+    auto path = TryParse(text, &error);
+    if (!path) throw InvalidPathError(error);
+    return *std::move(path);
+}
+
+Path Path::FromValidKeys(std::vector<std::string> keys) { return Path(std::move(keys)); }
+
+std::string_view Path::Key() const { return keys_.empty() ? std::string_view() : std::string_view(keys_.back()); }
+
+std::string Path::ToString() const {
+    std::string out;
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        if (i > 0) out += '/';
+        out += keys_[i];
+    }
+    return out;
+}
+
+std::string Path::Describe() const { return keys_.empty() ? std::string("/") : ToString(); }
+
+Path Path::Parent() const {
+    if (keys_.empty()) return *this;
+    return Path(std::vector<std::string>(keys_.begin(), keys_.end() - 1));
+}
+
+Path Path::Child(const Path& relative) const {
+    std::vector<std::string> keys = keys_;
+    keys.insert(keys.end(), relative.keys_.begin(), relative.keys_.end());
+    return Path(std::move(keys));
+}
+
+Path Path::ChildKey(std::string key) const {
+    std::vector<std::string> keys = keys_;
+    keys.push_back(std::move(key));
+    return Path(std::move(keys));
+}
+
+Path Path::Suffix(std::size_t count) const {
+    if (count >= keys_.size()) return Path();
+    return Path(std::vector<std::string>(keys_.begin() + static_cast<std::ptrdiff_t>(count), keys_.end()));
+}
+
+bool Path::IsAncestorOrSelfOf(const Path& other) const {
+    if (keys_.size() > other.keys_.size()) return false;
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        if (keys_[i] != other.keys_[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace platform::database

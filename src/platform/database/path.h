@@ -1,0 +1,83 @@
+// Paths of the database tree: `/`-separated keys, leading and trailing `/` ignored. A key is
+// non-empty, at most kMaxKeyBytes bytes of UTF-8, and holds no `/ . # $ [ ]` and no control
+// character. This check is also what keeps a nickname or user id used as a key from reaching
+// another part of the tree, so every path and every key inside a written value goes through it.
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::database {
+
+inline constexpr std::size_t kMaxKeyBytes = 768;
+
+// What is wrong with `key` as a database key ("contains '.'", "is empty", ...), or nothing.
+[[nodiscard]] std::optional<std::string> KeyProblem(std::string_view key);
+
+// True when `text` is well-formed UTF-8 (no overlong form, surrogate or value past U+10FFFF).
+// String values must be, to be stored and read back as JSON.
+[[nodiscard]] bool IsValidUtf8(std::string_view text);
+
+// Child order: keys that are 32-bit integers in canonical decimal form come first, numerically
+// ("9" before "10", "-1" before "0"), then every other key by byte order.
+struct KeyLess {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+};
+
+// A key that is the canonical decimal text of a 32-bit signed integer ("0", "42", "-7"; not
+// "007", "+1" or "-0").
+[[nodiscard]] std::optional<std::int32_t> AsInt32Key(std::string_view key);
+
+class Path {
+public:
+    Path() = default;  // the root
+
+    // Parses and validates. On failure returns nothing and, when given, fills `error` with a
+    // message naming the offending key and the whole path.
+    [[nodiscard]] static std::optional<Path> TryParse(std::string_view text, std::string* error = nullptr);
+    // Parses and validates; throws InvalidPathError naming the key on failure.
+    [[nodiscard]] static Path Parse(std::string_view text);
+    // A path from keys already known to be valid (read from storage or the tree).
+    [[nodiscard]] static Path FromValidKeys(std::vector<std::string> keys);
+
+    [[nodiscard]] const std::vector<std::string>& keys() const { return keys_; }
+    [[nodiscard]] bool IsRoot() const { return keys_.empty(); }
+    [[nodiscard]] std::size_t size() const { return keys_.size(); }
+    // The last key; the empty text for the root.
+    [[nodiscard]] std::string_view Key() const;
+    // "a/b/c"; the empty text for the root.
+    [[nodiscard]] std::string ToString() const;
+    // The path for messages: "/" for the root, otherwise as ToString.
+    [[nodiscard]] std::string Describe() const;
+
+    [[nodiscard]] Path Parent() const;
+    [[nodiscard]] Path Child(const Path& relative) const;
+    [[nodiscard]] Path ChildKey(std::string key) const;  // REQUIRES: a valid key
+    // The keys of this path after its first `count` keys.
+    [[nodiscard]] Path Suffix(std::size_t count) const;
+
+    // This path is `other` or one of its ancestors.
+    [[nodiscard]] bool IsAncestorOrSelfOf(const Path& other) const;
+    // One of the two is the other or an ancestor of it: a change at one can change what is
+    // seen at the other.
+    [[nodiscard]] bool Overlaps(const Path& other) const {
+        return IsAncestorOrSelfOf(other) || other.IsAncestorOrSelfOf(*this);
+    }
+
+    friend bool operator==(const Path&, const Path&) = default;
+    // Lexicographic over the keys: an ancestor sorts before its descendants, and the
+    // descendants of a path follow it contiguously.
+    friend std::strong_ordering operator<=>(const Path& a, const Path& b) { return a.keys_ <=> b.keys_; }
+
+private:
+    explicit Path(std::vector<std::string> keys) : keys_(std::move(keys)) {}
+    std::vector<std::string> keys_;
+};
+
+}  // namespace platform::database

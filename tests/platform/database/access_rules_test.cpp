@@ -1,0 +1,138 @@
+#include "platform/database/access_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/database/database_server.h"
+
+namespace platform::database {
+namespace {
+
+using json = nlohmann::json;
+
+enum class Op { Read, Set, Update, Remove };
+
+struct AccessCase {
+    const char* name;
+    Identity who;
+    Op op;
+    const char* path;
+    json value;
+    bool allowed;
+};
+
+const Identity anon = Identity::Anonymous();
+const Identity u1 = Identity::User("u1");
+const Identity u2 = Identity::User("u2");
+const Identity op = Identity::Operator();
+
+const json kState = {
+    {"requiredVersion", 3},
+    {"deviceBans", {{"dev1", {{"description", "cheating"}}}}},
+    {"accountBans", {{"u2", {{"expiry", ""}}}}},
+    {"chatBans", {{"u2", {{"expiry", ""}}}}},
+    {"users", {{"u1", {{"profile", {{"level", 1}}}}}, {"u2", {{"profile", {{"level", 4}}}}}}},
+    {"nicknames", {{"alice", {{"userId", "u1"}, {"createdAt", 1}}}, {"nobody", {{"createdAt", 1}}}}},
+    {"fieldHeroes", {{"alice", {{"nickname", "alice"}, {"heroUniqueId", 1}}}}},
+    {"elsewhere", {{"x", 1}}},
+};
+
+TEST(AccessRules, TableAllowsAndRefuses) {
+    const AccessCase cases[] = {
+        // Not signed in: the required version and the device bans, nothing else.
+        {"anon reads the required version", anon, Op::Read, "requiredVersion", nullptr, true},
+        {"anon reads a device ban", anon, Op::Read, "deviceBans/dev1", nullptr, true},
+        {"anon reads an absent device ban", anon, Op::Read, "deviceBans/dev9/description", nullptr, true},
+        {"anon lists the device bans", anon, Op::Read, "deviceBans", nullptr, false},
+        {"anon reads a user node", anon, Op::Read, "users/u1", nullptr, false},
+        {"anon reads the registry", anon, Op::Read, "nicknames/alice", nullptr, false},
+        {"anon reads an account ban", anon, Op::Read, "accountBans/u1", nullptr, false},
+        {"anon writes a user node", anon, Op::Set, "users/u1/profile/level", 2, false},
+        // A user's own node, and only their own.
+        {"user reads own node", u1, Op::Read, "users/u1/profile", nullptr, true},
+        {"user reads another node", u1, Op::Read, "users/u2", nullptr, false},
+        {"user reads all users", u1, Op::Read, "users", nullptr, false},
+        {"user reads the root", u1, Op::Read, "", nullptr, false},
+        {"user reads an uncovered path", u1, Op::Read, "elsewhere/x", nullptr, false},
+        {"user writes own node", u1, Op::Set, "users/u1/profile/level", 2, true},
+        {"user updates own node", u1, Op::Update, "users/u1", json{{"profile/level", 2}, {"gold", 5}}, true},
+        {"user writes another node", u1, Op::Set, "users/u2/profile/level", 99, false},
+        {"user replaces all users", u1, Op::Set, "users", json{{"u1", 1}}, false},
+        {"update reaching another node is refused whole", u1, Op::Update, "",
+         json{{"users/u1/gold", 1}, {"users/u2/gold", 1}}, false},
+        // Operator records: read by users, written by the operator only.
+        {"user reads the required version", u1, Op::Read, "requiredVersion", nullptr, true},
+        {"user reads bans", u1, Op::Read, "accountBans/u1", nullptr, true},
+        {"user reads chat bans", u1, Op::Read, "chatBans/u2", nullptr, true},
+        {"user sets the required version", u1, Op::Set, "requiredVersion", 0, false},
+        {"user lifts own ban", u2, Op::Remove, "accountBans/u2", nullptr, false},
+        {"user bans a device", u1, Op::Set, "deviceBans/dev2", json{{"description", ""}}, false},
+        {"operator sets the required version", op, Op::Set, "requiredVersion", 4, true},
+        {"operator reads everything", op, Op::Read, "", nullptr, true},
+        // The nickname registry.
+        {"user reads the registry", u1, Op::Read, "nicknames/bob", nullptr, true},
+        {"user registers a free nickname", u1, Op::Set, "nicknames/bob", json{{"userId", "u1"}, {"createdAt", 5}}, true},
+        {"user registers for someone else", u1, Op::Set, "nicknames/bob", json{{"userId", "u2"}}, false},
+        {"user takes a registered nickname", u2, Op::Set, "nicknames/alice", json{{"userId", "u2"}}, false},
+        {"user re-registers own nickname", u1, Op::Set, "nicknames/alice", json{{"userId", "u1"}, {"createdAt", 9}}, true},
+        {"user takes an ownerless entry", u1, Op::Set, "nicknames/nobody", json{{"userId", "u1"}}, false},
+        {"entry without an owner", u1, Op::Set, "nicknames/bob/createdAt", 5, false},
+        {"owner releases own nickname", u1, Op::Remove, "nicknames/alice", nullptr, true},
+        {"user removes another's nickname", u2, Op::Remove, "nicknames/alice", nullptr, false},
+        {"user rewrites another's owner", u2, Op::Set, "nicknames/alice/userId", "u2", false},
+        // Published field-hero records.
+        {"user reads a record", u2, Op::Read, "fieldHeroes/alice", nullptr, true},
+        {"anon reads a record", anon, Op::Read, "fieldHeroes/alice", nullptr, false},
+        {"owner publishes", u1, Op::Update, "fieldHeroes/alice", json{{"enhanceLevel", 3}, {"skills/1", 2}}, true},
+        {"other user publishes", u2, Op::Update, "fieldHeroes/alice", json{{"enhanceLevel", 3}}, false},
+        {"unregistered nickname", u1, Op::Set, "fieldHeroes/carol", json{{"nickname", "carol"}}, false},
+        {"register and publish in one update", u2, Op::Update, "",
+         json{{"nicknames/dave", {{"userId", "u2"}}}, {"fieldHeroes/dave/nickname", "dave"}}, true},
+    };
+    engine::ManualUtcClock clock;
+    for (const AccessCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DatabaseServer server(clock);
+        ASSERT_TRUE(server.Load(Path(), kState).ok());
+        const Path path = Path::Parse(c.path);
+        Status status;
+        switch (c.op) {
+            case Op::Read: {
+                auto r = server.Read(c.who, path);
+                if (!r.ok()) status = r.error();
+                break;
+            }
+            case Op::Set:
+            case Op::Update:
+            case Op::Remove: {
+                const WriteKind kind = c.op == Op::Set ? WriteKind::Set : c.op == Op::Update ? WriteKind::Update : WriteKind::Remove;
+                auto r = server.Write(c.who, WriteRequest{kind, path, c.value});
+                if (!r.ok()) status = r.error();
+                break;
+            }
+        }
+        EXPECT_EQ(status.ok(), c.allowed) << (status.ok() ? "" : status.error().message);
+        if (!status.ok()) {
+            EXPECT_EQ(status.error().code, DatabaseErrorCode::PermissionDenied);
+            EXPECT_NE(status.error().message.find("permission denied: " + c.who.Describe()), std::string::npos)
+                << status.error().message;
+            if (c.op != Op::Read) {
+                EXPECT_EQ(server.Dump(Path()), kState) << "a refused write changed the tree";
+            }
+        }
+    }
+}
+
+TEST(AccessRules, RefusalSaysWhoMay) {
+    engine::ManualUtcClock clock;
+    DatabaseServer server(clock);
+    const auto r = server.Set(u1, Path::Parse("users/u2/gold"), 1);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().message,
+              "permission denied: user u1 may not write users/u2/gold (writable by the user whose id is the key)");
+    const auto anonRead = server.Read(anon, Path::Parse("elsewhere"));
+    ASSERT_FALSE(anonRead.ok());
+    EXPECT_EQ(anonRead.error().message, "permission denied: a client that is not signed in may not read elsewhere");
+}
+
+}  // namespace
+}  // namespace platform::database

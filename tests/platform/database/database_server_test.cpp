@@ -1,0 +1,164 @@
+#include "platform/database/database_server.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "platform/database/server_value.h"
+
+namespace platform::database {
+namespace {
+
+using json = nlohmann::json;
+
+class DatabaseServerTest : public ::testing::Test {
+protected:
+    engine::ManualUtcClock clock;
+    DatabaseServer server{clock};
+    const Identity op = Identity::Operator();
+
+    void Put(const char* path, json value) { ASSERT_TRUE(server.Set(op, Path::Parse(path), std::move(value)).ok()); }
+    std::string Text(const char* path) { return NodeToJsonText(server.Peek(Path::Parse(path))); }
+};
+
+TEST_F(DatabaseServerTest, SnapshotReadsTheNodeInDatabaseOrder) {
+    Put("users/u1", {{"heroes", json::array({{{"id", 7}}, {{"id", 8}}})},
+                     {"skills", {{"10", 1}, {"9", 2}}},
+                     {"name", "Ann"}});
+    const auto read = server.Read(op, Path::Parse("/users/u1/"));
+    ASSERT_TRUE(read.ok());
+    const Snapshot& s = read.value();
+    EXPECT_TRUE(s.Exists());
+    EXPECT_EQ(s.Key(), "u1");
+    EXPECT_EQ(s.ChildrenCount(), 3u);
+    std::vector<std::string> keys;
+    for (const Snapshot& child : s.Child("skills").Children()) keys.push_back(child.Key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"9", "10"}));
+    EXPECT_TRUE(s.HasChild("heroes/1/id"));
+    EXPECT_FALSE(s.HasChild("heroes/2"));
+    EXPECT_EQ(s.Child("heroes/1/id").Value(), json(8));
+    EXPECT_TRUE(s.Child("heroes/1/id").Value().is_number_integer());
+    EXPECT_EQ(s.Child("skills").GetRawJsonValue(), R"({"9":2,"10":1})");
+    EXPECT_EQ(s.Value()["heroes"], (json{{"0", {{"id", 7}}}, {"1", {{"id", 8}}}}));
+    EXPECT_THROW((void)s.Child("bad.key"), InvalidPathError);
+
+    const auto absent = server.Read(op, Path::Parse("users/nobody"));
+    ASSERT_TRUE(absent.ok());
+    EXPECT_FALSE(absent.value().Exists());
+    EXPECT_EQ(absent.value().Key(), "nobody");
+    EXPECT_TRUE(absent.value().Value().is_null());
+    EXPECT_EQ(absent.value().GetRawJsonValue(), "null");
+    EXPECT_EQ(absent.value().ChildrenCount(), 0u);
+}
+
+TEST_F(DatabaseServerTest, UpdateIsAtomicAndLeavesOtherPathsAlone) {
+    Put("users/u1", {{"profile", {{"level", 1}, {"exp", 5}}}, {"gold", 10}, {"party", {{"leader", "x"}}}});
+    ASSERT_TRUE(server.Update(op, Path::Parse("users/u1"),
+                              {{"profile/level", 2}, {"gold", nullptr}, {"party/leader", nullptr}, {"new/deep/key", true}})
+                    .ok());
+    EXPECT_EQ(Text("users/u1"), R"({"new":{"deep":{"key":true}},"profile":{"exp":5,"level":2}})");
+
+    // One bad entry refuses the whole update.
+    const json bad = {{"profile/level", 3}, {"profile/bad#key", 1}};
+    const auto refused = server.Update(op, Path::Parse("users/u1"), bad);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().message.find("\"bad#key\""), std::string::npos) << refused.error().message;
+    const auto badValue = server.Update(op, Path::Parse("users/u1"), {{"gold", 1}, {"name", {{"a.b", 1}}}});
+    ASSERT_FALSE(badValue.ok());
+    EXPECT_EQ(Text("users/u1/profile/level"), "2");
+    EXPECT_EQ(Text("users/u1/gold"), "null");
+}
+
+TEST_F(DatabaseServerTest, UpdateRefusesAPathThatIsAnAncestorOfAnother) {
+    Put("a", {{"b", {{"c", 1}}}, {"z", 1}});
+    const std::vector<json> refusedUpdates = {
+        {{"b", 1}, {"b/c", 2}},
+        {{"b/c", 1}, {"b/c/d", 2}, {"z", 3}},
+        {{"b", 1}, {"/b/", 2}},        // the same path twice
+        {{"b", 1}, {"x", 2}, {"b/y/z", 3}},
+    };
+    for (const json& update : refusedUpdates) {
+        SCOPED_TRACE(update.dump());
+        const auto result = server.Update(op, Path::Parse("a"), update);
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error().code, DatabaseErrorCode::InvalidPath);
+        EXPECT_NE(result.error().message.find("ancestor"), std::string::npos) << result.error().message;
+        EXPECT_EQ(Text("a"), R"({"b":{"c":1},"z":1})");
+    }
+    EXPECT_TRUE(server.Update(op, Path::Parse("a"), {{"b/c", 5}, {"bc", 6}}).ok());  // "b" is no ancestor of "bc"
+    EXPECT_FALSE(server.Update(op, Path::Parse("a"), json::array({1})).ok());
+    EXPECT_FALSE(server.Update(op, Path::Parse("a"), {{"", 1}}).ok());
+}
+
+TEST_F(DatabaseServerTest, TimestampPlaceholderTakesTheServerClock) {
+    server.SetClockSkewMillis(-90'000);  // the server runs behind the devices
+    Put("t", {{"at", ServerValue::Timestamp()}, {"list", json::array({ServerValue::Timestamp()})}});
+    const std::int64_t expected = clock.NowMillis() - 90'000;
+    EXPECT_EQ(server.NowMillis(), expected);
+    EXPECT_EQ(Text("t"), fmt::format(R"({{"at":{0},"list":{{"0":{0}}}}})", expected));
+}
+
+TEST_F(DatabaseServerTest, TransactionsCreateIfAbsentCompareAndAbort) {
+    const Path counter = Path::Parse("counter");
+    const auto createIfAbsent = [](const json& current) -> std::optional<json> {
+        if (!current.is_null()) return std::nullopt;
+        return json(1);
+    };
+    auto first = server.Transact(op, counter, createIfAbsent);
+    ASSERT_TRUE(first.ok());
+    EXPECT_TRUE(first.value().committed);
+    auto second = server.Transact(op, counter, createIfAbsent);
+    ASSERT_TRUE(second.ok());
+    EXPECT_FALSE(second.value().committed);
+    EXPECT_EQ(second.value().snapshot.Value(), json(1));
+
+    std::uint64_t sequence = 0;
+    auto increment = server.Transact(
+        op, counter, [](const json& current) -> std::optional<json> { return current.get<int>() + 1; }, &sequence);
+    ASSERT_TRUE(increment.ok());
+    EXPECT_EQ(increment.value().snapshot.Value(), json(2));
+    EXPECT_GT(sequence, 0u);
+
+    auto thrown = server.Transact(op, counter, [](const json&) -> std::optional<json> { throw std::runtime_error("boom"); });
+    ASSERT_FALSE(thrown.ok());
+    EXPECT_NE(thrown.error().message.find("boom"), std::string::npos);
+    EXPECT_EQ(Text("counter"), "2");
+}
+
+TEST_F(DatabaseServerTest, WatchSeesEachChangeOfItsSubtreeOnly) {
+    std::vector<std::string> seen;
+    auto watch = server.Watch(Path::Parse("users/u1"), [&](const Snapshot& s) { seen.push_back(s.GetRawJsonValue()); });
+    Put("users/u1/gold", 1);
+    Put("users/u2/gold", 1);       // elsewhere
+    Put("users/u1/gold", 1);       // no change
+    Put("users", json{{"u1", {{"gold", 2}}}});  // an ancestor write that changes it
+    ASSERT_TRUE(server.Remove(op, Path::Parse("users/u1/gold")).ok());
+    EXPECT_EQ(seen, (std::vector<std::string>{R"({"gold":1})", R"({"gold":2})", "null"}));
+}
+
+TEST_F(DatabaseServerTest, FailedCommitRevertsToTheSavedTree) {
+    Put("a", 1);
+    ASSERT_TRUE(server.Commit().ok());
+    const auto lost = server.Set(op, Path::Parse("b"), 2);
+    ASSERT_TRUE(lost.ok());
+    EXPECT_EQ(server.DurabilityOf(lost.value()), Durability::Pending);
+    std::vector<std::string> reverted;
+    auto sub = server.Subscribe([&](const Change& c) {
+        if (c.sequence == 0) reverted.push_back(c.paths.at(0).ToString());
+    });
+    server.FailNextCommit("disk full");
+    const Status status = server.Commit();
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error().code, DatabaseErrorCode::StorageFailure);
+    DatabaseError why;
+    EXPECT_EQ(server.DurabilityOf(lost.value(), &why), Durability::Lost);
+    EXPECT_EQ(why.message, "disk full");
+    EXPECT_EQ(Text("b"), "null");
+    EXPECT_EQ(Text("a"), "1");
+    EXPECT_EQ(reverted, std::vector<std::string>{"b"});
+    Put("c", 3);
+    EXPECT_TRUE(server.Commit().ok());
+    EXPECT_EQ(Text("c"), "3");
+}
+
+}  // namespace
+}  // namespace platform::database

@@ -1,0 +1,120 @@
+#include "platform/database/node.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/database/server_value.h"
+
+namespace platform::database {
+namespace {
+
+using json = nlohmann::json;
+constexpr std::int64_t kNow = 1767225600123;
+
+std::string Stored(const json& value) {
+    auto node = NodeFromJson(value, Path::Parse("w"), kNow);
+    EXPECT_TRUE(node.ok()) << (node.ok() ? "" : node.error().message);
+    return node.ok() ? NodeToJsonText(node.value()) : "<error>";
+}
+
+TEST(Node, WrittenValuesAsStored) {
+    struct Case {
+        const char* name;
+        json value;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"null removes", nullptr, "null"},
+        {"empty map removes", json::object(), "null"},
+        {"empty list removes", json::array(), "null"},
+        {"map of empties removes", {{"a", json::object()}, {"b", {{"c", nullptr}}}}, "null"},
+        {"empties inside are dropped", {{"a", json::object()}, {"b", 1}}, R"({"b":1})"},
+        {"list becomes map", json::array({5, "x", true}), R"({"0":5,"1":"x","2":true})"},
+        {"null in a list leaves a gap", json::array({1, nullptr, 3}), R"({"0":1,"2":3})"},
+        {"integral double reads as integer", 3.0, "3"},
+        {"millisecond time in plain digits", 1767225600000.0, "1767225600000"},
+        {"negative zero", -0.0, "0"},
+        {"fraction kept", 2.5, "2.5"},
+        {"past 64 bits stays a double", 1e20, "1e+20"},
+        {"large unsigned", std::numeric_limits<std::uint64_t>::max(), "18446744073709551615"},
+        {"placeholder", ServerValue::Timestamp(), "1767225600123"},
+        {"placeholder inside", {{"at", ServerValue::Timestamp()}, {"n", 1}}, R"({"at":1767225600123,"n":1})"},
+        {"children in database order", {{"b", 1}, {"10", 2}, {"9", 3}, {"-1", 4}}, R"({"-1":4,"9":3,"10":2,"b":1})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Stored(c.value), c.stored);
+    }
+}
+
+TEST(Node, RefusedValuesNameTheKeyAndWhere) {
+    struct Case {
+        const char* name;
+        json value;
+        DatabaseErrorCode code;
+        std::vector<std::string> mentions;
+    };
+    const Case cases[] = {
+        {"bad key", {{"a.b", 1}}, DatabaseErrorCode::InvalidPath, {"\"a.b\"", "w/a.b"}},
+        {"bad key deep in a list", {{"x", json::array({json{{"ok", 1}, {"no$", 2}}})}}, DatabaseErrorCode::InvalidPath,
+         {"\"no$\"", "w/x/0/no$"}},
+        {"reserved key that is no placeholder", {{".serverValue", "other"}}, DatabaseErrorCode::InvalidPath,
+         {"\".serverValue\""}},
+        {"empty key", {{"", 1}}, DatabaseErrorCode::InvalidPath, {"empty key"}},
+        {"not finite", {{"hp", std::nan("")}}, DatabaseErrorCode::InvalidValue, {"not finite", "w/hp"}},
+        {"not utf-8", {{"name", "\xC3"}}, DatabaseErrorCode::InvalidValue, {"UTF-8", "w/name"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto node = NodeFromJson(c.value, Path::Parse("w"), kNow);
+        ASSERT_FALSE(node.ok());
+        EXPECT_EQ(node.error().code, c.code);
+        for (const auto& m : c.mentions) EXPECT_NE(node.error().message.find(m), std::string::npos) << node.error().message;
+    }
+}
+
+NodePtr Build(const json& value) { return NodeFromJson(value, Path(), kNow).value(); }
+
+TEST(Node, AssignPrunesAndReplacesLeaves) {
+    struct Case {
+        const char* name;
+        json before;
+        const char* path;
+        json value;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"removing the last leaf prunes empty ancestors", {{"a", {{"b", {{"c", 1}}}}}, {"d", 1}}, "a/b/c", nullptr,
+         R"({"d":1})"},
+        {"removing everything leaves nothing", {{"a", {{"b", 1}}}}, "a/b", nullptr, "null"},
+        {"a leaf on the way becomes a map", {{"a", 1}}, "a/b", 2, R"({"a":{"b":2}})"},
+        {"removing below a leaf changes nothing", {{"a", 1}}, "a/b", nullptr, R"({"a":1})"},
+        {"removing an absent path changes nothing", {{"a", 1}}, "x/y", nullptr, R"({"a":1})"},
+        {"setting the root replaces all", {{"a", 1}}, "", {{"z", 2}}, R"({"z":2})"},
+        {"siblings stay", {{"a", {{"b", 1}, {"c", 2}}}}, "a/b", nullptr, R"({"a":{"c":2}})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NodePtr root = Build(c.before);
+        AssignAt(root, Path::Parse(c.path), c.value.is_null() ? nullptr : Build(c.value));
+        EXPECT_EQ(NodeToJsonText(root), c.after);
+    }
+}
+
+TEST(Node, AssignNeverChangesANodeSomeoneElseHolds) {
+    NodePtr root = Build({{"users", {{"u1", {{"gold", 1}}}, {"u2", {{"gold", 2}}}}}});
+    const NodePtr held = root;                                         // a snapshot of the whole tree
+    const NodePtr heldUser = NodeAt(root, Path::Parse("users/u1"));    // and of one branch
+    AssignAt(root, Path::Parse("users/u1/gold"), Build(5));
+    AssignAt(root, Path::Parse("users/u2"), nullptr);
+    EXPECT_EQ(NodeToJsonText(held), R"({"users":{"u1":{"gold":1},"u2":{"gold":2}}})");
+    EXPECT_EQ(NodeToJsonText(heldUser), R"({"gold":1})");
+    EXPECT_EQ(NodeToJsonText(root), R"({"users":{"u1":{"gold":5}}})");
+    EXPECT_TRUE(NodesEqual(Build({{"a", {{"b", 1}}}}), Build({{"a", {{"b", 1.0}}}})));
+    EXPECT_FALSE(NodesEqual(Build({{"a", 1}}), Build({{"a", "1"}})));
+}
+
+}  // namespace
+}  // namespace platform::database

@@ -1,0 +1,85 @@
+#include "platform/database/path.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/database/database_error.h"
+
+namespace platform::database {
+namespace {
+
+struct KeyCase {
+    const char* name;
+    std::string key;
+    bool valid;
+};
+
+TEST(Path, KeyValidation) {
+    const std::vector<KeyCase> cases = {
+        {"plain", "heroes", true},
+        {"digits", "0", true},
+        {"hangul nickname", "\xEC\x9A\xA9\xEC\x82\xAC", true},
+        {"space and dash", "my hero-1", true},
+        {"longest", std::string(kMaxKeyBytes, 'k'), true},
+        {"empty", "", false},
+        {"too long", std::string(kMaxKeyBytes + 1, 'k'), false},
+        {"slash", "a/b", false},
+        {"dot", "a.b", false},
+        {"hash", "a#b", false},
+        {"dollar", "$a", false},
+        {"open bracket", "a[", false},
+        {"close bracket", "]a", false},
+        {"newline", "a\nb", false},
+        {"nul", std::string("a\0b", 3), false},
+        {"delete", "a\x7f", false},
+        {"c1 control", "a\xC2\x85", false},
+        {"bad utf-8", "a\xFF", false},
+        {"overlong utf-8", "\xC0\xAF", false},
+        {"surrogate", "\xED\xA0\x80", false},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto problem = KeyProblem(c.key);
+        EXPECT_EQ(!problem.has_value(), c.valid) << problem.value_or("");
+        // A key refused on its own is refused inside a path ('/' just separates two keys there).
+        if (c.key.find('/') != std::string::npos) continue;
+        std::string error;
+        const auto path = Path::TryParse("users/" + c.key + "/profile", &error);
+        EXPECT_EQ(path.has_value(), c.valid) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(Path::TryParse("users/bad.nick/x", &error));
+    EXPECT_NE(error.find("\"bad.nick\""), std::string::npos) << error;
+    EXPECT_NE(error.find("'.'"), std::string::npos) << error;
+    EXPECT_THROW((void)Path::Parse("a//b"), InvalidPathError);
+}
+
+TEST(Path, ParsingIgnoresOuterSlashesAndRelatesPaths) {
+    EXPECT_EQ(Path::Parse("/users/u1/").ToString(), "users/u1");
+    EXPECT_TRUE(Path::Parse("").IsRoot());
+    EXPECT_TRUE(Path::Parse("///").IsRoot());
+    EXPECT_EQ(Path::Parse("/").Describe(), "/");
+    const Path a = Path::Parse("users/u1");
+    const Path b = Path::Parse("users/u1/profile/level");
+    EXPECT_TRUE(a.IsAncestorOrSelfOf(b));
+    EXPECT_FALSE(b.IsAncestorOrSelfOf(a));
+    EXPECT_TRUE(b.Overlaps(a));
+    EXPECT_FALSE(Path::Parse("users/u10").Overlaps(a));  // a key is whole, not a text prefix
+    EXPECT_EQ(b.Suffix(2).ToString(), "profile/level");
+    EXPECT_EQ(b.Parent().Key(), "profile");
+}
+
+TEST(Path, ChildOrderPutsInt32KeysFirstNumerically) {
+    std::vector<std::string> keys = {"b", "10", "9", "-1", "a", "007", "2147483648", "2147483647", "-0", "B", "0"};
+    std::sort(keys.begin(), keys.end(), KeyLess());
+    const std::vector<std::string> expected = {"-1", "0", "9", "10", "2147483647",
+                                               // not 32-bit integers in canonical form: byte order
+                                               "-0", "007", "2147483648", "B", "a", "b"};
+    EXPECT_EQ(keys, expected);
+}
+
+}  // namespace
+}  // namespace platform::database
