@@ -10,66 +10,6 @@
 
 namespace platform::database {
 
-namespace {
-
-DatabaseError Invalid(DatabaseErrorCode code, std::string message) { return DatabaseError{code, std::move(message)}; }
-
-struct Entry {
-    Path path;
-    const nlohmann::json* value;
-};
-
-// The absolute paths and values a write request names, validated for shape and ancestry.
-Result<std::vector<Entry>> EntriesOf(const WriteRequest& request) {
-    static const nlohmann::json kNull;
-    std::vector<Entry> entries;
-    switch (request.kind) {
-        case WriteKind::Set:
-            entries.push_back({request.path, &request.value});
-            break;
-        case WriteKind::Remove:
-            entries.push_back({request.path, &kNull});
-            break;
-        case WriteKind::Update: {
-            if (!request.value.is_object()) {
-                return Invalid(DatabaseErrorCode::InvalidValue,
-                               fmt::format("update at {} needs a map from paths to values, not {}",
-                                           request.path.Describe(), request.value.type_name()));
-            }
-            for (auto it = request.value.begin(); it != request.value.end(); ++it) {
-                std::string error;
-                auto relative = Path::TryParse(it.key(), &error);
-                if (!relative) {
-                    return Invalid(DatabaseErrorCode::InvalidPath,
-                                   fmt::format("update at {} refused: {}", request.path.Describe(), error));
-                }
-                if (relative->IsRoot()) {
-                    return Invalid(DatabaseErrorCode::InvalidPath,
-                                   fmt::format("update at {} refused: an empty path names no child",
-                                               request.path.Describe()));
-                }
-                entries.push_back({request.path.Child(*relative), &it.value()});
-            }
-            // The descendants of a path follow it in this order, so checking neighbours finds
-            // every path that is an ancestor of (or equal to) another.
-            std::vector<const Entry*> sorted;
-            for (const Entry& e : entries) sorted.push_back(&e);
-            std::sort(sorted.begin(), sorted.end(), [](const Entry* a, const Entry* b) { return a->path < b->path; });
-            for (std::size_t i = 1; i < sorted.size(); ++i) {
-                if (sorted[i - 1]->path.IsAncestorOrSelfOf(sorted[i]->path)) {
-                    const auto rel = [&](const Path& p) { return p.Suffix(request.path.size()).ToString(); };
-                    return Invalid(DatabaseErrorCode::InvalidPath,
-                                   fmt::format("update at {} refused: \"{}\" is an ancestor of \"{}\" in the same update",
-                                               request.path.Describe(), rel(sorted[i - 1]->path), rel(sorted[i]->path)));
-                }
-            }
-            break;
-        }
-    }
-    return entries;
-}
-
-}  // namespace
 
 DatabaseServer::DatabaseServer(const engine::UtcClock& clock) : clock(clock) {}
 
@@ -88,8 +28,12 @@ Result<Snapshot> DatabaseServer::Read(const Identity& who, const Path& path) con
     return Snapshot(std::string(path.Key()), NodeAt(root, path));
 }
 
+Status DatabaseServer::CheckRead(const Identity& who, const Path& path) const {
+    return AccessRules::CheckRead(who, path, root);
+}
+
 Result<std::uint64_t> DatabaseServer::Write(const Identity& who, const WriteRequest& request) {
-    auto entries = EntriesOf(request);
+    auto entries = ExpandWrite(request);
     if (!entries) return entries.error();
     if (entries.value().empty()) return std::uint64_t{0};
 
@@ -97,7 +41,7 @@ Result<std::uint64_t> DatabaseServer::Write(const Identity& who, const WriteRequ
     const std::int64_t now = NowMillis();
     NodePtr newRoot = root;  // shared with `root`, so assigning below copies instead of changing it
     std::vector<Path> paths;
-    for (const Entry& entry : entries.value()) {
+    for (const WriteEntry& entry : entries.value()) {
         auto node = NodeFromJson(*entry.value, entry.path, now);
         if (!node) return node.error();
         AssignAt(newRoot, entry.path, std::move(node).value());

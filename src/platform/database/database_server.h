@@ -22,20 +22,11 @@
 #include "platform/database/node.h"
 #include "platform/database/path.h"
 #include "platform/database/snapshot.h"
+#include "platform/database/write_request.h"
 
 namespace platform::database {
 
 class SqliteStore;
-
-enum class WriteKind : std::uint8_t { Set, Update, Remove };
-
-struct WriteRequest {
-    WriteKind kind = WriteKind::Set;
-    Path path;
-    // Set: the new value. Update: a map from paths relative to `path` to their new values (null
-    // removes). Remove: unused.
-    nlohmann::json value;
-};
 
 // Returns the new value (null removes the node) or std::nullopt to abort. It may run more than
 // once for one transaction (the client also runs it on its local view), so it must depend only
@@ -82,6 +73,8 @@ public:
 
     // --- Requests. ---
     [[nodiscard]] Result<Snapshot> Read(const Identity& who, const Path& path) const;
+    // Whether `who` may read `path` now (what a listener needs when it is registered).
+    [[nodiscard]] Status CheckRead(const Identity& who, const Path& path) const;
     // Applies the write atomically; returns its sequence number (0 when it changed nothing,
     // such as an empty update). Refused as a whole on any invalid key or value, on a path of an
     // update that is an ancestor of another, or when the access rules deny one of its paths.

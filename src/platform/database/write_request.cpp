@@ -1,0 +1,65 @@
+// Expanding write requests into the paths they write.
+#include "platform/database/write_request.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace platform::database {
+
+namespace {
+
+DatabaseError Invalid(DatabaseErrorCode code, std::string message) { return DatabaseError{code, std::move(message)}; }
+
+}  // namespace
+
+Result<std::vector<WriteEntry>> ExpandWrite(const WriteRequest& request) {
+    static const nlohmann::json kNull;
+    std::vector<WriteEntry> entries;
+    switch (request.kind) {
+        case WriteKind::Set:
+            entries.push_back({request.path, &request.value});
+            break;
+        case WriteKind::Remove:
+            entries.push_back({request.path, &kNull});
+            break;
+        case WriteKind::Update: {
+            if (!request.value.is_object()) {
+                return Invalid(DatabaseErrorCode::InvalidValue,
+                               fmt::format("update at {} needs a map from paths to values, not {}",
+                                           request.path.Describe(), request.value.type_name()));
+            }
+            for (auto it = request.value.begin(); it != request.value.end(); ++it) {
+                std::string error;
+                auto relative = Path::TryParse(it.key(), &error);
+                if (!relative) {
+                    return Invalid(DatabaseErrorCode::InvalidPath,
+                                   fmt::format("update at {} refused: {}", request.path.Describe(), error));
+                }
+                if (relative->IsRoot()) {
+                    return Invalid(DatabaseErrorCode::InvalidPath,
+                                   fmt::format("update at {} refused: an empty path names no child",
+                                               request.path.Describe()));
+                }
+                entries.push_back({request.path.Child(*relative), &it.value()});
+            }
+            // The descendants of a path follow it in this order, so checking neighbours finds
+            // every path that is an ancestor of (or equal to) another.
+            std::vector<const WriteEntry*> sorted;
+            for (const WriteEntry& e : entries) sorted.push_back(&e);
+            std::sort(sorted.begin(), sorted.end(), [](const WriteEntry* a, const WriteEntry* b) { return a->path < b->path; });
+            for (std::size_t i = 1; i < sorted.size(); ++i) {
+                if (sorted[i - 1]->path.IsAncestorOrSelfOf(sorted[i]->path)) {
+                    const auto rel = [&](const Path& p) { return p.Suffix(request.path.size()).ToString(); };
+                    return Invalid(DatabaseErrorCode::InvalidPath,
+                                   fmt::format("update at {} refused: \"{}\" is an ancestor of \"{}\" in the same update",
+                                               request.path.Describe(), rel(sorted[i - 1]->path), rel(sorted[i]->path)));
+                }
+            }
+            break;
+        }
+    }
+    return entries;
+}
+
+}  // namespace platform::database
