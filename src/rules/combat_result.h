@@ -1,0 +1,50 @@
+// The outcome of one attack, carried by value to the damaged unit.
+#pragma once
+
+#include "rules/fwd.h"
+
+namespace game {
+
+struct CombatResult {
+    bool IsHit = false;
+    bool IsCritical = false;
+    int Damage = 0;  // 0 on a miss
+    game::DamageType DamageType = game::DamageType::Normal;
+    bool IsPhysical = true;
+    // Element of a magical hit built by Magical(); None otherwise.
+    game::ElementType ElementType = game::ElementType::None;
+    bool IsPvP = false;
+    // The struck unit's object, set by the factories that take it. Not owned; valid only while
+    // the attack that produced this result is being delivered.
+    engine::GameObject* Target = nullptr;
+
+    CombatResult() = default;
+    CombatResult(bool isHit, bool isCritical, int damage, game::DamageType damageType, bool isPhysical)
+        : IsHit(isHit), IsCritical(isCritical), Damage(damage), DamageType(damageType), IsPhysical(isPhysical) {}
+    CombatResult(bool isHit, bool isCritical, int damage, game::DamageType damageType, bool isPhysical,
+                 game::ElementType element, bool isPvP)
+        : IsHit(isHit),
+          IsCritical(isCritical),
+          Damage(damage),
+          DamageType(damageType),
+          IsPhysical(isPhysical),
+          ElementType(element),
+          IsPvP(isPvP) {}
+
+    [[nodiscard]] static CombatResult Miss() { return CombatResult(false, false, 0, game::DamageType::Normal, true); }
+    [[nodiscard]] static CombatResult Physical(int damage, bool isCritical, bool isPvP, engine::GameObject* target) {
+        CombatResult result(true, isCritical, damage, game::DamageType::Normal, true, game::ElementType::None, isPvP);
+        result.Target = target;
+        return result;
+    }
+    [[nodiscard]] static CombatResult Magical(int damage, game::ElementType element, bool isCritical, bool isPvP,
+                                              engine::GameObject* target) {
+        CombatResult result(true, isCritical, damage, game::DamageType::Normal, false, element, isPvP);
+        result.Target = target;
+        return result;
+    }
+
+    friend bool operator==(const CombatResult&, const CombatResult&) = default;
+};
+
+}  // namespace game

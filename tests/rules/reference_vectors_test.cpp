@@ -1,0 +1,551 @@
+// Runs every row of the independently computed reference vectors for the stat, combat, hero and
+// item rules. Each row names an operation, its inputs and its exact outputs; floats compare as
+// floats, and scripted draws must be consumed exactly as listed.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/random.h"
+#include "rules/combat_calculator.h"
+#include "rules/element_table.h"
+#include "rules/enum_names.h"
+#include "rules/equipment_slot_helper.h"
+#include "rules/equipment_special_stats.h"
+#include "rules/hero_base_stats.h"
+#include "rules/hero_rarity_rules.h"
+#include "rules/item_data.h"
+#include "rules/item_enhance_rules.h"
+#include "rules/stats.h"
+#include "rules/unit_stats.h"
+
+namespace game {
+namespace {
+
+using nlohmann::json;
+
+// ---- Reading rows ----------------------------------------------------------------------------
+
+template <typename E>
+E EnumOf(const json& j) {
+    if (j.is_number_integer()) return static_cast<E>(j.get<int>());
+    const auto parsed = ParseEnum<E>(j.get<std::string>());
+    if (!parsed) throw std::runtime_error("unknown enum name " + j.dump());
+    return *parsed;
+}
+
+float F(const json& j) { return static_cast<float>(j.get<double>()); }
+
+Stats StatsOf(const json& j) {
+    return Stats(j.at("STR").get<int>(), j.at("DEX").get<int>(), j.at("CON").get<int>(), j.at("INT").get<int>(),
+                 j.at("WIS").get<int>());
+}
+
+std::vector<int> IntsOf(const json& j) { return j.get<std::vector<int>>(); }
+
+// Sets the fields the row gives; the others keep their values.
+void ReadUnitStats(const json& j, UnitStats& s) {
+    auto i = [&](const char* key, int& field) {
+        if (j.contains(key)) field = j[key].get<int>();
+    };
+    auto f = [&](const char* key, float& field) {
+        if (j.contains(key)) field = F(j[key]);
+    };
+    i("MaxHP", s.MaxHP);
+    i("MaxMP", s.MaxMP);
+    i("PhysicalAttack", s.PhysicalAttack);
+    i("MagicalAttack", s.MagicalAttack);
+    i("AC", s.AC);
+    i("MR", s.MR);
+    i("HitBonus", s.HitBonus);
+    i("DamageBonus", s.DamageBonus);
+    f("HPRegen", s.HPRegen);
+    f("MPRegen", s.MPRegen);
+    f("MoveSpeed", s.MoveSpeed);
+    f("CriticalChance", s.CriticalChance);
+    f("CriticalDamage", s.CriticalDamage);
+    f("AttackSpeed", s.AttackSpeed);
+    f("Evasion", s.Evasion);
+    f("Accuracy", s.Accuracy);
+    f("PenetrationRate", s.PenetrationRate);
+    f("DamageReduction", s.DamageReduction);
+    f("CooldownReduction", s.CooldownReduction);
+    if (j.contains("MainElement")) s.MainElement = EnumOf<ElementType>(j["MainElement"]);
+    if (j.contains("ElementalResist")) {
+        const auto values = IntsOf(j["ElementalResist"]);
+        ASSERT_EQ(values.size(), kElementCount);
+        std::copy(values.begin(), values.end(), s.ElementalResist.begin());
+    }
+}
+
+UnitStats UnitStatsOf(const json& j) {
+    UnitStats s;
+    ReadUnitStats(j, s);
+    return s;
+}
+
+void ExpectUnitStats(const json& expected, const UnitStats& actual) {
+    UnitStats want;
+    ReadUnitStats(expected, want);
+    EXPECT_EQ(want.MaxHP, actual.MaxHP);
+    EXPECT_EQ(want.MaxMP, actual.MaxMP);
+    EXPECT_EQ(want.PhysicalAttack, actual.PhysicalAttack);
+    EXPECT_EQ(want.MagicalAttack, actual.MagicalAttack);
+    EXPECT_EQ(want.AC, actual.AC);
+    EXPECT_EQ(want.MR, actual.MR);
+    EXPECT_EQ(want.HitBonus, actual.HitBonus);
+    EXPECT_EQ(want.DamageBonus, actual.DamageBonus);
+    EXPECT_EQ(want.HPRegen, actual.HPRegen);
+    EXPECT_EQ(want.MPRegen, actual.MPRegen);
+    EXPECT_EQ(want.MoveSpeed, actual.MoveSpeed);
+    EXPECT_EQ(want.CriticalChance, actual.CriticalChance);
+    EXPECT_EQ(want.CriticalDamage, actual.CriticalDamage);
+    EXPECT_EQ(want.AttackSpeed, actual.AttackSpeed);
+    EXPECT_EQ(want.Evasion, actual.Evasion);
+    EXPECT_EQ(want.Accuracy, actual.Accuracy);
+    EXPECT_EQ(want.PenetrationRate, actual.PenetrationRate);
+    EXPECT_EQ(want.DamageReduction, actual.DamageReduction);
+    EXPECT_EQ(want.MainElement, actual.MainElement);
+    EXPECT_EQ(want.ElementalResist, actual.ElementalResist);
+    EXPECT_EQ(want.CooldownReduction, actual.CooldownReduction);
+}
+
+EquipmentSpecialStats SpecialStatsOf(const json& j) {
+    EquipmentSpecialStats s;
+    s.CriticalChance = F(j.at("CriticalChance"));
+    s.CriticalDamage = F(j.at("CriticalDamage"));
+    s.HPRegen = F(j.at("HPRegen"));
+    s.MPRegen = F(j.at("MPRegen"));
+    s.AttackSpeed = F(j.at("AttackSpeed"));
+    s.HitBonus = j.at("HitBonus").get<int>();
+    s.DamageBonus = j.at("DamageBonus").get<int>();
+    s.Evasion = F(j.at("Evasion"));
+    s.CooldownReduction = F(j.at("CooldownReduction"));
+    s.PenetrationRate = F(j.at("PenetrationRate"));
+    s.DamageReduction = F(j.at("DamageReduction"));
+    s.MoveSpeed = F(j.at("MoveSpeed"));
+    s.MaxHPBonus = j.at("MaxHPBonus").get<int>();
+    s.MaxMPBonus = j.at("MaxMPBonus").get<int>();
+    s.MaxHPPercent = F(j.at("MaxHPPercent"));
+    s.MaxMPPercent = F(j.at("MaxMPPercent"));
+    const auto resist = IntsOf(j.at("ElementalResist"));
+    std::copy(resist.begin(), resist.end(), s.ElementalResist.begin());
+    return s;
+}
+
+ItemData ItemOf(const json& j) {
+    ItemData item;
+    auto i = [&](const char* key, int& field) {
+        if (j.contains(key)) field = j[key].get<int>();
+    };
+    auto f = [&](const char* key, float& field) {
+        if (j.contains(key)) field = F(j[key]);
+    };
+    if (j.contains("rarity")) item.rarity = EnumOf<ItemRarity>(j["rarity"]);
+    if (j.contains("equipmentSlot")) item.equipmentSlot = EnumOf<EquipmentSlot>(j["equipmentSlot"]);
+    i("physicalAttack", item.physicalAttack);
+    i("magicalAttack", item.magicalAttack);
+    i("damageBonus", item.damageBonus);
+    i("physicalDefense", item.physicalDefense);
+    i("magicResist", item.magicResist);
+    i("STR", item.STR);
+    i("INT", item.INT);
+    i("hitBonus", item.hitBonus);
+    i("resistFire", item.resistFire);
+    i("resistIce", item.resistIce);
+    i("resistLightning", item.resistLightning);
+    i("resistChaos", item.resistChaos);
+    i("DEX", item.DEX);
+    i("CON", item.CON);
+    i("WIS", item.WIS);
+    i("maxHPBonus", item.maxHPBonus);
+    i("maxMPBonus", item.maxMPBonus);
+    i("maxEnhanceLevel", item.maxEnhanceLevel);
+    f("criticalChance", item.criticalChance);
+    f("criticalDamage", item.criticalDamage);
+    f("HPRegen", item.HPRegen);
+    f("MPRegen", item.MPRegen);
+    f("evasion", item.evasion);
+    f("damageReduction", item.damageReduction);
+    f("attackSpeed", item.attackSpeed);
+    f("penetrationRate", item.penetrationRate);
+    f("cooldownReduction", item.cooldownReduction);
+    f("moveSpeed", item.moveSpeed);
+    f("maxHPPercent", item.maxHPPercent);
+    f("maxMPPercent", item.maxMPPercent);
+    return item;
+}
+
+CombatResult CombatResultOf(const json& j) {
+    return CombatResult(j.at("IsHit").get<bool>(), j.at("IsCritical").get<bool>(), j.at("Damage").get<int>(),
+                        EnumOf<DamageType>(j.at("DamageType")), j.at("IsPhysical").get<bool>(),
+                        EnumOf<ElementType>(j.at("ElementType")), j.at("IsPvP").get<bool>());
+}
+
+template <typename E>
+std::vector<std::string> NamesOfAll(std::span<const E> values) {
+    std::vector<std::string> names;
+    for (E value : values) names.push_back(ToString(value));
+    return names;
+}
+
+std::string Name(HeroRarityRules::EnhanceFailureType type) {
+    switch (type) {
+        case HeroRarityRules::EnhanceFailureType::Maintain: return "Maintain";
+        case HeroRarityRules::EnhanceFailureType::Decrease: return "Decrease";
+        case HeroRarityRules::EnhanceFailureType::Seal: return "Seal";
+    }
+    return std::to_string(static_cast<int>(type));
+}
+
+std::string Name(ItemEnhanceRules::EnhanceFailureType type) {
+    switch (type) {
+        case ItemEnhanceRules::EnhanceFailureType::LevelDown: return "LevelDown";
+        case ItemEnhanceRules::EnhanceFailureType::Destroy: return "Destroy";
+        case ItemEnhanceRules::EnhanceFailureType::NoChange: return "NoChange";
+    }
+    return std::to_string(static_cast<int>(type));
+}
+
+std::vector<float> ColorOf(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+std::vector<float> FloatsOf(const json& j) {
+    std::vector<float> values;
+    for (const json& v : j) values.push_back(F(v));
+    return values;
+}
+
+// ---- The operations --------------------------------------------------------------------------
+
+// Every operation reads its inputs, draws only from `random`, and checks `out`.
+using Handler = std::function<void(const json& in, const json& out, engine::Random& random)>;
+
+HeroBaseStats HeroOf(const json& in) {
+    return HeroBaseStats(1, "hero", EnumOf<HeroClass>(in.at("heroClass")), EnumOf<HeroRarity>(in.at("heroRarity")),
+                         EnumOf<ElementType>(in.at("element")));
+}
+
+std::map<std::string, Handler> Handlers() {
+    std::map<std::string, Handler> h;
+
+    // Unit stat model.
+    h["UnitStats.ApplyHeroStats"] = [](const json& in, const json& out, engine::Random&) {
+        UnitStats stats = in.contains("before") ? UnitStatsOf(in["before"]) : UnitStats{};
+        const Stats base = StatsOf(in.at("baseStats"));
+        const auto heroClass = EnumOf<HeroClass>(in.at("heroClass"));
+        const auto rarity = EnumOf<HeroRarity>(in.at("rarity"));
+        const int level = in.at("enhanceLevel").get<int>();
+        if (in.contains("element")) {
+            stats.ApplyHeroStats(base, heroClass, rarity, EnumOf<ElementType>(in["element"]), level);
+        } else {
+            stats.ApplyHeroStats(base, heroClass, rarity, level);
+        }
+        ExpectUnitStats(out, stats);
+    };
+    h["UnitStats.ApplyMonsterStats"] = [](const json& in, const json& out, engine::Random&) {
+        UnitStats stats = in.contains("before") ? UnitStatsOf(in["before"]) : UnitStats{};
+        stats.ApplyMonsterStats(in.at("level").get<int>(), EnumOf<ElementType>(in.at("element")),
+                                F(in.at("moveSpeed")));
+        ExpectUnitStats(out, stats);
+    };
+    h["UnitStats.ApplySpecialStats"] = [](const json& in, const json& out, engine::Random&) {
+        UnitStats stats = UnitStatsOf(in.at("before"));
+        const json& hero = in.at("hero");
+        UnitStats fromHero;
+        fromHero.ApplyHeroStats(StatsOf(hero.at("baseStats")), EnumOf<HeroClass>(hero.at("heroClass")),
+                                EnumOf<HeroRarity>(hero.at("rarity")),
+                                EnumOf<ElementType>(hero.value("element", json("None"))),
+                                hero.at("enhanceLevel").get<int>());
+        EXPECT_EQ(fromHero, stats) << "the row's starting stats are the hero's";
+        if (in.at("specialStats").is_null()) {
+            stats.ApplySpecialStats(nullptr);
+        } else {
+            stats.ApplySpecialStats(SpecialStatsOf(in["specialStats"]));
+        }
+        ExpectUnitStats(out, stats);
+    };
+    h["UnitStats"] = [](const json& in, const json& out, engine::Random&) {
+        const auto heroClass = EnumOf<HeroClass>(in.at("heroClass"));
+        EXPECT_EQ(out.at("GetBaseHP").get<int>(), UnitStats::GetBaseHP(heroClass));
+        EXPECT_EQ(F(out.at("GetBaseMoveSpeed")), UnitStats::GetBaseMoveSpeed(heroClass));
+    };
+
+    // Hero base stats.
+    h["HeroBaseStats"] = [](const json& in, const json& out, engine::Random&) {
+        const HeroBaseStats hero = HeroOf(in);
+        EXPECT_EQ(out.at("baseSTR").get<int>(), hero.baseSTR());
+        EXPECT_EQ(out.at("baseDEX").get<int>(), hero.baseDEX());
+        EXPECT_EQ(out.at("baseCON").get<int>(), hero.baseCON());
+        EXPECT_EQ(out.at("baseINT").get<int>(), hero.baseINT());
+        EXPECT_EQ(out.at("baseWIS").get<int>(), hero.baseWIS());
+        EXPECT_EQ(F(out.at("strPerEnhance")), hero.strPerEnhance());
+        EXPECT_EQ(F(out.at("dexPerEnhance")), hero.dexPerEnhance());
+        EXPECT_EQ(F(out.at("conPerEnhance")), hero.conPerEnhance());
+        EXPECT_EQ(F(out.at("intPerEnhance")), hero.intPerEnhance());
+        EXPECT_EQ(F(out.at("wisPerEnhance")), hero.wisPerEnhance());
+        EXPECT_EQ(EnumOf<ElementType>(out.at("heroElement")), hero.heroElement());
+        std::vector<EnhanceMilestone> expected;
+        if (!out.at("enhanceMilestones").is_null()) {
+            for (const json& m : out["enhanceMilestones"]) {
+                expected.emplace_back(m.at("requiredEnhanceLevel").get<int>(), m.at("bonusSTR").get<int>(),
+                                      m.at("bonusDEX").get<int>(), m.at("bonusCON").get<int>(),
+                                      m.at("bonusINT").get<int>(), m.at("bonusWIS").get<int>());
+            }
+        }
+        EXPECT_EQ(expected, hero.enhanceMilestones());
+    };
+    h["HeroBaseStats.CalculateStatsForEnhanceLevel"] = [](const json& in, const json& out, engine::Random&) {
+        const HeroBaseStats hero = HeroOf(in);
+        const int level = in.at("enhanceLevel").get<int>();
+        EXPECT_EQ(StatsOf(out), hero.CalculateStatsForEnhanceLevel(level));
+        EXPECT_EQ(out.at("CalculateCombatPower").get<std::int64_t>(), hero.CalculateCombatPower(level));
+    };
+    h["HeroBaseStats.GetHPMPMultiplier"] = [](const json& in, const json& out, engine::Random&) {
+        EXPECT_EQ(F(out.at("result")), HeroBaseStats::GetHPMPMultiplier(EnumOf<HeroRarity>(in.at("heroRarity"))));
+    };
+
+    // Hero rarity rules.
+    h["HeroRarityRules"] = [](const json& in, const json& out, engine::Random&) {
+        const auto rarity = EnumOf<HeroRarity>(in.at("rarity"));
+        if (in.contains("enhanceLevel")) {
+            const int level = in["enhanceLevel"].get<int>();
+            EXPECT_EQ(F(out.at("GetEnhanceSuccessRate")), HeroRarityRules::GetEnhanceSuccessRate(rarity, level));
+            EXPECT_EQ(out.at("GetEnhanceCost").get<std::int64_t>(), HeroRarityRules::GetEnhanceCost(rarity, level));
+            EXPECT_EQ(out.at("GetSellPrice").get<std::int64_t>(),
+                      HeroRarityRules::GetSellPrice(rarity, level, in.at("isSealed").get<bool>()));
+            return;
+        }
+        EXPECT_EQ(F(out.at("GetStatMultiplier")), HeroRarityRules::GetStatMultiplier(rarity));
+        EXPECT_EQ(F(out.at("GetAttackSpeedBonus")), HeroRarityRules::GetAttackSpeedBonus(rarity));
+        EXPECT_EQ(out.at("GetSafeEnhanceLevel").get<int>(), HeroRarityRules::GetSafeEnhanceLevel(rarity));
+        EXPECT_EQ(out.at("GetCombatPowerBonus").get<int>(), HeroRarityRules::GetCombatPowerBonus(rarity));
+        EXPECT_EQ(out.at("GetElementalResistBonus").get<int>(), HeroRarityRules::GetElementalResistBonus(rarity));
+        EXPECT_EQ(out.at("GetBaseSellPrice").get<std::int64_t>(), HeroRarityRules::GetBaseSellPrice(rarity));
+        EXPECT_EQ(FloatsOf(out.at("GetRarityColor")), ColorOf(HeroRarityRules::GetRarityColor(rarity)));
+    };
+    h["HeroRarityRules.GetEnhanceFailureType"] = [](const json& in, const json& out, engine::Random& random) {
+        const auto type = HeroRarityRules::GetEnhanceFailureType(EnumOf<HeroRarity>(in.at("rarity")),
+                                                                 in.at("enhanceLevel").get<int>(), random);
+        EXPECT_EQ(out.at("result").get<std::string>(), Name(type));
+    };
+
+    // Element table.
+    h["ElementTable.GetDamageMultiplier"] = [](const json& in, const json& out, engine::Random&) {
+        EXPECT_EQ(F(out.at("result")), ElementTable::GetDamageMultiplier(EnumOf<ElementType>(in.at("attacker")),
+                                                                          EnumOf<ElementType>(in.at("defender"))));
+    };
+    h["ElementTable.GetElementColor"] = [](const json& in, const json& out, engine::Random&) {
+        const std::vector<float> expected = {F(out.at("r")), F(out.at("g")), F(out.at("b")), F(out.at("a"))};
+        EXPECT_EQ(expected, ColorOf(ElementTable::GetElementColor(EnumOf<ElementType>(in.at("element")))));
+    };
+
+    // Combat formulas.
+    h["CombatCalculator.TryHit"] = [](const json& in, const json& out, engine::Random& random) {
+        EXPECT_EQ(out.at("result").get<bool>(),
+                  CombatCalculator::TryHit(F(in.at("attackerAccuracy")), F(in.at("defenderEvasion")), random));
+    };
+    auto resolve = [](bool physical) {
+        return [physical](const json& in, const json& out, engine::Random& random) {
+            const UnitStats attacker = UnitStatsOf(in.at("attacker"));
+            const UnitStats defender = UnitStatsOf(in.at("defender"));
+            const int a = in.at("attackerLevel").get<int>();
+            const int d = in.at("defenderLevel").get<int>();
+            CombatResult result;
+            if (in.contains("skillElement")) {
+                const auto element = EnumOf<ElementType>(in["skillElement"]);
+                result = physical ? CombatCalculator::ResolvePhysicalAttack(attacker, defender, a, d, element, random)
+                                  : CombatCalculator::ResolveMagicalAttack(attacker, defender, a, d, element, random);
+            } else {
+                result = physical ? CombatCalculator::ResolvePhysicalAttack(attacker, defender, a, d, random)
+                                  : CombatCalculator::ResolveMagicalAttack(attacker, defender, a, d, random);
+            }
+            EXPECT_EQ(CombatResultOf(out), result);
+        };
+    };
+    h["CombatCalculator.ResolvePhysicalAttack"] = resolve(true);
+    h["CombatCalculator.ResolveMagicalAttack"] = resolve(false);
+    h["CombatCalculator.CalculatePhysicalDamage"] = [](const json& in, const json& out, engine::Random& random) {
+        const auto resist = IntsOf(in.at("defenderElementalResist"));
+        EXPECT_EQ(out.at("result").get<int>(),
+                  CombatCalculator::CalculatePhysicalDamage(
+                      in.at("baseAttack").get<int>(), in.at("damageBonus").get<int>(), in.at("defenderAC").get<int>(),
+                      in.at("isCritical").get<bool>(), F(in.at("criticalDamage")), F(in.at("penetrationRate")),
+                      F(in.at("damageReduction")), EnumOf<ElementType>(in.at("attackElement")),
+                      EnumOf<ElementType>(in.at("defenderElement")), resist, random));
+    };
+    h["CombatCalculator.CalculateMagicalDamage"] = [](const json& in, const json& out, engine::Random& random) {
+        const auto resist = IntsOf(in.at("defenderElementalResist"));
+        EXPECT_EQ(out.at("result").get<int>(),
+                  CombatCalculator::CalculateMagicalDamage(
+                      in.at("magicAttack").get<int>(), in.at("defenderMR").get<int>(), in.at("isCritical").get<bool>(),
+                      F(in.at("criticalDamage")), EnumOf<ElementType>(in.at("attackElement")),
+                      EnumOf<ElementType>(in.at("defenderElement")), resist, random));
+    };
+    h["CombatCalculator.ApplyLevelDifference"] = [](const json& in, const json& out, engine::Random&) {
+        EXPECT_EQ(out.at("result").get<int>(),
+                  CombatCalculator::ApplyLevelDifference(in.at("damage").get<int>(), in.at("attackerLevel").get<int>(),
+                                                         in.at("defenderLevel").get<int>()));
+    };
+    h["CombatCalculator.CalculateAttackCooldown"] = [](const json& in, const json& out, engine::Random&) {
+        EXPECT_EQ(F(out.at("result")),
+                  CombatCalculator::CalculateAttackCooldown(F(in.at("baseAttackCooldown")), F(in.at("attackSpeed"))));
+    };
+    h["CombatCalculator.CalculateEffectiveLevel"] = [](const json& in, const json& out, engine::Random&) {
+        EXPECT_EQ(out.at("result").get<int>(), CombatCalculator::CalculateEffectiveLevel(
+                                                   in.at("enhanceLevel").get<int>(), in.at("combatPower").get<int>()));
+    };
+    h["CombatCalculator.CalculateExpReward"] = [](const json& in, const json& out, engine::Random&) {
+        EXPECT_EQ(out.at("result").get<std::int64_t>(),
+                  CombatCalculator::CalculateExpReward(in.at("monsterLevel").get<int>(), in.at("playerLevel").get<int>(),
+                                                       in.at("baseExp").get<std::int64_t>()));
+    };
+    h["CombatCalculator.CalculateGoldDrop"] = [](const json& in, const json& out, engine::Random& random) {
+        EXPECT_EQ(out.at("result").get<int>(),
+                  CombatCalculator::CalculateGoldDrop(in.at("monsterLevel").get<int>(), F(in.at("dropRate")), random));
+    };
+    h["CombatCalculator.CalculateHPRegen"] = [](const json& in, const json& out, engine::Random&) {
+        EXPECT_EQ(out.at("result").get<int>(), CombatCalculator::CalculateHPRegen(F(in.at("hpRegen"))));
+    };
+    h["CombatCalculator.CalculateMPRegen"] = [](const json& in, const json& out, engine::Random&) {
+        EXPECT_EQ(out.at("result").get<int>(), CombatCalculator::CalculateMPRegen(F(in.at("mpRegen"))));
+    };
+
+    // Items and slots.
+    h["ItemData.GetItemScore"] = [](const json& in, const json& out, engine::Random&) {
+        EXPECT_EQ(out.at("result").get<int>(), ItemOf(in.at("item")).GetItemScore());
+    };
+    h["ItemData.DerivedProperties"] = [](const json& in, const json& out, engine::Random&) {
+        ItemData item;
+        item.rarity = EnumOf<ItemRarity>(in.at("rarity"));
+        EXPECT_EQ(F(out.at("EnhanceStatMultiplier")), item.EnhanceStatMultiplier());
+        EXPECT_EQ(F(out.at("CritChancePerEnhance")), item.CritChancePerEnhance());
+        EXPECT_EQ(F(out.at("CritDamagePerEnhance")), item.CritDamagePerEnhance());
+        EXPECT_EQ(F(out.at("RegenPerEnhance")), item.RegenPerEnhance());
+        EXPECT_EQ(F(out.at("CooldownPerEnhance")), item.CooldownPerEnhance());
+        EXPECT_EQ(out.at("ElementResistPerEnhance").get<int>(), item.ElementResistPerEnhance());
+    };
+    h["ItemData.ItemType"] = [](const json& in, const json& out, engine::Random&) {
+        ItemData item;
+        item.equipmentSlot = EnumOf<EquipmentSlot>(in.at("equipmentSlot"));
+        EXPECT_EQ(EnumOf<ItemType>(out.at("ItemType")), item.ItemType());
+    };
+    h["EquipmentSlotHelper.GetAllSlots"] = [](const json&, const json& out, engine::Random&) {
+        EXPECT_EQ(out.at("result").get<std::vector<std::string>>(), NamesOfAll(EquipmentSlotHelper::GetAllSlots()));
+    };
+    h["EquipmentSlotHelper.GetSlotsForType"] = [](const json& in, const json& out, engine::Random&) {
+        EXPECT_EQ(out.at("result").get<std::vector<std::string>>(),
+                  NamesOfAll(EquipmentSlotHelper::GetSlotsForType(EnumOf<ItemType>(in.at("itemType")))));
+    };
+    h["EquipmentSlotHelper.IsValidSlotForType"] = [](const json& in, const json& out, engine::Random&) {
+        EXPECT_EQ(out.at("result").get<bool>(),
+                  EquipmentSlotHelper::IsValidSlotForType(EnumOf<ItemType>(in.at("itemType")),
+                                                          EnumOf<EquipmentSlot>(in.at("equipmentSlot"))));
+    };
+    h["EquipmentSlotHelper.GetSlotDisplayName"] = [](const json& in, const json& out, engine::Random&) {
+        // Only the names of values outside the slots are fixed; the slot names are ours.
+        EXPECT_EQ(out.at("result").get<std::string>(),
+                  EquipmentSlotHelper::GetSlotDisplayName(EnumOf<EquipmentSlot>(in.at("equipmentSlot"))));
+    };
+
+    // Item enhancement rules.
+    h["ItemEnhanceRules.GetSafeEnhanceLevel"] = [](const json& in, const json& out, engine::Random&) {
+        EXPECT_EQ(out.at("result").get<int>(), ItemEnhanceRules::GetSafeEnhanceLevel(EnumOf<ItemRarity>(in.at("rarity"))));
+    };
+    h["ItemEnhanceRules.GetBaseSellPrice"] = [](const json& in, const json& out, engine::Random&) {
+        EXPECT_EQ(out.at("result").get<int>(), ItemEnhanceRules::GetBaseSellPrice(EnumOf<ItemRarity>(in.at("rarity"))));
+    };
+    h["ItemEnhanceRules.GetFailureChances"] = [](const json& in, const json& out, engine::Random&) {
+        const auto chances = ItemEnhanceRules::GetFailureChances(EnumOf<ItemType>(in.at("itemType")));
+        EXPECT_EQ(F(out.at("destroyChance")), chances.destroyChance);
+        EXPECT_EQ(F(out.at("levelDownChance")), chances.levelDownChance);
+    };
+    h["ItemEnhanceRules.IsWeapon"] = [](const json& in, const json& out, engine::Random&) {
+        EXPECT_EQ(out.at("result").get<bool>(), ItemEnhanceRules::IsWeapon(EnumOf<ItemType>(in.at("itemType"))));
+    };
+    h["ItemEnhanceRules.IsArmor"] = [](const json& in, const json& out, engine::Random&) {
+        EXPECT_EQ(out.at("result").get<bool>(), ItemEnhanceRules::IsArmor(EnumOf<ItemType>(in.at("itemType"))));
+    };
+    h["ItemEnhanceRules.IsAccessory"] = [](const json& in, const json& out, engine::Random&) {
+        EXPECT_EQ(out.at("result").get<bool>(), ItemEnhanceRules::IsAccessory(EnumOf<ItemType>(in.at("itemType"))));
+    };
+    h["ItemEnhanceRules.GetEnhanceSuccessRate"] = [](const json& in, const json& out, engine::Random&) {
+        EXPECT_EQ(F(out.at("result")), ItemEnhanceRules::GetEnhanceSuccessRate(EnumOf<ItemRarity>(in.at("rarity")),
+                                                                               in.at("enhanceLevel").get<int>()));
+    };
+    h["ItemEnhanceRules.GetEnhanceCost"] = [](const json& in, const json& out, engine::Random&) {
+        EXPECT_EQ(out.at("result").get<std::int64_t>(),
+                  ItemEnhanceRules::GetEnhanceCost(EnumOf<ItemRarity>(in.at("rarity")), in.at("enhanceLevel").get<int>()));
+    };
+    h["ItemEnhanceRules.GetEnhancedSellPrice"] = [](const json& in, const json& out, engine::Random&) {
+        const int level = in.at("enhanceLevel").get<int>();
+        if (in.at("item").is_null()) {
+            EXPECT_EQ(out.at("result").get<int>(), ItemEnhanceRules::GetEnhancedSellPrice(nullptr, level));
+            return;
+        }
+        const ItemData item = ItemOf(in["item"]);
+        EXPECT_EQ(out.at("result").get<int>(), ItemEnhanceRules::GetEnhancedSellPrice(&item, level));
+    };
+    h["ItemEnhanceRules.IsInSafeZone"] = [](const json& in, const json& out, engine::Random&) {
+        EXPECT_EQ(out.at("result").get<bool>(),
+                  ItemEnhanceRules::IsInSafeZone(EnumOf<ItemRarity>(in.at("rarity")), in.at("enhanceLevel").get<int>()));
+    };
+    h["ItemEnhanceRules.GetFailureType"] = [](const json& in, const json& out, engine::Random& random) {
+        const auto type = ItemEnhanceRules::GetFailureType(EnumOf<ItemRarity>(in.at("rarity")),
+                                                           EnumOf<ItemType>(in.at("itemType")),
+                                                           in.at("enhanceLevel").get<int>(), random);
+        EXPECT_EQ(out.at("result").get<std::string>(), Name(type));
+    };
+    return h;
+}
+
+// ---- The driver ------------------------------------------------------------------------------
+
+constexpr const char* kVectorFiles[] = {
+    "stats_and_hero_rules.jsonl",
+    "combat_and_item_rules.jsonl",
+    "equipment_and_combat_power.jsonl",
+    "skills_and_progression.jsonl",
+};
+
+// A value no formula draws; a row whose formula consumed it drew more than the row lists.
+constexpr double kSentinelDraw = -1.0;
+
+TEST(ReferenceVectors, EveryRowOfTheRulesOperationsMatches) {
+    const auto handlers = Handlers();
+    std::map<std::string, int> rowsRun;
+    for (const char* file : kVectorFiles) {
+        const std::string path = std::string(HEROFIELD_TEST_DATA_DIR) + "/rules/" + file;
+        std::ifstream input(path);
+        ASSERT_TRUE(input) << "cannot open " << path;
+        std::string text;
+        for (int line = 1; std::getline(input, text); ++line) {
+            if (text.empty()) continue;
+            const json row = json::parse(text);
+            const auto handler = handlers.find(row.at("op").get<std::string>());
+            if (handler == handlers.end()) continue;  // an operation of another part of the rules
+            SCOPED_TRACE(std::string(file) + ":" + std::to_string(line) + ": " + text);
+            const json& in = row.at("in");
+            std::vector<double> draws;
+            if (in.contains("draws")) draws = in["draws"].get<std::vector<double>>();
+            draws.push_back(kSentinelDraw);
+            engine::Random random(1);
+            random.Script(draws);
+            try {
+                handler->second(in, row.at("out"), random);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "bad row: " << e.what();
+            }
+            EXPECT_EQ(random.ScriptRemaining(), 1u) << "draws consumed differ from the row's";
+            ++rowsRun[handler->first];
+        }
+    }
+    for (const auto& [op, handler] : handlers) {
+        EXPECT_GT(rowsRun[op], 0) << "no rows of " << op << " were found";
+    }
+}
+
+}  // namespace
+}  // namespace game
