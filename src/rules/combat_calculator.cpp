@@ -22,7 +22,7 @@ float ResistFactor(int resistance) {
     return std::clamp(1.0f - static_cast<float>(resistance) * 0.01f, kMinResistFactor, 1.0f);
 }
 
-// The resist factor of the attack element, or none when the defender has no entry for it.
+// The defender's resistance to the attack element, or none when its copy has no entry for it.
 const int* ResistanceAgainst(std::span<const int> resistances, ElementType attackElement) {
     const auto index = static_cast<std::int64_t>(attackElement);
     if (index < 0 || index >= static_cast<std::int64_t>(resistances.size())) return nullptr;

@@ -1,6 +1,8 @@
 // Class templates, rarity tables and milestone bonuses of the catalogue heroes.
 #include "rules/hero_base_stats.h"
 
+#include <utility>
+
 #include "engine/log.h"
 #include "rules/enum_names.h"
 #include "rules/hero_rarity_rules.h"
