@@ -525,7 +525,7 @@ TEST(ReferenceVectors, EveryRowOfTheRulesOperationsMatches) {
             if (text.empty()) continue;
             const json row = json::parse(text);
             const auto handler = handlers.find(row.at("op").get<std::string>());
-            if (handler == handlers.end()) continue;  // an operation of another part of the rules
+            if (handler == handlers.end()) continue;  // an operation of rules tested elsewhere
             SCOPED_TRACE(std::string(file) + ":" + std::to_string(line) + ": " + text);
             const json& in = row.at("in");
             std::vector<double> draws;
