@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/text.h"
 #include "platform/database/server_value.h"
 
 namespace platform::database {
@@ -38,7 +39,7 @@ public:
             case json::value_t::number_float:
                 return Float(value.get<double>(), out);
             case json::value_t::string:
-                if (!IsValidUtf8(value.get_ref<const std::string&>())) return Fail("a text that is not valid UTF-8");
+                if (!engine::text::IsValidUtf8(value.get_ref<const std::string&>())) return Fail("a text that is not valid UTF-8");
                 return Leaf(value, out);
             case json::value_t::binary:
                 return Fail("a binary value, which the database cannot hold");

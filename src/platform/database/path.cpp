@@ -6,45 +6,14 @@
 #include <charconv>
 #include <limits>
 
+#include "engine/text.h"
 #include "platform/database/database_error.h"
 
 namespace platform::database {
 
 namespace {
 
-// Decodes one UTF-8 sequence at `i`; returns the code point and advances `i`, or -1 when the
-// bytes are not well-formed (overlong forms, surrogates and values past U+10FFFF included).
-std::int32_t DecodeUtf8(std::string_view s, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char b0 = byte(i);
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    int length = 0;
-    std::int32_t cp = 0;
-    std::int32_t min = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        length = 2, cp = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        length = 3, cp = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        length = 4, cp = b0 & 0x07, min = 0x10000;
-    } else {
-        return -1;
-    }
-    if (i + length > s.size()) return -1;
-    for (int k = 1; k < length; ++k) {
-        const unsigned char b = byte(i + k);
-        if ((b & 0xC0) != 0x80) return -1;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
-    i += length;
-    return cp;
-}
-
-bool IsControl(std::int32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
+bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
 
 std::string QuoteKey(std::string_view key) {
     // Show control characters and bad bytes escaped, so the message itself stays readable.
@@ -62,23 +31,16 @@ std::string QuoteKey(std::string_view key) {
 
 }  // namespace
 
-bool IsValidUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        if (DecodeUtf8(text, i) < 0) return false;
-    }
-    return true;
-}
-
 std::optional<std::string> KeyProblem(std::string_view key) {
     if (key.empty()) return std::string("an empty key");
     if (key.size() > kMaxKeyBytes) {
         return fmt::format("key {}... is {} bytes long; keys hold at most {} bytes", QuoteKey(key.substr(0, 24)),
                            key.size(), kMaxKeyBytes);
     }
+    if (!engine::text::IsValidUtf8(key)) return fmt::format("key {} is not valid UTF-8", QuoteKey(key));
     for (std::size_t i = 0; i < key.size();) {
         const std::size_t at = i;
-        const std::int32_t cp = DecodeUtf8(key, i);
-        if (cp < 0) return fmt::format("key {} is not valid UTF-8", QuoteKey(key));
+        const char32_t cp = engine::text::DecodeNext(key, i);
         if (IsControl(cp)) return fmt::format("key {} holds a control character", QuoteKey(key));
         switch (key[at]) {
             case '/': case '.': case '#': case '$': case '[': case ']':

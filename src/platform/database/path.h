@@ -19,10 +19,6 @@ inline constexpr std::size_t kMaxKeyBytes = 768;
 // What is wrong with `key` as a database key ("contains '.'", "is empty", ...), or nothing.
 [[nodiscard]] std::optional<std::string> KeyProblem(std::string_view key);
 
-// True when `text` is well-formed UTF-8 (no overlong form, surrogate or value past U+10FFFF).
-// String values must be, to be stored and read back as JSON.
-[[nodiscard]] bool IsValidUtf8(std::string_view text);
-
 // Child order: keys that are 32-bit integers in canonical decimal form come first, numerically
 // ("9" before "10", "-1" before "0"), then every other key by byte order.
 struct KeyLess {
