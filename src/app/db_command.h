@@ -1,0 +1,28 @@
+// `herofield db get PATH` and `herofield db set PATH JSON`: the operator side of the database,
+// on the data directory's file, for players running their own world.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace app {
+
+// Prints the value at `path` as JSON (children in database order, "null" when absent). A data
+// directory without a database reads as empty and is left as it is. Returns the exit code.
+int DbGet(const std::filesystem::path& dataDirectory, const std::string& path, std::ostream& out, std::ostream& err);
+
+// Writes `jsonText` at `path` as the operator and saves it. Returns the exit code.
+int DbSet(const std::filesystem::path& dataDirectory, const std::string& path, const std::string& jsonText,
+          std::ostream& err);
+
+// Adds the `db` command with its `get` and `set` subcommands to `cli`. `dataDirectory` is asked
+// when the command runs (after the options are parsed); `exitCode` receives the result.
+void AddDbCommand(CLI::App& cli, std::function<std::filesystem::path()> dataDirectory, int& exitCode);
+
+}  // namespace app
