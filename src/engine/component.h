@@ -1,0 +1,120 @@
+// Component: behaviour attached to a game object. Game code derives from it and overrides the
+// lifecycle callbacks it needs.
+//
+// The lifecycle, in the order the engine calls it:
+//  1. Awake: once, when the component first finds itself on an object that is active in the
+//     hierarchy: inside AddComponent when the object is active, else at the object's first
+//     activation. Instantiate and scene loading build the whole tree with every component and
+//     its authored fields first, then wake component by component in tree order (parents
+//     first; an object's components in the order they were added), Awake then OnEnable for each.
+//  2. OnEnable: right after Awake when the component is enabled, and again every time it becomes
+//     enabled and active in the hierarchy after an OnDisable.
+//  3. Start: once, at the pending-Start step of the first frame that finds the component enabled
+//     and active after its OnEnable; it waits while the component is disabled or inactive.
+//  4. Update: every frame after Start while enabled and active, in creation order.
+//  5. LateUpdate: the same, after routines and animation.
+//  6. OnDisable: when the component is disabled or its object leaves the active hierarchy, and
+//     before OnDestroy if it was enabled. Deactivation also stops the routines of the object.
+//  7. OnDestroy: once, when the component is destroyed (at the end of the frame of Destroy, in
+//     DestroyImmediate, at the old scene's unload, at quit), only if Awake ran. A destroy batch
+//     first calls OnDisable on every component of the batch, then OnDestroy on every one, then
+//     frees them; parents come before children.
+//  8. From Destroy until the end of the frame the component gets no Start, Update, LateUpdate,
+//     routine step or delayed call; handles to it still resolve until it is freed.
+//  9. OnApplicationPause(bool), OnApplicationFocus(bool), OnApplicationQuit(): on every awake
+//     component of an object active in the hierarchy, in creation order, when the world
+//     simulates them. Quit then disables and destroys every object as in 7.
+//
+// A callback may add, enable, disable, activate or Destroy anything, including its own object.
+// An exception escaping a callback is logged as an error and the frame goes on.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    [[nodiscard]] GameObject& gameObject() const { return *gameObject_; }
+    [[nodiscard]] Transform& transform() const;
+    // The object's name.
+    [[nodiscard]] const std::string& name() const override;
+
+    [[nodiscard]] bool enabled() const { return enabled_; }
+    // Enabling runs OnEnable (and Awake first if needed) when the object is active; disabling
+    // runs OnDisable. Routines keep running either way.
+    void SetEnabled(bool value);
+    [[nodiscard]] bool isActiveAndEnabled() const;
+
+    // Lookups on this component's object, as GameObject has them.
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    std::vector<T*> GetComponents() const;
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <typename T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+
+    // Starts a routine owned by this component and runs it up to its first wait. Refused with a
+    // warning when the object is inactive or being destroyed: the handle then is not running.
+    RoutineHandle StartRoutine(Routine routine);
+    // Stops a routine this component started; safe from inside it.
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    // Calls `call` once, on the first frame whose game time has reached now + delaySeconds, at
+    // the routine step. Delayed calls survive disabling and deactivation, not destruction.
+    void Invoke(std::function<void()> call, float delaySeconds);
+    // Drops every delayed call of this component that has not run yet.
+    void CancelInvokes();
+
+protected:
+    // Only AddComponent (and the template readers) construct components.
+    Component();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
+    virtual void OnApplicationFocus(bool focused) { (void)focused; }
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class ObjectStore;
+    friend class GameObject;
+    friend class detail::Scheduler;
+    explicit Component(GameObject* owner);
+
+    GameObject* gameObject_;
+    std::vector<RoutineId> routines_;
+    std::uint32_t invokeEpoch_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and no OnDisable since
+    bool started_ = false;
+    bool waitingForBatch_ = false;  // built by a template or scene not yet woken
+};
+
+}  // namespace engine
+
+// The Component templates above are defined after GameObject.
+#include "engine/game_object.h"

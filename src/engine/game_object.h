@@ -1,0 +1,182 @@
+// GameObject: a named node of a scene with a Transform, an active flag and its components.
+// Created by the world (GameObject::Create, Instantiate, a scene's builder) and owned by it;
+// a component is owned by its object. Hold others through Ref<T>.
+#pragma once
+
+#include <cassert>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/transform.h"
+
+namespace engine {
+
+class Scene;
+
+namespace detail {
+class Scheduler;
+// Hands the object under construction to the Component constructor.
+class ComponentConstruction {
+public:
+    explicit ComponentConstruction(GameObject& owner);
+    ComponentConstruction(const ComponentConstruction&) = delete;
+    ComponentConstruction& operator=(const ComponentConstruction&) = delete;
+    ~ComponentConstruction();
+    static GameObject* TakeOwner();
+
+private:
+    GameObject* previous;
+};
+}  // namespace detail
+
+class GameObject final : public Object {
+public:
+    ~GameObject() override;
+
+    // A new active object in the current world, a root of its active scene unless a parent is
+    // given (the parent's scene then).
+    static GameObject& Create(std::string name = "GameObject", Transform* parent = nullptr);
+    // The first object active in the hierarchy whose name is `name`, searching the loaded
+    // scenes; a '/' path ("Canvas/Popup/OK") starts from a root.
+    static GameObject* Find(std::string_view nameOrPath);
+
+    [[nodiscard]] const std::string& name() const override { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    [[nodiscard]] Transform& transform() { return transform_; }
+    [[nodiscard]] const Transform& transform() const { return transform_; }
+    [[nodiscard]] Scene& scene() const;
+
+    [[nodiscard]] bool activeSelf() const { return activeSelf_; }
+    [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Activation wakes and enables (Awake, OnEnable) what becomes active in the hierarchy,
+    // parents first; deactivation disables it (OnDisable) and stops its routines.
+    void SetActive(bool value);
+
+    // Adds a component constructed from `args`. When the object is active in the hierarchy its
+    // Awake and OnEnable run before this returns (unless a template or scene is being built:
+    // then when the build ends).
+    template <typename T, typename... A>
+    T& AddComponent(A&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
+        std::unique_ptr<Component> owned;
+        T* typed;
+        {
+            detail::ComponentConstruction construction(*this);
+            auto made = std::make_unique<T>(std::forward<A>(args)...);
+            typed = made.get();
+            owned = std::move(made);
+        }
+        AttachComponent(std::move(owned));
+        return *typed;
+    }
+
+    // The first component of type T (or implementing interface T), or null. Components marked
+    // for destruction are still found until the end of the frame.
+    template <typename T>
+    T* GetComponent() const {
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+        }
+        return found;
+    }
+    // This object first, then its descendants depth first; inactive objects are skipped unless
+    // includeInactive.
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (Transform* child : transform_.children_) {
+            if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> found;
+        CollectInChildren(found, includeInactive);
+        return found;
+    }
+    // This object first, then its ancestors.
+    template <typename T>
+    T* GetComponentInParent(bool includeInactive = false) const {
+        for (const Transform* t = &transform_; t != nullptr; t = t->parent()) {
+            const GameObject& o = t->gameObject();
+            if (!includeInactive && !o.activeInHierarchy_) continue;
+            if (T* found = o.GetComponent<T>()) return found;
+        }
+        return nullptr;
+    }
+
+    [[nodiscard]] std::size_t componentCount() const { return components_.size(); }
+    [[nodiscard]] Component& componentAt(std::size_t index) const { return *components_.at(index); }
+
+private:
+    friend class ObjectStore;
+    friend class SceneManager;
+    friend class detail::Scheduler;
+    friend class Transform;
+    friend class Component;
+    GameObject(World& world, std::string name);
+
+    void AttachComponent(std::unique_ptr<Component> component);
+    template <typename T>
+    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+        }
+        for (Transform* child : transform_.children_) child->gameObject().CollectInChildren(found, includeInactive);
+    }
+
+    std::string name_;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Scene* scene_ = nullptr;  // meaningful on roots; children belong to their root's scene
+    int busy_ = 0;            // lifecycle callbacks or routine steps of this object running
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool waitingForBatch_ = false;
+    bool freeing_ = false;
+};
+
+template <typename T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <typename T>
+std::vector<T*> Component::GetComponents() const {
+    return gameObject_->GetComponents<T>();
+}
+template <typename T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <typename T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentsInChildren<T>(includeInactive);
+}
+template <typename T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+    return gameObject_->GetComponentInParent<T>(includeInactive);
+}
+
+// Keeps a root object (with its children) across scene loads: it moves to the world's
+// persistent scene. A child is refused with a warning.
+void DontDestroyOnLoad(GameObject& object);
+void DontDestroyOnLoad(Component& component);
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+// Object creation, activation and the per-frame component passes.
+#include "engine/object_store.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/scene.h"
+#include "engine/scene_manager.h"
+#include "engine/type_name.h"
+#include "engine/world.h"
+
+namespace engine {
+
+ObjectStore::ObjectStore(World& w) : world(w) {}
+
+ObjectStore::~ObjectStore() { assert(table_.LiveCount() == 0 && "the world destroys every object first"); }
+
+GameObject& ObjectStore::CreateGameObject(std::string name, Transform* parent) {
+    auto* object = new GameObject(world, std::move(name));
+    if (parent != nullptr) {
+        object->transform_.parent_ = parent;
+        parent->children_.push_back(&object->transform_);
+        object->activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
+    } else {
+        Scene& scene = world.scenes().SceneForNewObjects();
+        scene.roots_.push_back(object);
+        object->scene_ = &scene;
+        object->activeInHierarchy_ = true;
+    }
+    if (batchDepth > 0) {
+        object->waitingForBatch_ = true;
+        batchObjects.push_back(object->instanceId());
+    }
+    return *object;
+}
+
+void ObjectStore::OnComponentAttached(Component& component) {
+    components.push_back(component.instanceId());
+    if (batchDepth > 0) {
+        component.waitingForBatch_ = true;
+        batchComponents.push_back(component.instanceId());
+        return;
+    }
+    RefreshComponent(component);
+}
+
+void ObjectStore::RefreshComponent(Component& c) {
+    GameObject& owner = c.gameObject();
+    if (c.waitingForBatch_ || owner.waitingForBatch_ || c.destroying_) return;
+    if (!c.awoken_ && owner.activeInHierarchy_) {
+        c.awoken_ = true;
+        Call(c, "Awake", [&c] { c.Awake(); });
+    }
+    const bool wanted = c.awoken_ && c.enabled_ && owner.activeInHierarchy_ && !c.destroying_;
+    if (wanted && !c.enabledCalled_) {
+        c.enabledCalled_ = true;
+        if (!c.started_) pendingStart.push_back(c.instanceId());
+        Call(c, "OnEnable", [&c] { c.OnEnable(); });
+    } else if (!wanted && c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        Call(c, "OnDisable", [&c] { c.OnDisable(); });
+    }
+}
+
+void ObjectStore::RefreshTree(GameObject& root) {
+    // First every flag of the subtree, parents first, so a callback sees a settled hierarchy;
+    // then the callbacks, each re-checked because an earlier one may have changed anything.
+    std::vector<ObjectId> order;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        const Transform* parent = o->transform_.parent_;
+        const bool active = o->activeSelf_ && (parent == nullptr || parent->gameObject().activeInHierarchy_);
+        if (active != o->activeInHierarchy_) {
+            o->activeInHierarchy_ = active;
+            if (!active) StopRoutinesOf(*o);
+        }
+        order.push_back(o->instanceId());
+        for (auto it = o->transform_.children_.rbegin(); it != o->transform_.children_.rend(); ++it) {
+            stack.push_back(&(*it)->gameObject());
+        }
+    }
+    for (const ObjectId& id : order) {
+        auto* o = static_cast<GameObject*>(table_.Resolve(id));
+        if (o == nullptr) continue;
+        for (std::size_t i = 0; i < o->components_.size(); ++i) RefreshComponent(*o->components_[i]);
+    }
+}
+
+void ObjectStore::StopRoutinesOf(GameObject& object) {
+    for (auto& c : object.components_) c->StopAllRoutines();
+}
+
+ObjectStore::Batch::Batch(ObjectStore& s) : store(s) { ++store.batchDepth; }
+
+ObjectStore::Batch::~Batch() {
+    if (--store.batchDepth > 0) return;
+    std::vector<ObjectId> objects = std::move(store.batchObjects);
+    std::vector<ObjectId> added = std::move(store.batchComponents);
+    store.batchObjects.clear();
+    store.batchComponents.clear();
+    for (const ObjectId& id : objects) {
+        if (auto* o = static_cast<GameObject*>(store.table_.Resolve(id))) o->waitingForBatch_ = false;
+    }
+    for (const ObjectId& id : added) {
+        if (auto* c = static_cast<Component*>(store.table_.Resolve(id))) c->waitingForBatch_ = false;
+    }
+    // Creation order puts every root before its children, so the first tree walk wakes a whole
+    // tree in tree order and later walks over the same objects find nothing left to do.
+    for (const ObjectId& id : objects) {
+        if (auto* o = static_cast<GameObject*>(store.table_.Resolve(id))) store.RefreshTree(*o);
+    }
+    for (const ObjectId& id : added) {
+        if (auto* c = static_cast<Component*>(store.table_.Resolve(id))) store.RefreshComponent(*c);
+    }
+}
+
+void ObjectStore::RunStarts() {
+    const std::size_t count = pendingStart.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* c = static_cast<Component*>(table_.Resolve(pendingStart[i]));
+        // Disabled or inactive ones drop out; their next OnEnable queues them again.
+        if (c == nullptr || c->started_ || c->marked_ || !c->enabledCalled_) continue;
+        c->started_ = true;
+        Call(*c, "Start", [c] { c->Start(); });
+    }
+    pendingStart.erase(pendingStart.begin(), pendingStart.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void ObjectStore::RunUpdates() {
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* c = static_cast<Component*>(table_.Resolve(components[i]));
+        if (c == nullptr || !c->started_ || !c->enabledCalled_ || c->marked_) continue;
+        Call(*c, "Update", [c] { c->Update(); });
+    }
+}
+
+void ObjectStore::RunLateUpdates() {
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* c = static_cast<Component*>(table_.Resolve(components[i]));
+        if (c == nullptr || !c->started_ || !c->enabledCalled_ || c->marked_) continue;
+        Call(*c, "LateUpdate", [c] { c->LateUpdate(); });
+    }
+}
+
+template <typename F>
+void ObjectStore::Broadcast(const char* what, F&& call) {
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* c = static_cast<Component*>(table_.Resolve(components[i]));
+        if (c == nullptr || !c->awoken_ || c->destroying_ || !c->gameObject().activeInHierarchy_) continue;
+        Call(*c, what, [&call, c] { call(*c); });
+    }
+}
+
+void ObjectStore::BroadcastPause(bool paused) {
+    Broadcast("OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void ObjectStore::BroadcastFocus(bool focused) {
+    Broadcast("OnApplicationFocus", [focused](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+void ObjectStore::BroadcastQuit() {
+    Broadcast("OnApplicationQuit", [](Component& c) { c.OnApplicationQuit(); });
+}
+
+void ObjectStore::Compact() {
+    if (!freedSinceCompact) return;
+    freedSinceCompact = false;
+    std::erase_if(components, [this](const ObjectId& id) { return table_.Resolve(id) == nullptr; });
+}
+
+void ObjectStore::LogCallbackFailure(Component& component, const char* what, const char* message) {
+    world.log().Write(LogLevel::Error, fmt::format("{} of {} on '{}' failed: {}", what, TypeName(typeid(component)),
+                                                   component.gameObject().name(), message));
+}
+
+}  // namespace engine

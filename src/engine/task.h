@@ -1,0 +1,354 @@
+// Task<T>: the result of an asynchronous operation (every database, sign-in and chat request),
+// and the coroutine type of asynchronous methods. A shared handle: copies see one result.
+//
+//   engine::Task<int> LoadLevel() {
+//       std::string raw = co_await client.Get("users/u1/level");  // resumes from the frame pump
+//       co_await engine::Delay(0.5);
+//       co_return std::stoi(raw);
+//   }
+//
+// Rules:
+//  - A coroutine returning Task<T> starts at once and runs synchronously up to its first wait;
+//    it completes with co_return or with the exception that escapes it.
+//  - The continuations of a task that completes later (an awaiting routine or task, a
+//    ContinueWith callback) always run on the world's main thread from the frame pump (the
+//    main-thread queue, drained after the service pumps), never inside the call that completed
+//    it. Awaiting a task that has already completed continues at once.
+//  - A failed task that nobody observes (awaits, continues, or asks for its result or error)
+//    logs its error when the last handle to it goes away.
+//  - A task and its completion source belong to one world and must not be completed or
+//    awaited after that world is destroyed. Coroutines still suspended then are destroyed.
+#pragma once
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/wait_request.h"
+
+namespace engine {
+
+class World;
+
+// The failure of an asynchronous operation; its message says what went wrong.
+class TaskError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+template <typename T = void>
+class Task;
+
+namespace detail {
+
+// What() of a stored failure, or "unknown exception".
+std::string ErrorMessageOf(const std::exception_ptr& error);
+World* CurrentWorldOrNull();
+World& CurrentWorld();
+void PostToWorld(World& world, std::function<void()> job);
+void RegisterTaskFrame(World& world, void* frame);
+void UnregisterTaskFrame(World& world, void* frame);
+void ParkTaskFrame(World& world, std::coroutine_handle<> frame, WaitRequest request);
+
+class TaskStateBase {
+public:
+    explicit TaskStateBase(World* w) : world(w) {}
+    TaskStateBase(const TaskStateBase&) = delete;
+    TaskStateBase& operator=(const TaskStateBase&) = delete;
+    virtual ~TaskStateBase();
+
+    // Marks the task done and posts its continuations to the world's main-thread queue.
+    // `self` keeps the state alive until they have run.
+    void Complete(std::shared_ptr<TaskStateBase> self);
+    void AddContinuation(std::function<void()> continuation) { continuations.push_back(std::move(continuation)); }
+    World& TargetWorld() { return world != nullptr ? *world : CurrentWorld(); }
+
+    World* world;
+    bool completed = false;
+    bool observed = false;
+    std::exception_ptr error;
+    std::vector<std::function<void()>> continuations;
+};
+
+template <typename T>
+class TaskState final : public TaskStateBase {
+public:
+    using TaskStateBase::TaskStateBase;
+    std::optional<T> value;
+};
+
+template <>
+class TaskState<void> final : public TaskStateBase {
+public:
+    using TaskStateBase::TaskStateBase;
+};
+
+template <typename T>
+struct TaskAwaiter {
+    std::shared_ptr<TaskState<T>> state;
+
+    bool await_ready() const noexcept {
+        state->observed = true;
+        return state->completed;
+    }
+    template <typename P>
+    void await_suspend(std::coroutine_handle<P> h) {
+        state->AddContinuation(h.promise().MakeResumer(h));
+    }
+    T await_resume() const {
+        if (state->error) std::rethrow_exception(state->error);
+        if constexpr (!std::is_void_v<T>) return *state->value;
+    }
+};
+
+template <typename T>
+class TaskPromiseBase {
+public:
+    TaskPromiseBase() : world(&CurrentWorld()), state(std::make_shared<TaskState<T>>(world)) {}
+    TaskPromiseBase(const TaskPromiseBase&) = delete;
+    TaskPromiseBase& operator=(const TaskPromiseBase&) = delete;
+    ~TaskPromiseBase() {
+        if (registered) UnregisterTaskFrame(*world, registered);
+    }
+
+    std::suspend_never initial_suspend() noexcept { return {}; }
+    struct FinalAwaiter {
+        TaskPromiseBase* promise;
+        // Completes the task and lets the frame end: nothing ever resumes a finished task.
+        bool await_ready() noexcept {
+            promise->state->Complete(promise->state);
+            return true;
+        }
+        void await_suspend(std::coroutine_handle<>) noexcept {}
+        void await_resume() noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {this}; }
+    void unhandled_exception() noexcept { state->error = std::current_exception(); }
+
+    // The awaitables' side.
+    void Park(std::coroutine_handle<> self, WaitRequest request) { ParkTaskFrame(*world, self, std::move(request)); }
+    std::function<void()> MakeResumer(std::coroutine_handle<> self) {
+        return [self] { self.resume(); };
+    }
+
+protected:
+    void Register(void* frame) {
+        registered = frame;
+        RegisterTaskFrame(*world, frame);
+    }
+
+    World* world;
+    std::shared_ptr<TaskState<T>> state;
+    void* registered = nullptr;
+};
+
+template <typename T>
+class TaskPromise final : public TaskPromiseBase<T> {
+public:
+    Task<T> get_return_object();
+    template <typename U>
+    void return_value(U&& value) {
+        this->state->value.emplace(std::forward<U>(value));
+    }
+};
+
+template <>
+class TaskPromise<void> final : public TaskPromiseBase<void> {
+public:
+    Task<void> get_return_object();
+    void return_void() noexcept {}
+};
+
+template <typename T>
+class TaskBase {
+public:
+    [[nodiscard]] bool valid() const { return static_cast<bool>(state_); }
+    [[nodiscard]] bool IsCompleted() const { return state_->completed; }
+    [[nodiscard]] bool IsFaulted() const {
+        state_->observed = true;
+        return state_->completed && state_->error != nullptr;
+    }
+    [[nodiscard]] bool IsCompletedSuccessfully() const {
+        state_->observed = true;
+        return state_->completed && state_->error == nullptr;
+    }
+    [[nodiscard]] std::exception_ptr Exception() const {
+        state_->observed = true;
+        return state_->error;
+    }
+    // What() of the failure, or empty.
+    [[nodiscard]] std::string ErrorMessage() const {
+        state_->observed = true;
+        return state_->error ? ErrorMessageOf(state_->error) : std::string();
+    }
+    // Runs `callback` from the frame pump once the task completes (at the next pump when it
+    // already has).
+    void ContinueWith(std::function<void(const Task<T>&)> callback) const;
+
+    TaskAwaiter<T> operator co_await() const noexcept { return TaskAwaiter<T>{state_}; }
+
+    // A task that has already failed with `error`.
+    static Task<T> FromException(std::exception_ptr error);
+
+protected:
+    TaskBase() = default;
+    explicit TaskBase(std::shared_ptr<TaskState<T>> s) : state_(std::move(s)) {}
+    void RequireCompleted() const {
+        if (!state_->completed) throw std::logic_error("the result of a task that has not completed");
+        state_->observed = true;
+        if (state_->error) std::rethrow_exception(state_->error);
+    }
+    std::shared_ptr<TaskState<T>> state_;
+};
+
+}  // namespace detail
+
+template <typename T>
+class Task final : public detail::TaskBase<T> {
+public:
+    using promise_type = detail::TaskPromise<T>;
+    Task() = default;
+
+    // The value; rethrows the failure. REQUIRES: completed (else std::logic_error).
+    [[nodiscard]] const T& Result() const {
+        this->RequireCompleted();
+        return *this->state_->value;
+    }
+
+    static Task FromResult(T value) {
+        auto s = std::make_shared<detail::TaskState<T>>(detail::CurrentWorldOrNull());
+        s->value.emplace(std::move(value));
+        s->completed = true;
+        return Task(std::move(s));
+    }
+
+private:
+    template <typename>
+    friend class detail::TaskBase;
+    template <typename>
+    friend class detail::TaskPromise;
+    template <typename>
+    friend class TaskCompletionSource;
+    explicit Task(std::shared_ptr<detail::TaskState<T>> s) : detail::TaskBase<T>(std::move(s)) {}
+};
+
+template <>
+class Task<void> final : public detail::TaskBase<void> {
+public:
+    using promise_type = detail::TaskPromise<void>;
+    Task() = default;
+
+    // Rethrows the failure. REQUIRES: completed (else std::logic_error).
+    void Result() const { RequireCompleted(); }
+
+    static Task CompletedTask() {
+        auto s = std::make_shared<detail::TaskState<void>>(detail::CurrentWorldOrNull());
+        s->completed = true;
+        return Task(std::move(s));
+    }
+
+private:
+    template <typename>
+    friend class detail::TaskBase;
+    template <typename>
+    friend class detail::TaskPromise;
+    template <typename>
+    friend class TaskCompletionSource;
+    explicit Task(std::shared_ptr<detail::TaskState<void>> s) : detail::TaskBase<void>(std::move(s)) {}
+};
+
+namespace detail {
+
+template <typename T>
+Task<T> TaskPromise<T>::get_return_object() {
+    this->Register(std::coroutine_handle<TaskPromise<T>>::from_promise(*this).address());
+    return Task<T>(this->state);
+}
+
+inline Task<void> TaskPromise<void>::get_return_object() {
+    Register(std::coroutine_handle<TaskPromise<void>>::from_promise(*this).address());
+    return Task<void>(state);
+}
+
+template <typename T>
+Task<T> TaskBase<T>::FromException(std::exception_ptr error) {
+    auto s = std::make_shared<TaskState<T>>(CurrentWorldOrNull());
+    s->error = std::move(error);
+    s->completed = true;
+    return Task<T>(std::move(s));
+}
+
+template <typename T>
+void TaskBase<T>::ContinueWith(std::function<void(const Task<T>&)> callback) const {
+    state_->observed = true;
+    if (state_->completed) {
+        PostToWorld(state_->TargetWorld(), [s = state_, cb = std::move(callback)] { cb(Task<T>(s)); });
+        return;
+    }
+    // Weak: a continuation kept inside its own state must not keep that state alive; the
+    // completion holds it while the continuations run.
+    std::weak_ptr<TaskState<T>> weak = state_;
+    state_->AddContinuation([weak, cb = std::move(callback)] {
+        if (auto s = weak.lock()) cb(Task<T>(std::move(s)));
+    });
+}
+
+}  // namespace detail
+
+// The producer side of a Task: completed by whoever owns the operation (a service pump, a
+// listener). Completing from the main thread posts the continuations; they run from the pump.
+template <typename T = void>
+class TaskCompletionSource {
+public:
+    explicit TaskCompletionSource(World& world) : state_(std::make_shared<detail::TaskState<T>>(&world)) {}
+
+    [[nodiscard]] Task<T> GetTask() const { return Task<T>(state_); }
+    [[nodiscard]] bool IsCompleted() const { return state_->completed; }
+
+    template <typename U = T>
+        requires(!std::is_void_v<U>)
+    void SetResult(U value) {
+        if (!TrySetResult(std::move(value))) throw std::logic_error("the task is already completed");
+    }
+    template <typename U = T>
+        requires(std::is_void_v<U>)
+    void SetResult() {
+        if (!TrySetResult()) throw std::logic_error("the task is already completed");
+    }
+    template <typename U = T>
+        requires(!std::is_void_v<U>)
+    bool TrySetResult(U value) {
+        if (state_->completed) return false;
+        state_->value.emplace(std::move(value));
+        state_->Complete(state_);
+        return true;
+    }
+    template <typename U = T>
+        requires(std::is_void_v<U>)
+    bool TrySetResult() {
+        if (state_->completed) return false;
+        state_->Complete(state_);
+        return true;
+    }
+    void SetException(std::exception_ptr error) {
+        if (!TrySetException(std::move(error))) throw std::logic_error("the task is already completed");
+    }
+    bool TrySetException(std::exception_ptr error) {
+        if (state_->completed) return false;
+        state_->error = std::move(error);
+        state_->Complete(state_);
+        return true;
+    }
+
+private:
+    std::shared_ptr<detail::TaskState<T>> state_;
+};
+
+}  // namespace engine

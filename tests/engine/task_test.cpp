@@ -1,0 +1,212 @@
+// Tasks: eager start, resumption only from the frame pump, failures and fire-and-forget logging.
+#include "engine/task.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/awaitables.h"
+#include "engine/world.h"
+
+namespace {
+
+using engine::Task;
+using engine::TaskCompletionSource;
+using engine::World;
+using Trace = std::vector<std::string>;
+
+struct Fixture {
+    World world;
+    engine::WorldScope scope{world};
+    std::vector<std::string> errors;
+    engine::Subscription sink = world.log().AddSink([this](const engine::LogRecord& r) {
+        if (r.level == engine::LogLevel::Error) errors.push_back(r.message);
+    });
+    Fixture() { world.log().SetConsoleLevel(engine::LogLevel::None); }
+};
+
+// Marks where in the frame things happen: the pump comes before every Update.
+class UpdateMarker : public engine::Component {
+public:
+    Trace* trace = nullptr;
+
+protected:
+    void Update() override { trace->push_back("Update"); }
+};
+
+Task<int> AddOne(Trace* trace, Task<int> source) {
+    trace->push_back("begin");
+    const int value = co_await source;
+    trace->push_back("resumed with " + std::to_string(value));
+    co_return value + 1;
+}
+
+TEST(Task, StartsEagerlyAndResumesOnlyFromThePump) {
+    Fixture f;
+    Trace trace;
+    f.world.objects().CreateGameObject("marker", nullptr).AddComponent<UpdateMarker>().trace = &trace;
+    f.world.Step(0.1f);
+    trace.clear();
+
+    TaskCompletionSource<int> source(f.world);
+    Task<int> task = AddOne(&trace, source.GetTask());
+    EXPECT_EQ(trace, (Trace{"begin"}));
+    source.SetResult(41);
+    EXPECT_EQ(trace, (Trace{"begin"}));  // never inside the call that completed it
+    EXPECT_FALSE(task.IsCompleted());
+    f.world.Step(0.1f);
+    EXPECT_EQ(trace, (Trace{"begin", "resumed with 41", "Update"}));
+    ASSERT_TRUE(task.IsCompletedSuccessfully());
+    EXPECT_EQ(task.Result(), 42);
+}
+
+TEST(Task, AwaitingACompletedTaskContinuesAtOnce) {
+    Fixture f;
+    Trace trace;
+    Task<int> task = AddOne(&trace, Task<int>::FromResult(1));
+    EXPECT_EQ(trace, (Trace{"begin", "resumed with 1"}));
+    EXPECT_EQ(task.Result(), 2);
+}
+
+Task<std::string> Echo(std::string text) {
+    co_await engine::Delay(0.2);
+    co_return text;
+}
+
+Task<std::string> Chain(Trace* trace) {
+    // A temporary argument and a temporary task inside co_await expressions.
+    std::string a = co_await Echo(std::string("a long text that does not fit the small buffer"));
+    trace->push_back(a);
+    co_return a + "!";
+}
+
+TEST(Task, DelayUsesTheUnscaledClock) {
+    Fixture f;
+    Trace trace;
+    f.world.SetTimeScale(0.0f);  // game time stands still; Delay does not
+    Task<std::string> task = Chain(&trace);
+    f.world.Step(0.1f);
+    EXPECT_FALSE(task.IsCompleted());
+    f.world.Step(0.1f);  // the delay ends at this frame's routine step...
+    EXPECT_TRUE(trace.empty());
+    EXPECT_FALSE(task.IsCompleted());
+    f.world.Step(0.1f);  // ...and the awaiting task resumes from the next pump
+    EXPECT_EQ(trace.size(), 1u);
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_EQ(task.Result(), "a long text that does not fit the small buffer!");
+}
+
+Task<void> Fails(Task<int> source) {
+    co_await source;
+    throw engine::TaskError("permission denied at users/u2");
+}
+
+Task<std::string> Catches(Task<void> inner) {
+    try {
+        co_await inner;
+    } catch (const engine::TaskError& e) {
+        co_return std::string("caught: ") + e.what();
+    }
+    co_return "not caught";
+}
+
+TEST(Task, FailuresTravelThroughAwaitAndResult) {
+    Fixture f;
+    TaskCompletionSource<int> source(f.world);
+    Task<void> failing = Fails(source.GetTask());
+    Task<std::string> catching = Catches(failing);
+    source.SetResult(0);
+    f.world.RunFrames(3, 0.1f);
+    ASSERT_TRUE(failing.IsFaulted());
+    EXPECT_EQ(failing.ErrorMessage(), "permission denied at users/u2");
+    EXPECT_THROW(failing.Result(), engine::TaskError);
+    EXPECT_EQ(catching.Result(), "caught: permission denied at users/u2");
+    EXPECT_TRUE(f.errors.empty());
+}
+
+TEST(Task, AFailureNobodyObservesIsLoggedOnce) {
+    Fixture f;
+    TaskCompletionSource<int> source(f.world);
+    (void)Fails(source.GetTask());  // fire and forget
+    source.SetResult(0);
+    f.world.RunFrames(2, 0.1f);
+    ASSERT_EQ(f.errors.size(), 1u);
+    EXPECT_NE(f.errors[0].find("permission denied"), std::string::npos);
+}
+
+TEST(Task, ContinueWithRunsFromThePump) {
+    Fixture f;
+    Trace trace;
+    TaskCompletionSource<std::string> source(f.world);
+    Task<std::string> task = source.GetTask();
+    task.ContinueWith([&trace](const Task<std::string>& t) { trace.push_back("later: " + t.Result()); });
+    source.SetResult("v");
+    EXPECT_TRUE(trace.empty());
+    f.world.Step(0.1f);
+    EXPECT_EQ(trace, (Trace{"later: v"}));
+    task.ContinueWith([&trace](const Task<std::string>& t) { trace.push_back("already: " + t.Result()); });
+    EXPECT_EQ(trace.size(), 1u);
+    f.world.Step(0.1f);
+    EXPECT_EQ(trace, (Trace{"later: v", "already: v"}));
+}
+
+TEST(Task, ACompletionSourceCompletesOnce) {
+    Fixture f;
+    TaskCompletionSource<void> source(f.world);
+    EXPECT_TRUE(source.TrySetResult());
+    EXPECT_FALSE(source.TrySetResult());
+    EXPECT_FALSE(source.TrySetException(std::make_exception_ptr(engine::TaskError("late"))));
+    EXPECT_THROW(source.SetResult(), std::logic_error);
+    EXPECT_TRUE(source.GetTask().IsCompletedSuccessfully());
+    TaskCompletionSource<int> pending(f.world);
+    EXPECT_THROW((void)pending.GetTask().Result(), std::logic_error);
+}
+
+Task<int> NeverEnds(Task<int> source, std::shared_ptr<int> held) {
+    const int v = co_await source;
+    co_return v + *held;
+}
+
+TEST(Task, ARequestThatNeverCompletesIsReleasedWithTheWorld) {
+    auto held = std::make_shared<int>(1);
+    {
+        Fixture f;
+        TaskCompletionSource<int> source(f.world);
+        Task<int> task = NeverEnds(source.GetTask(), held);
+        f.world.RunFrames(3, 0.1f);
+        EXPECT_FALSE(task.IsCompleted());
+        EXPECT_EQ(held.use_count(), 2);
+    }
+    EXPECT_EQ(held.use_count(), 1);  // the suspended frame was destroyed with its world
+}
+
+engine::Routine AwaitInRoutine(Trace* trace, Task<int> task) {
+    trace->push_back("routine waits");
+    const int v = co_await task;
+    trace->push_back("routine got " + std::to_string(v));
+}
+
+TEST(Task, ARoutineAwaitingATaskResumesFromThePumpUnlessStopped) {
+    for (bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped meanwhile" : "running");
+        Fixture f;
+        Trace trace;
+        auto& owner = f.world.objects().CreateGameObject("owner", nullptr).AddComponent<UpdateMarker>();
+        owner.trace = &trace;
+        f.world.Step(0.1f);
+        trace.clear();
+        TaskCompletionSource<int> source(f.world);
+        auto handle = owner.StartRoutine(AwaitInRoutine(&trace, source.GetTask()));
+        source.SetResult(7);
+        if (stop) owner.StopRoutine(handle);
+        f.world.Step(0.1f);
+        if (stop) {
+            EXPECT_EQ(trace, (Trace{"routine waits", "Update"}));
+        } else {
+            EXPECT_EQ(trace, (Trace{"routine waits", "routine got 7", "Update"}));
+        }
+    }
+}
+
+}  // namespace
