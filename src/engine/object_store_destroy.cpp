@@ -45,12 +45,9 @@ bool ObjectStore::BusyInTree(const GameObject& root) {
 
 void ObjectStore::DestroyImmediate(Object& object) {
     if (object.destroying_ || object.released_) return;
-    if (auto* go = dynamic_cast<GameObject*>(&object)) {
-        assert(!BusyInTree(*go) && "DestroyImmediate of an object whose callback is running: use Destroy");
-    } else {
-        assert(static_cast<Component&>(object).gameObject().busy_ == 0 &&
-               "DestroyImmediate of a component whose object's callback is running: use Destroy");
-    }
+    [[maybe_unused]] auto* go = dynamic_cast<GameObject*>(&object);
+    assert((go != nullptr ? !BusyInTree(*go) : static_cast<Component&>(object).gameObject().busy_ == 0) &&
+           "DestroyImmediate of an object whose callback is running: use Destroy");
     DestroyNow({object.instanceId()});
 }
 

@@ -16,7 +16,11 @@ struct CallLog {
     std::vector<std::string> calls;
     void Add(std::string entry) { calls.push_back(std::move(entry)); }
     // A separator the expected sequences can name.
-    void Mark(std::string_view label) { calls.push_back("|" + std::string(label)); }
+    void Mark(std::string_view label) {
+        std::string entry("|");
+        entry += label;
+        calls.push_back(std::move(entry));
+    }
 };
 
 class Recorder : public engine::Component {
