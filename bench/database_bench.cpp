@@ -10,6 +10,8 @@
 #include <string>
 
 #include "engine/clock.h"
+#include "engine/world.h"
+#include "platform/database/database_client.h"
 #include "platform/database/database_server.h"
 #include "platform/database/node.h"
 
@@ -82,6 +84,29 @@ void BM_UpdateThousandPaths(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_UpdateThousandPaths);
+
+// The same update through one world's client: the local view, the listener and the pump.
+void BM_ClientUpdateThousandPaths(benchmark::State& state) {
+    engine::ManualUtcClock clock;
+    DatabaseServer server(clock);
+    engine::WorldOptions options;
+    options.backendClock = &clock;
+    engine::World world(options);
+    platform::database::DatabaseClient client(world, server);
+    client.SetIdentityProvider([] { return std::optional<std::string>("u1"); });
+    std::size_t events = 0;
+    auto listener = client.GetReference("users/u1").AddValueListener([&](const auto&) { ++events; });
+    json update = json::object();
+    for (int i = 0; i < 1000; ++i) update[fmt::format("heroes/{}/lastHP", i)] = 0.5 + (i % 2);
+    for (auto _ : state) {
+        auto task = client.GetReference("users/u1").UpdateChildren(update);
+        world.Step(0.016f);
+        benchmark::DoNotOptimize(task.IsCompleted());
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+    state.counters["events"] = static_cast<double>(events);
+}
+BENCHMARK(BM_ClientUpdateThousandPaths);
 
 void BM_ReadUserNode(benchmark::State& state) {
     engine::ManualUtcClock clock;

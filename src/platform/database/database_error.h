@@ -10,6 +10,8 @@
 #include <utility>
 #include <variant>
 
+#include "engine/task.h"
+
 namespace platform::database {
 
 enum class DatabaseErrorCode : std::uint8_t {
@@ -29,10 +31,9 @@ struct DatabaseError {
 };
 
 // The failure of a database request, as a task carries it.
-class DatabaseException : public std::runtime_error {
+class DatabaseException : public engine::TaskError {
 public:
-    explicit DatabaseException(DatabaseError error)
-        : std::runtime_error(error.message), error_(std::move(error)) {}
+    explicit DatabaseException(DatabaseError error) : engine::TaskError(error.message), error_(std::move(error)) {}
     [[nodiscard]] const DatabaseError& error() const { return error_; }
     [[nodiscard]] DatabaseErrorCode code() const { return error_.code; }
 

@@ -1,0 +1,527 @@
+// Requests, the local view, listeners and delivery from the world's pump.
+#include "platform/database/client_core.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/log.h"
+
+namespace platform::database {
+
+namespace {
+
+bool AnyOverlap(const std::vector<Path>& paths, const Path& path) {
+    return std::any_of(paths.begin(), paths.end(), [&](const Path& p) { return p.Overlaps(path); });
+}
+
+std::string KeyOf(const Location& where) {
+    return where.kind == Location::Kind::ServerTimeOffset ? std::string("serverTimeOffset") : std::string(where.path.Key());
+}
+
+DatabaseError InvalidLocation(const Location& where) { return DatabaseError{DatabaseErrorCode::InvalidPath, where.error}; }
+
+DatabaseError ReadOnlyInfo() {
+    return DatabaseError{DatabaseErrorCode::InvalidPath,
+                         fmt::format("{} is the client's own estimate and cannot be written",
+                                     Reference::kServerTimeOffsetPath)};
+}
+
+// The child events that turn `before` into `after`: removals first, then additions and changes
+// in child order. A child that `forced` touches gets a change event even when it is equal.
+std::vector<ChildEvent> DiffChildren(const NodePtr& before, const NodePtr& after, const std::vector<Path>* forced,
+                                     const Path& parent) {
+    static const ChildMap kNone;
+    const ChildMap& old = before && !before->IsLeaf() ? before->children : kNone;
+    const ChildMap& now = after && !after->IsLeaf() ? after->children : kNone;
+    std::vector<ChildEvent> events;
+    for (const auto& [key, child] : old) {
+        if (!now.count(key)) events.push_back({ChildEventType::Removed, Snapshot(key, child), std::nullopt});
+    }
+    for (const auto& [key, child] : now) {
+        auto was = old.find(key);
+        if (was == old.end()) {
+            events.push_back({ChildEventType::Added, Snapshot(key, child), std::nullopt});
+        } else if (!NodesEqual(was->second, child) || (forced && AnyOverlap(*forced, parent.ChildKey(key)))) {
+            events.push_back({ChildEventType::Changed, Snapshot(key, child), std::nullopt});
+        }
+    }
+    return events;
+}
+
+}  // namespace
+
+struct ClientCore::Request {
+    RequestKind kind = RequestKind::Read;
+    Location where;
+    Identity identity;
+    WriteRequest write;
+    TransactionFunction function;
+    std::vector<Path> touched;
+    std::optional<DatabaseError> failure;  // decided when issued: the request never reaches the server
+    std::uint64_t dueFrame = 0;
+    std::uint64_t pendingId = 0;  // its write in the local view, or 0
+    bool hasTimestamp = false;
+    std::optional<engine::TaskCompletionSource<Snapshot>> readDone;
+    std::optional<engine::TaskCompletionSource<void>> writeDone;
+    std::optional<engine::TaskCompletionSource<TransactionResult>> transactionDone;
+};
+
+ClientCore::ClientCore(engine::World& world, DatabaseServer& server) : world(world), server_(server) {}
+
+void ClientCore::Start() {
+    offsetMillis = EstimateOffset();
+    pumpSubscription = world.AddServicePump([this] { Pump(); });
+    serverSubscription = server_.Subscribe([this](const Change& change) { OnServerChange(change); });
+}
+
+void ClientCore::Shutdown() {
+    closed = true;
+    pumpSubscription.Unsubscribe();
+    serverSubscription.Unsubscribe();
+    listeners.clear();
+    cancelled.clear();
+    deliveries.clear();
+    outbox.clear();
+    held.clear();
+    pending.clear();
+}
+
+Identity ClientCore::CurrentIdentity() const {
+    return identityProvider ? Identity::FromUserId(identityProvider()) : Identity::Anonymous();
+}
+
+// --- Issuing requests. ---
+
+std::shared_ptr<ClientCore::Request> ClientCore::NewRequest(RequestKind kind, const Location& where) {
+    auto request = std::make_shared<Request>();
+    request->kind = kind;
+    request->where = where;
+    switch (kind) {
+        case RequestKind::Read: request->readDone.emplace(world); break;
+        case RequestKind::Write: request->writeDone.emplace(world); break;
+        case RequestKind::Transaction: request->transactionDone.emplace(world); break;
+    }
+    ++outstanding;
+    if (where.kind == Location::Kind::Invalid) {
+        request->failure = InvalidLocation(where);
+    } else if (where.kind == Location::Kind::ServerTimeOffset && kind != RequestKind::Read) {
+        request->failure = ReadOnlyInfo();
+    } else {
+        request->identity = CurrentIdentity();
+        request->touched = {where.path};
+    }
+    return request;
+}
+
+void ClientCore::ShowLocally(Request& request, PendingWrite write) {
+    request.pendingId = write.id = nextId++;
+    request.hasTimestamp = write.hasTimestamp;
+    const std::vector<Path> paths = write.paths;
+    pending.push_back(std::move(write));
+    RefreshOverlapping(paths, nullptr, Delivery::Queue);
+}
+
+engine::Task<Snapshot> ClientCore::Read(const Location& where) {
+    auto request = NewRequest(RequestKind::Read, where);
+    auto task = request->readDone->GetTask();
+    if (where.kind == Location::Kind::ServerTimeOffset) {
+        Queue([this, request] {
+            --outstanding;
+            request->readDone->SetResult(Snapshot(KeyOf(request->where), View(request->where)));
+        });
+        return task;
+    }
+    if (!request->failure) request->failure = FaultFor(request->touched);
+    Enqueue(request);
+    return task;
+}
+
+engine::Task<void> ClientCore::Write(const Location& where, WriteKind kind, nlohmann::json value) {
+    auto request = NewRequest(RequestKind::Write, where);
+    auto task = request->writeDone->GetTask();
+    if (!request->failure) {
+        request->write = WriteRequest{kind, where.path, std::move(value)};
+        // Refused values fail without ever showing; valid ones show at once, even when an
+        // injected failure will take them back.
+        PendingWrite write;
+        if (auto entries = ExpandWrite(request->write); !entries) {
+            request->failure = entries.error();
+        } else {
+            const std::int64_t provisional = world.DeviceNowMillis() + offsetMillis;
+            for (const WriteEntry& entry : entries.value()) {
+                auto node = NodeFromJson(*entry.value, entry.path, provisional);
+                if (!node) {
+                    request->failure = node.error();
+                    break;
+                }
+                write.entries.emplace_back(entry.path, std::move(node).value());
+                write.paths.push_back(entry.path);
+            }
+        }
+        if (!request->failure) {
+            if (!write.paths.empty()) request->touched = write.paths;  // else an empty update
+            request->failure = FaultFor(request->touched);
+            write.hasTimestamp = ContainsServerTimestamp(request->write.value);
+            if (!write.paths.empty()) ShowLocally(*request, std::move(write));
+        }
+    }
+    Enqueue(request);
+    return task;
+}
+
+engine::Task<TransactionResult> ClientCore::Transact(const Location& where, TransactionFunction function) {
+    auto request = NewRequest(RequestKind::Transaction, where);
+    auto task = request->transactionDone->GetTask();
+    if (!request->failure) {
+        request->function = std::move(function);
+        request->failure = FaultFor(request->touched);
+        // Run once on the local view, so the world sees the likely result at once; the server
+        // runs it again on its own value.
+        std::optional<nlohmann::json> local;
+        try {
+            local = request->function(NodeToJson(View(where)));
+        } catch (const std::exception&) {
+            local.reset();  // the server run reports the failure
+        }
+        if (local) {
+            if (auto node = NodeFromJson(*local, where.path, world.DeviceNowMillis() + offsetMillis)) {
+                PendingWrite write;
+                write.entries.emplace_back(where.path, std::move(node).value());
+                write.paths = {where.path};
+                write.hasTimestamp = ContainsServerTimestamp(*local);
+                ShowLocally(*request, std::move(write));
+            }
+        }
+    }
+    Enqueue(request);
+    return task;
+}
+
+void ClientCore::Enqueue(std::shared_ptr<Request> request) {
+    if (!request->failure && Held(request->touched)) {
+        held.push_back(std::move(request));  // never sent, never completed
+        return;
+    }
+    request->dueFrame = frame + static_cast<std::uint64_t>(std::max(latencyFrames, 0));
+    if (latencyFrames <= 0 && outbox.empty()) {
+        Send(request);
+    } else {
+        outbox.push_back(std::move(request));
+    }
+}
+
+std::optional<DatabaseError> ClientCore::FaultFor(const std::vector<Path>& touched) {
+    for (Fault& fault : faults) {
+        if (fault.remaining > 0 && AnyOverlap(touched, fault.prefix)) {
+            --fault.remaining;
+            DatabaseError error = fault.error;
+            std::erase_if(faults, [](const Fault& f) { return f.remaining <= 0; });
+            return error;
+        }
+    }
+    return std::nullopt;
+}
+
+bool ClientCore::Held(const std::vector<Path>& touched) const { return holdPrefix && AnyOverlap(touched, *holdPrefix); }
+
+// --- Reaching the server and completing. ---
+
+void ClientCore::Send(const std::shared_ptr<Request>& request) {
+    Request& r = *request;
+    if (r.failure) {
+        Queue([this, request, error = *r.failure] { Finish(*request, error, false, nullptr); });
+        return;
+    }
+    switch (r.kind) {
+        case RequestKind::Read: {
+            auto result = server_.Read(r.identity, r.where.path);
+            Queue([this, request, result = std::move(result)] {
+                if (!result.ok()) return Finish(*request, result.error(), false, nullptr);
+                Finish(*request, std::nullopt, false, [&] { request->readDone->SetResult(result.value()); });
+            });
+            break;
+        }
+        case RequestKind::Write: {
+            auto result = server_.Write(r.identity, r.write);
+            Queue([this, request, result = std::move(result)] {
+                if (!result.ok()) return Finish(*request, result.error(), false, nullptr);
+                Finish(*request, Unsaved(*request, result.value()), true, [&] { request->writeDone->SetResult(); });
+            });
+            break;
+        }
+        case RequestKind::Transaction: {
+            std::uint64_t sequence = 0;
+            auto result = server_.Transact(r.identity, r.where.path, r.function, &sequence);
+            Queue([this, request, result = std::move(result), sequence] {
+                if (!result.ok()) return Finish(*request, result.error(), false, nullptr);
+                Finish(*request, Unsaved(*request, sequence), result.value().committed,
+                       [&] { request->transactionDone->SetResult(result.value()); });
+            });
+            break;
+        }
+    }
+}
+
+std::optional<DatabaseError> ClientCore::Unsaved(const Request& request, std::uint64_t sequence) {
+    if (sequence == 0) return std::nullopt;
+    // Every pump commits before it delivers; this only guards that promise.
+    if (server_.DurabilityOf(sequence) == Durability::Pending) (void)server_.Commit();
+    DatabaseError lost;
+    if (server_.DurabilityOf(sequence, &lost) != Durability::Lost) return std::nullopt;
+    return DatabaseError{DatabaseErrorCode::StorageFailure,
+                         fmt::format("the write at {} was not saved: {}", request.where.Describe(), lost.message)};
+}
+
+void ClientCore::Finish(Request& request, const std::optional<DatabaseError>& error, bool applied,
+                        const std::function<void()>& setResult) {
+    // The listeners see the outcome before the completion: the confirmed value, or the view
+    // without the write when it failed.
+    ConfirmPending(request.pendingId, !error && applied && request.hasTimestamp);
+    --outstanding;
+    if (!error) {
+        setResult();
+        return;
+    }
+    const auto failure = std::make_exception_ptr(DatabaseException(*error));
+    if (request.readDone) request.readDone->SetException(failure);
+    if (request.writeDone) request.writeDone->SetException(failure);
+    if (request.transactionDone) request.transactionDone->SetException(failure);
+}
+
+void ClientCore::ConfirmPending(std::uint64_t pendingId, bool forceEvents) {
+    if (pendingId == 0) return;
+    auto it = std::find_if(pending.begin(), pending.end(), [&](const PendingWrite& w) { return w.id == pendingId; });
+    if (it == pending.end()) return;
+    const std::vector<Path> paths = it->paths;
+    pending.erase(it);
+    RefreshOverlapping(paths, forceEvents ? &paths : nullptr, Delivery::Now);
+}
+
+// --- The pump. ---
+
+void ClientCore::Pump() {
+    if (closed) return;
+    auto self = shared_from_this();  // a callback may destroy the client; finish the pass safely
+    ++frame;
+    CheckIdentity();
+    RefreshOffset();
+    std::vector<std::function<void()>> batch;
+    batch.swap(deliveries);  // what is queued while delivering waits for the next pump
+    while (!outbox.empty() && outbox.front()->dueFrame <= frame) {
+        auto request = std::move(outbox.front());
+        outbox.pop_front();
+        Send(request);
+    }
+    // Acknowledged means saved: commit before any completion of this pass.
+    if (Status status = server_.Commit(); !status) {
+        world.log().Write(engine::LogLevel::Error, fmt::format("database: saving failed: {}", status.error().message));
+    }
+    for (auto& delivery : batch) {
+        if (closed) break;
+        delivery();
+    }
+}
+
+void ClientCore::OnServerChange(const Change& change) {
+    if (!closed) RefreshOverlapping(change.paths, nullptr, Delivery::Queue);
+}
+
+void ClientCore::CheckIdentity() {
+    const Identity now = CurrentIdentity();
+    if (now == listenIdentity) return;
+    listenIdentity = now;
+    std::vector<std::uint64_t> ids;
+    for (const auto& [id, l] : listeners) {
+        if (l->where.kind == Location::Kind::Tree) ids.push_back(id);
+    }
+    for (std::uint64_t id : ids) {
+        auto it = listeners.find(id);
+        if (it == listeners.end()) continue;
+        if (Status allowed = server_.CheckRead(now, it->second->where.path); !allowed) {
+            Cancel(id, allowed.error(), Delivery::Queue);
+        }
+    }
+}
+
+std::int64_t ClientCore::EstimateOffset() const {
+    // Two clocks read one after the other can straddle a millisecond. Read the device clock on
+    // both sides of the server's and retry the rare straddle, so the estimate does not flicker.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::int64_t before = world.DeviceNowMillis();
+        const std::int64_t serverNow = server_.NowMillis();
+        if (world.DeviceNowMillis() == before) return serverNow - before;
+    }
+    return server_.NowMillis() - world.DeviceNowMillis();
+}
+
+void ClientCore::RefreshOffset() {
+    const std::int64_t estimate = EstimateOffset();
+    if (estimate == offsetMillis) return;
+    offsetMillis = estimate;
+    std::vector<std::uint64_t> ids;
+    for (const auto& [id, l] : listeners) {
+        if (l->where.kind == Location::Kind::ServerTimeOffset) ids.push_back(id);
+    }
+    for (std::uint64_t id : ids) Refresh(id, nullptr, Delivery::Queue);
+}
+
+// --- The local view and listeners. ---
+
+NodePtr ClientCore::View(const Location& where) const {
+    if (where.kind == Location::Kind::ServerTimeOffset) {
+        auto node = std::make_shared<Node>();
+        node->leaf = offsetMillis;
+        return node;
+    }
+    const Path& path = where.path;
+    NodePtr node = server_.Peek(path);
+    for (const PendingWrite& write : pending) {
+        for (const auto& [written, value] : write.entries) {
+            if (path.IsAncestorOrSelfOf(written)) {
+                AssignAt(node, written.Suffix(path.size()), value);  // copies: the nodes are shared
+            } else if (written.IsAncestorOrSelfOf(path)) {
+                node = NodeAt(value, path, written.size());
+            }
+        }
+    }
+    return node;
+}
+
+std::uint64_t ClientCore::AddValueListener(const Location& where, ValueListener listener) {
+    auto l = std::make_shared<Listener>();
+    l->where = where;
+    l->onValue = std::move(listener);
+    return AddListener(std::move(l));
+}
+
+std::uint64_t ClientCore::AddChildListener(const Location& where, ChildListener listener) {
+    auto l = std::make_shared<Listener>();
+    l->children = true;
+    l->where = where;
+    l->onChild = std::move(listener);
+    return AddListener(std::move(l));
+}
+
+std::uint64_t ClientCore::AddListener(std::shared_ptr<Listener> listener) {
+    const std::uint64_t id = nextId++;
+    listeners.emplace(id, listener);
+    if (listener->where.kind == Location::Kind::Invalid) {
+        Cancel(id, InvalidLocation(listener->where), Delivery::Queue);
+        return id;
+    }
+    if (listener->where.kind == Location::Kind::Tree) {
+        if (Status allowed = server_.CheckRead(CurrentIdentity(), listener->where.path); !allowed) {
+            Cancel(id, allowed.error(), Delivery::Queue);
+            return id;
+        }
+    }
+    // The first event shows the view as it is when delivered, so writes issued in the same
+    // frame are part of it rather than events of their own.
+    Queue([this, id] {
+        auto it = listeners.find(id);
+        if (it == listeners.end()) return;
+        const std::shared_ptr<Listener> l = it->second;
+        l->started = true;
+        l->last = View(l->where);
+        if (l->children) {
+            Emit(id, DiffChildren(nullptr, l->last, nullptr, l->where.path), Delivery::Now);
+        } else {
+            Emit(id, ValueEvent{Snapshot(KeyOf(l->where), l->last), std::nullopt}, Delivery::Now);
+        }
+    });
+    return id;
+}
+
+void ClientCore::RemoveListener(std::uint64_t id) {
+    listeners.erase(id);
+    cancelled.erase(id);
+}
+
+void ClientCore::RefreshOverlapping(const std::vector<Path>& paths, const std::vector<Path>* forced, Delivery how) {
+    std::vector<std::uint64_t> ids;
+    for (const auto& [id, l] : listeners) {
+        if (l->where.kind == Location::Kind::Tree && AnyOverlap(paths, l->where.path)) ids.push_back(id);
+    }
+    for (std::uint64_t id : ids) Refresh(id, forced, how);
+}
+
+void ClientCore::Refresh(std::uint64_t id, const std::vector<Path>* forced, Delivery how) {
+    auto it = listeners.find(id);
+    if (it == listeners.end() || !it->second->started) return;  // its first event shows the latest view
+    const std::shared_ptr<Listener> l = it->second;
+    NodePtr view = View(l->where);
+    const bool force = forced && AnyOverlap(*forced, l->where.path);
+    if (l->children) {
+        auto events = DiffChildren(l->last, view, force ? forced : nullptr, l->where.path);
+        l->last = std::move(view);
+        if (!events.empty()) Emit(id, std::move(events), how);
+        return;
+    }
+    if (!force && NodesEqual(view, l->last)) return;
+    l->last = view;
+    Emit(id, ValueEvent{Snapshot(KeyOf(l->where), std::move(view)), std::nullopt}, how);
+}
+
+void ClientCore::Emit(std::uint64_t id, ValueEvent event, Delivery how) {
+    auto deliver = [this, id, event = std::move(event)] {
+        auto it = listeners.find(id);
+        if (it == listeners.end()) return;  // removed since: its queued events are dropped
+        const std::shared_ptr<Listener> l = it->second;
+        Call([&] { l->onValue(event); });
+    };
+    if (how == Delivery::Now) {
+        deliver();
+    } else {
+        Queue(std::move(deliver));
+    }
+}
+
+void ClientCore::Emit(std::uint64_t id, std::vector<ChildEvent> events, Delivery how) {
+    auto deliver = [this, id, events = std::move(events)] {
+        for (const ChildEvent& event : events) {
+            auto it = listeners.find(id);
+            if (it == listeners.end()) return;
+            const std::shared_ptr<Listener> l = it->second;
+            Call([&] { l->onChild(event); });
+        }
+    };
+    if (how == Delivery::Now) {
+        deliver();
+    } else {
+        Queue(std::move(deliver));
+    }
+}
+
+void ClientCore::Cancel(std::uint64_t id, const DatabaseError& error, Delivery how) {
+    auto it = listeners.find(id);
+    if (it == listeners.end()) return;
+    cancelled.emplace(id, it->second);
+    listeners.erase(it);
+    auto deliver = [this, id, error] {
+        auto c = cancelled.find(id);
+        if (c == cancelled.end()) return;  // removed by its owner first
+        const std::shared_ptr<Listener> l = c->second;
+        cancelled.erase(c);
+        if (l->children) {
+            Call([&] { l->onChild(ChildEvent{ChildEventType::Error, Snapshot(KeyOf(l->where), nullptr), error}); });
+        } else {
+            Call([&] { l->onValue(ValueEvent{Snapshot(KeyOf(l->where), nullptr), error}); });
+        }
+    };
+    if (how == Delivery::Now) {
+        deliver();
+    } else {
+        Queue(std::move(deliver));
+    }
+}
+
+void ClientCore::Call(const std::function<void()>& callback) {
+    try {
+        callback();
+    } catch (const std::exception& e) {
+        world.log().Write(engine::LogLevel::Error, fmt::format("database: a listener failed: {}", e.what()));
+    }
+}
+
+}  // namespace platform::database

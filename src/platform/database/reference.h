@@ -1,0 +1,75 @@
+// A location in the database as one world's client sees it. Cheap to copy; every operation
+// goes through the client that made it and completes from that world's frame pump.
+//
+// A reference made from a malformed path is still a reference: every operation on it fails
+// (at the next pump) with an error naming the bad key.
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "engine/task.h"
+#include "platform/database/database_server.h"
+#include "platform/database/listener.h"
+#include "platform/database/path.h"
+#include "platform/database/snapshot.h"
+
+namespace platform::database {
+
+class ClientCore;
+
+// Where a reference points: the tree, the client's own `.info` node, or nowhere (bad path).
+struct Location {
+    enum class Kind : std::uint8_t { Tree, ServerTimeOffset, Invalid };
+    Kind kind = Kind::Tree;
+    Path path;
+    std::string error;  // Invalid: why
+
+    [[nodiscard]] static Location Parse(std::string_view text);
+    [[nodiscard]] std::string Describe() const;
+};
+
+class Reference {
+public:
+    // The path text of the client's server-time offset estimate.
+    static constexpr std::string_view kServerTimeOffsetPath = ".info/serverTimeOffset";
+
+    Reference() = default;  // refers to no client; operations fail
+
+    [[nodiscard]] Reference Child(std::string_view relativePath) const;
+    [[nodiscard]] Reference Parent() const;
+    [[nodiscard]] Reference Root() const;
+    // The last key; the empty text at the root.
+    [[nodiscard]] std::string Key() const;
+    // "users/abc"; the empty text at the root.
+    [[nodiscard]] std::string PathText() const;
+
+    // One-shot read of the server's value.
+    [[nodiscard]] engine::Task<Snapshot> GetValue() const;
+    // Replaces the value (null, an empty map or an empty list removes it).
+    [[nodiscard]] engine::Task<void> SetValue(nlohmann::json value) const;
+    // Atomic multi-path update: keys are paths relative to this reference; null removes.
+    [[nodiscard]] engine::Task<void> UpdateChildren(nlohmann::json children) const;
+    [[nodiscard]] engine::Task<void> RemoveValue() const;
+    // Applies `function` to the current value atomically at the server. The function also runs
+    // once on this world's local view, so its result shows at once; it must depend only on its
+    // argument.
+    [[nodiscard]] engine::Task<TransactionResult> RunTransaction(TransactionFunction function) const;
+
+    // The current value once (existing or not), then one event per change in the subtree.
+    [[nodiscard]] ListenerRegistration AddValueListener(ValueListener listener) const;
+    // Each current child once as Added, then Added, Changed and Removed as children change.
+    [[nodiscard]] ListenerRegistration AddChildListener(ChildListener listener) const;
+
+private:
+    friend class ClientCore;
+    friend class DatabaseClient;
+    Reference(std::weak_ptr<ClientCore> core, Location location) : core(std::move(core)), location(std::move(location)) {}
+
+    std::weak_ptr<ClientCore> core;
+    Location location;
+};
+
+}  // namespace platform::database

@@ -1,0 +1,406 @@
+#include "platform/database/database_client.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/database/server_value.h"
+
+namespace platform::database {
+namespace {
+
+using json = nlohmann::json;
+
+// Several worlds, each with its own client, on one server and one manual backend clock. A
+// frame advances the clock once and steps every world in turn.
+class DatabaseClientTest : public ::testing::Test {
+protected:
+    struct Player {
+        std::unique_ptr<engine::World> world;
+        DatabaseClient* client = nullptr;
+        std::optional<std::string> userId;
+        Reference Ref(std::string_view path) const { return client->GetReference(path); }
+    };
+
+    Player& AddPlayer(std::optional<std::string> userId, DatabaseServer* on = nullptr) {
+        auto player = std::make_unique<Player>();
+        engine::WorldOptions options;
+        options.backendClock = &clock;
+        options.manualTime = true;
+        options.advanceBackendClock = false;
+        options.name = userId.value_or("guest");
+        player->world = std::make_unique<engine::World>(options);
+        player->client = &player->world->registry().Emplace<DatabaseClient>(*player->world, on ? *on : server);
+        player->userId = std::move(userId);
+        Player* p = player.get();
+        p->client->SetIdentityProvider([p] { return p->userId; });
+        players.push_back(std::move(player));
+        return *p;
+    }
+
+    void Frame(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            clock.AdvanceMillis(16);
+            for (auto& p : players) p->world->Step(0.016f);
+        }
+    }
+
+    // Records what a value listener sees, as raw JSON texts ("error: ..." for an error).
+    struct Recorder {
+        std::vector<std::string> seen;
+        ValueListener Listener() {
+            return [this](const ValueEvent& e) {
+                seen.push_back(e.error ? "error: " + e.error->message : e.snapshot.GetRawJsonValue());
+            };
+        }
+    };
+
+    void Seed(const char* path, json value) { ASSERT_TRUE(server.Load(Path::Parse(path), std::move(value)).ok()); }
+    std::string OnServer(const char* path) { return NodeToJsonText(server.Peek(Path::Parse(path))); }
+
+    engine::ManualUtcClock clock;
+    DatabaseServer server{clock};
+    std::vector<std::unique_ptr<Player>> players;
+};
+
+TEST_F(DatabaseClientTest, OwnWriteShowsAtTheNextPumpBeforeItsCompletion) {
+    Player& a = AddPlayer("u1");
+    std::vector<std::string> order;
+    auto listener = a.Ref("users/u1/gold").AddValueListener([&](const ValueEvent& e) {
+        order.push_back("event " + e.snapshot.GetRawJsonValue());
+    });
+    Frame();
+    ASSERT_EQ(order, std::vector<std::string>{"event null"});
+
+    auto task = a.Ref("users/u1/gold").SetValue(150);
+    task.ContinueWith([&](const engine::Task<void>& t) { order.push_back(t.IsFaulted() ? "failed" : "done"); });
+    EXPECT_EQ(order.size(), 1u) << "nothing is delivered inside the call";
+    EXPECT_FALSE(task.IsCompleted());
+    EXPECT_EQ(OnServer("users/u1/gold"), "150");  // no latency: applied when issued
+    Frame();
+    EXPECT_EQ(order, (std::vector<std::string>{"event null", "event 150", "done"}));
+}
+
+TEST_F(DatabaseClientTest, TwoWorldsSeeEachOthersWritesAtTheirNextPump) {
+    Player& a = AddPlayer("u1");
+    Player& b = AddPlayer("u2");
+    Seed("nicknames/alice", {{"userId", "u1"}});
+    Recorder seenByB;
+    auto listener = b.Ref("fieldHeroes/alice/enhanceLevel").AddValueListener(seenByB.Listener());
+    Frame();
+    auto first = a.Ref("fieldHeroes/alice").UpdateChildren({{"enhanceLevel", 1}});
+    auto second = a.Ref("fieldHeroes/alice").UpdateChildren({{"enhanceLevel", 2}});
+    EXPECT_EQ(seenByB.seen, std::vector<std::string>{"null"});
+    Frame();
+    EXPECT_EQ(seenByB.seen, (std::vector<std::string>{"null", "1", "2"})) << "one event per change";
+    EXPECT_TRUE(first.IsCompletedSuccessfully());
+    EXPECT_TRUE(second.IsCompletedSuccessfully());
+}
+
+TEST_F(DatabaseClientTest, ServerTimestampGivesAProvisionalThenAConfirmedEvent) {
+    struct Case {
+        const char* name;
+        int latencyFrames;
+        bool attachInSameFrame;  // listener attached and placeholder written in one call
+        bool nodeExists;
+        bool valuesEqual;        // no time passes between issue and apply without latency
+    };
+    const Case cases[] = {
+        {"no latency", 0, false, false, true},
+        {"two frames of latency", 2, false, true, false},
+        {"attached with the write, new node", 0, true, false, true},
+        {"attached with the write, existing node", 1, true, true, false},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = fmt::format("users/u1/sync{}", index++);
+        if (c.nodeExists) Seed(path.c_str(), 12345);
+        Player& a = AddPlayer("u1");
+        server.SetClockSkewMillis(-4'000);  // the server runs behind the device
+        Frame();                             // the offset estimate follows
+        a.client->SetLatencyFrames(c.latencyFrames);
+        std::vector<json> seen;
+        const auto record = [&](const ValueEvent& e) {
+            if (e.snapshot.Exists()) seen.push_back(e.snapshot.Value());
+        };
+        ListenerRegistration listener;
+        if (!c.attachInSameFrame) {
+            listener = a.Ref(path).AddValueListener(record);
+            Frame();
+            seen.clear();
+        }
+        if (c.attachInSameFrame) listener = a.Ref(path).AddValueListener(record);
+        auto write = a.Ref(path).SetValue(ServerValue::Timestamp());
+        const std::int64_t provisional = a.world->DeviceNowMillis() - 4'000;
+        Frame(c.latencyFrames + 1);
+        ASSERT_TRUE(write.IsCompletedSuccessfully());
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[0], json(provisional));
+        EXPECT_EQ(seen[1], json(server.Peek(Path::Parse(path))->leaf));
+        EXPECT_EQ(seen[0] == seen[1], c.valuesEqual);
+        listener.Remove();
+        players.clear();
+    }
+}
+
+TEST_F(DatabaseClientTest, ServerTimeOffsetNodeFollowsTheClocks) {
+    Player& a = AddPlayer(std::nullopt);
+    Recorder seen;
+    auto listener = a.client->GetReference(".info/serverTimeOffset").AddValueListener(seen.Listener());
+    Frame();
+    server.SetClockSkewMillis(5'000);
+    Frame();
+    a.world->SetDeviceSkewMillis(-3'000);
+    Frame();
+    Frame();  // no change: no event
+    EXPECT_EQ(seen.seen, (std::vector<std::string>{"0", "5000", "8000"}));
+    auto read = a.client->GetReference("/.info/serverTimeOffset/").GetValue();
+    Frame();
+    EXPECT_EQ(read.Result().Value(), json(8000));
+    auto write = a.client->GetReference(".info/serverTimeOffset").SetValue(1);
+    auto other = a.client->GetReference(".info/other").GetValue();
+    Frame();
+    EXPECT_TRUE(write.IsFaulted());
+    EXPECT_TRUE(other.IsFaulted());
+}
+
+TEST_F(DatabaseClientTest, IdentityIsTakenWhenARequestIsIssued) {
+    Player& a = AddPlayer("u1");
+    // A save issued in the same frame as the sign-out lands as the signed-in user.
+    auto save = a.Ref("users/u1").UpdateChildren({{"profile/level", 7}});
+    a.userId.reset();
+    auto late = a.Ref("users/u1").UpdateChildren({{"profile/exp", 1}});
+    Frame();
+    EXPECT_TRUE(save.IsCompletedSuccessfully());
+    EXPECT_TRUE(late.IsFaulted());
+    EXPECT_NE(late.ErrorMessage().find("permission denied: a client that is not signed in"), std::string::npos)
+        << late.ErrorMessage();
+    EXPECT_EQ(OnServer("users/u1"), R"({"profile":{"level":7}})");
+
+    // The same holds with latency: identity travels with the request.
+    a.userId = "u1";
+    a.client->SetLatencyFrames(3);
+    auto delayed = a.Ref("users/u1/profile/level").SetValue(8);
+    a.userId.reset();
+    Frame(4);
+    EXPECT_TRUE(delayed.IsCompletedSuccessfully()) << delayed.ErrorMessage();
+    EXPECT_EQ(OnServer("users/u1/profile/level"), "8");
+}
+
+TEST_F(DatabaseClientTest, BeforeSignInOnlyTheOperatorRecordsAreReadable) {
+    Player& guest = AddPlayer(std::nullopt);
+    Seed("requiredVersion", 2);
+    Seed("users/u1/profile/level", 3);
+    Recorder version;
+    Recorder userNode;
+    auto l1 = guest.Ref("requiredVersion").AddValueListener(version.Listener());
+    auto l2 = guest.Ref("users/u1").AddValueListener(userNode.Listener());
+    auto write = guest.Ref("users/u1/profile/level").SetValue(99);
+    auto read = guest.Ref("users/u1").GetValue();
+    Frame();
+    EXPECT_EQ(version.seen, std::vector<std::string>{"2"});
+    ASSERT_EQ(userNode.seen.size(), 1u);
+    EXPECT_NE(userNode.seen[0].find("error: permission denied"), std::string::npos);
+    EXPECT_FALSE(l2.Active());
+    EXPECT_TRUE(write.IsFaulted());
+    EXPECT_TRUE(read.IsFaulted());
+    EXPECT_EQ(OnServer("users/u1/profile/level"), "3");
+}
+
+TEST_F(DatabaseClientTest, SignOutCancelsListenersItNoLongerAllows) {
+    Player& a = AddPlayer("u1");
+    Recorder own;
+    Recorder version;
+    auto l1 = a.Ref("users/u1/profile").AddValueListener(own.Listener());
+    auto l2 = a.Ref("requiredVersion").AddValueListener(version.Listener());
+    Frame();
+    a.userId.reset();
+    Frame();
+    Seed("users/u1/profile/level", 5);
+    Frame();
+    ASSERT_EQ(own.seen.size(), 2u);
+    EXPECT_EQ(own.seen[0], "null");
+    EXPECT_NE(own.seen[1].find("error: permission denied"), std::string::npos);
+    EXPECT_FALSE(l1.Active());
+    EXPECT_TRUE(l2.Active());
+}
+
+TEST_F(DatabaseClientTest, TransactionRacingAnotherWorldsWrite) {
+    Player& a = AddPlayer("u1");
+    Player& op = AddPlayer("u1");  // a second device of the same user
+    Seed("users/u1/counter", 1);
+    Recorder seenByA;
+    auto listener = a.Ref("users/u1/counter").AddValueListener(seenByA.Listener());
+    Frame();
+    a.client->SetLatencyFrames(2);
+    auto increment = a.Ref("users/u1/counter").RunTransaction([](const json& current) -> std::optional<json> {
+        return current.is_null() ? 1 : current.get<int>() + 1;
+    });
+    auto race = op.Ref("users/u1/counter").SetValue(10);  // reaches the server first
+    Frame(3);
+    ASSERT_TRUE(increment.IsCompletedSuccessfully());
+    EXPECT_TRUE(increment.Result().committed);
+    EXPECT_EQ(increment.Result().snapshot.Value(), json(11));
+    EXPECT_EQ(OnServer("users/u1/counter"), "11");
+    // A's own view: the local guess (2) at once, then the server's answer.
+    EXPECT_EQ(seenByA.seen, (std::vector<std::string>{"1", "2", "11"}));
+
+    auto abort = a.Ref("users/u1/counter").RunTransaction([](const json&) -> std::optional<json> { return std::nullopt; });
+    Frame(3);
+    ASSERT_TRUE(abort.IsCompletedSuccessfully());
+    EXPECT_FALSE(abort.Result().committed);
+    EXPECT_EQ(abort.Result().snapshot.Value(), json(11));
+}
+
+TEST_F(DatabaseClientTest, ChildListenerReportsAddedChangedRemoved) {
+    Player& a = AddPlayer("u1");
+    Seed("users/u1/members", {{"bob", 1}, {"ann", 1}});
+    std::vector<std::string> seen;
+    auto listener = a.Ref("users/u1/members").AddChildListener([&](const ChildEvent& e) {
+        static const char* const kNames[] = {"added", "changed", "removed", "error"};
+        seen.push_back(fmt::format("{} {}", kNames[static_cast<int>(e.type)], e.snapshot.Key()));
+    });
+    Frame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"added ann", "added bob"}));
+    seen.clear();
+    auto update = a.Ref("users/u1/members").UpdateChildren({{"ann", nullptr}, {"cid", 1}, {"bob", 2}});
+    Frame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"removed ann", "changed bob", "added cid"}));
+    seen.clear();
+    auto remove = a.Ref("users/u1/members").RemoveValue();
+    Frame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"removed bob", "removed cid"}));
+}
+
+TEST_F(DatabaseClientTest, DetachingDropsQueuedEvents) {
+    Player& b = AddPlayer("u2");
+    Seed("requiredVersion", 1);
+    Recorder seen;
+    auto listener = b.Ref("requiredVersion").AddValueListener(seen.Listener());
+    Frame();
+    ASSERT_TRUE(server.Load(Path::Parse("requiredVersion"), 2).ok());  // queued for b
+    listener.Remove();
+    Frame();
+    EXPECT_EQ(seen.seen, std::vector<std::string>{"1"});
+}
+
+TEST_F(DatabaseClientTest, LatencyDelaysCompletionByFramesAndKeepsOrder) {
+    for (int latency : {0, 1, 3}) {
+        SCOPED_TRACE(latency);
+        Player& a = AddPlayer("u1");
+        a.client->SetLatencyFrames(latency);
+        auto write = a.Ref("users/u1/a").SetValue(latency);
+        int frames = 0;
+        while (!write.IsCompleted() && frames < 10) {
+            Frame();
+            ++frames;
+        }
+        EXPECT_EQ(frames, latency + 1);
+        players.clear();
+    }
+    // A later request with less latency does not overtake an earlier one.
+    Player& a = AddPlayer("u1");
+    a.client->SetLatencyFrames(3);
+    auto first = a.Ref("users/u1/order").SetValue("first");
+    a.client->SetLatencyFrames(0);
+    auto second = a.Ref("users/u1/order").SetValue("second");
+    Frame(5);
+    EXPECT_TRUE(first.IsCompletedSuccessfully());
+    EXPECT_TRUE(second.IsCompletedSuccessfully());
+    EXPECT_EQ(OnServer("users/u1/order"), "\"second\"");
+}
+
+TEST_F(DatabaseClientTest, InjectedFailuresAndRequestsThatNeverComplete) {
+    Player& a = AddPlayer("u1");
+    Seed("users/u1/gold", 5);
+    Recorder seen;
+    auto listener = a.Ref("users/u1/gold").AddValueListener(seen.Listener());
+    Frame();
+    a.client->FailNextOperations("users/u1", 1, "token expired (auth/invalid-token)");
+    auto failed = a.Ref("users/u1").UpdateChildren({{"gold", 6}});
+    auto elsewhere = a.Ref("nicknames/x").GetValue();
+    Frame();
+    EXPECT_TRUE(failed.IsFaulted());
+    EXPECT_EQ(failed.ErrorMessage(), "token expired (auth/invalid-token)");
+    EXPECT_TRUE(elsewhere.IsCompletedSuccessfully());
+    auto next = a.Ref("users/u1/gold").SetValue(7);
+    Frame();
+    EXPECT_TRUE(next.IsCompletedSuccessfully()) << "only the next one fails";
+    // The failed write showed, then went back.
+    EXPECT_EQ(seen.seen, (std::vector<std::string>{"5", "6", "5", "7"}));
+    EXPECT_EQ(OnServer("users/u1/gold"), "7");
+
+    a.client->SetNeverComplete("users/u1/profile");
+    auto hung = a.Ref("users/u1/profile/level").SetValue(2);
+    auto fine = a.Ref("users/u1/gold").SetValue(8);
+    Frame(5);
+    EXPECT_FALSE(hung.IsCompleted());
+    EXPECT_TRUE(fine.IsCompletedSuccessfully());
+    EXPECT_EQ(a.client->OutstandingRequests(), 1u);
+    EXPECT_EQ(OnServer("users/u1/profile"), "null");
+}
+
+TEST_F(DatabaseClientTest, MalformedPathsFailAtTheNextPumpNamingTheKey) {
+    Player& a = AddPlayer("u1");
+    const Reference bad = a.Ref("users/u1").Child("nick.name");
+    auto write = bad.SetValue(1);
+    auto badValue = a.Ref("users/u1").SetValue({{"ok", 1}, {"no#pe", 2}});
+    Recorder seen;
+    auto listener = bad.AddValueListener(seen.Listener());
+    EXPECT_FALSE(write.IsCompleted());
+    Frame();
+    ASSERT_TRUE(write.IsFaulted());
+    EXPECT_NE(write.ErrorMessage().find("\"nick.name\""), std::string::npos) << write.ErrorMessage();
+    ASSERT_TRUE(badValue.IsFaulted());
+    EXPECT_NE(badValue.ErrorMessage().find("\"no#pe\""), std::string::npos) << badValue.ErrorMessage();
+    ASSERT_EQ(seen.seen.size(), 1u);
+    EXPECT_NE(seen.seen[0].find("nick.name"), std::string::npos);
+    EXPECT_EQ(OnServer("users/u1"), "null");
+}
+
+class DurableClientTest : public DatabaseClientTest {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/herofield-dbclient-XXXXXX";
+        dir = ::mkdtemp(pattern);
+    }
+    void TearDown() override {
+        players.clear();
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(DurableClientTest, AnAcknowledgedWriteIsOnDisk) {
+    {
+        auto durable = DatabaseServer::Open(clock, DatabaseServer::FileIn(dir));
+        Player& a = AddPlayer("u1", durable.get());
+        auto write = a.Ref("users/u1").UpdateChildren({{"profile/level", 4}, {"resources/gold", 1767225600000.0}});
+        Frame();
+        ASSERT_TRUE(write.IsCompletedSuccessfully());
+        players.clear();  // no further pump, no further commit
+    }
+    auto reopened = DatabaseServer::Open(clock, DatabaseServer::FileIn(dir));
+    EXPECT_EQ(reopened->Dump(Path::Parse("users/u1")), (json{{"profile", {{"level", 4}}}, {"resources", {{"gold", 1767225600000}}}}));
+}
+
+TEST_F(DatabaseClientTest, AWriteThatCannotBeSavedFailsAndGoesBack) {
+    Player& a = AddPlayer("u1");
+    Recorder seen;
+    auto listener = a.Ref("users/u1/gold").AddValueListener(seen.Listener());
+    Frame();
+    server.FailNextCommit("disk full");
+    auto write = a.Ref("users/u1/gold").SetValue(9);
+    Frame();
+    ASSERT_TRUE(write.IsFaulted());
+    EXPECT_NE(write.ErrorMessage().find("not saved: disk full"), std::string::npos) << write.ErrorMessage();
+    EXPECT_EQ(seen.seen, (std::vector<std::string>{"null", "9", "null"}));
+    EXPECT_EQ(OnServer("users/u1/gold"), "null");
+}
+
+}  // namespace
+}  // namespace platform::database
