@@ -1,4 +1,4 @@
-# The two commands: `make run` plays a short headless demo, `make test` runs every test
+# The two commands: `make run` runs the game headless for a few seconds, `make test` runs every test
 # (release build, then the sanitizer build). Both install missing Debian packages first.
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 BIN := build/release/src/app/herofield
@@ -13,7 +13,7 @@ build: deps
 	@cmake --build --preset release -j $(JOBS)
 
 run: build
-	@$(BIN) demo
+	@$(BIN) run --seconds 3
 
 test: test-release test-sanitize
 

@@ -2,26 +2,45 @@
 #include "app/cli.h"
 
 #include <CLI/CLI.hpp>
-#include <fmt/format.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include "app/data_directory.h"
+#include "app/db_command.h"
+#include "app/run_command.h"
 
 namespace app {
 
 int RunCommandLine(int argc, char** argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return RunCommandLine(args, std::cout, std::cerr);
+}
+
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CLI::App cli{"herofield: an online hero-collecting role-playing game client"};
+    cli.name("herofield");
     cli.set_version_flag("--version", std::string("herofield ") + HEROFIELD_VERSION);
     cli.require_subcommand(0, 1);
-    auto* demo = cli.add_subcommand("demo", "Run a short headless demo and exit");
+    std::string dataDirectory;
+    cli.add_option("--data-dir", dataDirectory,
+                   "Where the database, preferences, accounts and device id are kept "
+                   "(default: $XDG_DATA_HOME/herofield)");
+
+    int exitCode = 0;
+    AddRunCommand(cli, out, exitCode);
+    AddDbCommand(cli, [&dataDirectory] { return dataDirectory.empty() ? DefaultDataDirectory() : std::filesystem::path(dataDirectory); },
+                 exitCode);
+
+    // CLI11 parses a vector back to front.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
-        cli.parse(argc, argv);
+        cli.parse(reversed);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        return cli.exit(e, out, err);
     }
-    if (demo->parsed()) {
-        fmt::print("herofield {}: demo finished\n", HEROFIELD_VERSION);
-        return 0;
-    }
-    fmt::print("{}", cli.help());
-    return 0;
+    if (cli.get_subcommands().empty()) out << cli.help();
+    return exitCode;
 }
 
 }  // namespace app

@@ -1,9 +1,17 @@
-// The program's command line: parses arguments and runs the chosen command.
+// The program's command line: global options, then one command. Each command lives in a file of
+// its own with an Add...Command function that cli.cpp calls, so later commands slot in beside
+// them.
 #pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
 
 namespace app {
 
 // Returns the process exit code.
 int RunCommandLine(int argc, char** argv);
+// The same with the arguments after the program name and the streams to print to (tests).
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace app
