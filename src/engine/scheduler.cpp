@@ -175,25 +175,25 @@ void Scheduler::Fire(Entry& e) {
 }
 
 namespace {
+// One pass over a wait list. `visit` returns true to keep an entry. Entries added while the pass
+// runs (a resumed routine waiting again) are left for the next pass. An entry is moved out only
+// when it is visited, since a visit may append to the list and move its storage.
 template <typename List, typename Visit>
-void Pass(List& list, List& spare, Visit&& visit) {
-    // Entries added while this pass runs are left for the next one.
+void Pass(List& list, Visit&& visit) {
     const std::size_t count = list.size();
-    List kept;
-    kept.swap(spare);
-    kept.clear();
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
         auto entry = std::move(list[i]);
-        if (visit(entry)) kept.push_back(std::move(entry));
+        if (visit(entry)) list[kept++] = std::move(entry);
     }
-    for (std::size_t i = count; i < list.size(); ++i) kept.push_back(std::move(list[i]));
-    list.swap(kept);
-    spare = std::move(kept);
+    const std::size_t added = list.size() - count;
+    for (std::size_t i = 0; i < added; ++i) list[kept + i] = std::move(list[count + i]);
+    list.resize(kept + added);
 }
 }  // namespace
 
 void Scheduler::RunDue() {
-    Pass(waiting, spareWaiting, [this](Entry& e) {
+    Pass(waiting, [this](Entry& e) {
         if (!IsLive(e)) return false;
         bool due;
         try {
@@ -210,7 +210,7 @@ void Scheduler::RunDue() {
 }
 
 void Scheduler::RunEndOfFrame() {
-    Pass(endOfFrame, spareEndOfFrame, [this](Entry& e) {
+    Pass(endOfFrame, [this](Entry& e) {
         if (IsLive(e)) Fire(e);
         return false;
     });

@@ -97,8 +97,6 @@ private:
     SlotTable<RoutineId, std::unique_ptr<RoutineState>> routines;
     std::vector<Entry> waiting;
     std::vector<Entry> endOfFrame;
-    std::vector<Entry> spareWaiting;  // reused buffers of the passes
-    std::vector<Entry> spareEndOfFrame;
     std::vector<RoutineId> toReap;
 };
 
