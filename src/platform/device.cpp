@@ -101,7 +101,14 @@ std::optional<Device> Device::Open(DeviceOptions options, std::string* error) {
     return Device(std::move(options), std::move(id));
 }
 
-Device& Device::Current() { return engine::World::Current().registry().GetOrCreate<Device>(); }
+Device& Device::Current() {
+    engine::World& world = engine::World::Current();
+    if (Device* installed = world.registry().Find<Device>()) return *installed;
+    // A default desktop reads the world's device clock (the backend clock plus its skew).
+    DeviceOptions options;
+    options.utcNowMillis = [&world] { return world.DeviceNowMillis(); };
+    return world.registry().Emplace<Device>(Device(std::move(options), NewRandomHexId(kGeneratedIdLength)));
+}
 
 std::optional<std::string> Device::Env(const char* name) const {
     if (options.environment) return options.environment(name);

@@ -59,7 +59,7 @@ public:
     static std::optional<Device> Open(DeviceOptions options, std::string* error = nullptr);
 
     // The device of the current world: the one installed in its registry, else a default
-    // desktop device created on first use.
+    // desktop device on the world's device clock, created on first use.
     static Device& Current();
 
     [[nodiscard]] const std::string& UniqueIdentifier() const { return deviceId; }

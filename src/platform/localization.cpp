@@ -1,6 +1,8 @@
 // Locale selection of one world.
 #include "platform/localization.h"
 
+#include <algorithm>
+
 #include "engine/world.h"
 
 namespace platform {
@@ -18,6 +20,28 @@ Localization::Localization()
 
 Localization& Localization::Current() {
     return engine::World::Current().registry().GetOrCreate<Localization>();
+}
+
+engine::Task<void> Localization::InitializationOperation() {
+    if (!initializationTask) {
+        engine::World& world = engine::World::Current();
+        initialization = std::make_shared<engine::TaskCompletionSource<void>>(world);
+        initializationTask = initialization->GetTask();
+        initializationPump = world.AddServicePump([this] { CompleteInitialization(); });
+    }
+    return *initializationTask;
+}
+
+void Localization::CompleteInitialization() {
+    if (initialized || initializationHeld || !initialization) return;
+    initialized = true;
+    initialization->SetResult();
+}
+
+const Locale* Localization::SelectedLocale() const {
+    if (!selected) return nullptr;
+    auto it = std::find_if(locales.begin(), locales.end(), [&](const Locale& l) { return l.code == *selected; });
+    return it == locales.end() ? nullptr : &*it;
 }
 
 void Localization::SetSelectedLocale(std::optional<std::string> code) {

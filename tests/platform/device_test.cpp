@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/files.h"
+#include "engine/world.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -138,3 +139,17 @@ TEST(Device, LocalDateTimeCrossesDaysYearsAndLeapDays) {
 }
 
 }  // namespace
+
+TEST(DeviceOfAWorld, DefaultsToADesktopOnTheWorldsDeviceClock) {
+    engine::ManualUtcClock clock(1767225600000000LL);
+    engine::WorldOptions options;
+    options.backendClock = &clock;
+    options.deviceSkewMillis = 1500;
+    engine::World world(options);
+    engine::WorldScope scope(world);
+    platform::Device& device = platform::Device::Current();
+    EXPECT_EQ(&platform::Device::Current(), &device);
+    EXPECT_EQ(device.UtcNowMillis(), 1767225601500);
+    world.registry().Emplace<Device>(*Device::Open(DeviceOptions{.deviceIdOverride = "installed"}));
+    EXPECT_EQ(platform::Device::Current().UniqueIdentifier(), "installed");
+}
