@@ -34,6 +34,8 @@ struct AuthServerOptions {
 class AuthServer {
 public:
     static constexpr std::size_t kUserIdLength = 28;
+    // The state file's name in the data directory.
+    static constexpr std::string_view kStateFileName = "auth-accounts.json";
 
     // A server that keeps everything in memory. `clock` must outlive the server.
     explicit AuthServer(const engine::UtcClock& clock, AuthServerOptions options = {});

@@ -35,6 +35,9 @@ struct LocalAccount {
 
 class LocalAccountStore {
 public:
+    // The file's name in the data directory.
+    static constexpr std::string_view kFileName = "local-accounts.json";
+
     // An empty store in memory.
     LocalAccountStore() = default;
 

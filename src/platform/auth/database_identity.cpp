@@ -1,0 +1,18 @@
+// The database's identity from the world's sign-in.
+#include "platform/auth/database_identity.h"
+
+#include "engine/world.h"
+#include "platform/auth/auth_client.h"
+#include "platform/database/database_client.h"
+
+namespace platform {
+
+void UseSignedInIdentity(database::DatabaseClient& database, engine::World& world) {
+    database.SetIdentityProvider([&world]() -> std::optional<std::string> {
+        const AuthClient* auth = world.registry().Find<AuthClient>();
+        if (!auth || !auth->CurrentUser()) return std::nullopt;
+        return auth->CurrentUser()->userId;
+    });
+}
+
+}  // namespace platform
