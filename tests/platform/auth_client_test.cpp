@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <vector>
 
 #include "engine/files.h"
@@ -297,6 +299,42 @@ TEST_F(AuthClientTest, ADamagedKeptSignInIsIgnoredWithAWarning) {
     EXPECT_NE(logged[0].message.find(keptFile.string()), std::string::npos);
     SignIn(client, *world, "alice");  // and the next sign-in replaces it
     EXPECT_NE(engine::ReadWholeFile(keptFile).value_or("").find("refreshToken"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AuthClientTest, NoTokenReachesTheLog) {
+    std::vector<std::string> lines;
+    engine::Subscription sink = world->log().AddSink([&](const engine::LogRecord& r) { lines.push_back(r.message); });
+    std::vector<std::string> secrets;
+    {
+        AuthClient& client = Install(*world);
+        SignIn(client, *world, "alice");
+        engine::Task<std::string> token = client.TokenAsync(true);
+        ASSERT_TRUE(StepUntilDone(*world, token));
+        secrets.push_back(token.Result());
+        const auto kept = nlohmann::json::parse(engine::ReadWholeFile(keptFile).value_or("{}"));
+        secrets.push_back(kept.value("refreshToken", ""));
+        ASSERT_FALSE(secrets.back().empty());
+    }
+    DeleteFromAnotherDevice("alice");
+    // A restart whose kept sign-in has ended is logged.
+    ASSERT_TRUE(engine::WriteFileAtomically(
+        keptFile, nlohmann::json{{"version", 1}, {"userId", "u"}, {"email", ""}, {"displayName", ""},
+                                 {"provider", "Google"}, {"refreshToken", secrets.back()}}
+                      .dump()));
+    auto restarted = backend.NewWorld();
+    engine::Subscription restartedSink =
+        restarted->log().AddSink([&](const engine::LogRecord& r) { lines.push_back(r.message); });
+    AuthClient& client = Install(*restarted);
+    restarted->Step(0.02f);
+    EXPECT_EQ(client.CurrentUser(), nullptr);
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines) {
+        for (const std::string& secret : secrets) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
 }
 
 }  // namespace
