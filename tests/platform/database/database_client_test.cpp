@@ -94,8 +94,10 @@ TEST_F(DatabaseClientTest, TwoWorldsSeeEachOthersWritesAtTheirNextPump) {
     auto first = a.Ref("fieldHeroes/alice").UpdateChildren({{"enhanceLevel", 1}});
     auto second = a.Ref("fieldHeroes/alice").UpdateChildren({{"enhanceLevel", 2}});
     EXPECT_EQ(seenByB.seen, std::vector<std::string>{"null"});
-    Frame();
+    b.world->Step(0.016f);  // only B's pump: B sees the writes, A's completions wait for A's
     EXPECT_EQ(seenByB.seen, (std::vector<std::string>{"null", "1", "2"})) << "one event per change";
+    EXPECT_FALSE(first.IsCompleted());
+    a.world->Step(0.016f);
     EXPECT_TRUE(first.IsCompletedSuccessfully());
     EXPECT_TRUE(second.IsCompletedSuccessfully());
 }
