@@ -29,8 +29,9 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
 
     int exitCode = 0;
     AddRunCommand(cli, out, exitCode);
-    AddDbCommand(cli, [&dataDirectory] { return dataDirectory.empty() ? DefaultDataDirectory() : std::filesystem::path(dataDirectory); },
-                 exitCode);
+    AddDbCommand(
+        cli, [&dataDirectory] { return dataDirectory.empty() ? DefaultDataDirectory() : std::filesystem::path(dataDirectory); },
+        out, err, exitCode);
 
     // CLI11 parses a vector back to front.
     std::vector<std::string> reversed(args.rbegin(), args.rend());

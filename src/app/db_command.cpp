@@ -4,7 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
-#include <iostream>
+#include <ostream>
 #include <nlohmann/json.hpp>
 
 #include "engine/clock.h"
@@ -86,7 +86,8 @@ int DbSet(const std::filesystem::path& dataDirectory, const std::string& path, c
     }
 }
 
-void AddDbCommand(CLI::App& cli, std::function<std::filesystem::path()> dataDirectory, int& exitCode) {
+void AddDbCommand(CLI::App& cli, std::function<std::filesystem::path()> dataDirectory, std::ostream& out,
+                  std::ostream& err, int& exitCode) {
     auto* command = cli.add_subcommand("db", "Read or write the database of the data directory (as the operator)");
     command->require_subcommand(1);
     auto path = std::make_shared<std::string>();
@@ -94,12 +95,12 @@ void AddDbCommand(CLI::App& cli, std::function<std::filesystem::path()> dataDire
 
     auto* get = command->add_subcommand("get", "Print the value at PATH as JSON");
     get->add_option("PATH", *path, "Database path, such as requiredVersion or users/<user id>")->required();
-    get->callback([=, &exitCode] { exitCode = DbGet(dataDirectory(), *path, std::cout, std::cerr); });
+    get->callback([=, &out, &err, &exitCode] { exitCode = DbGet(dataDirectory(), *path, out, err); });
 
     auto* set = command->add_subcommand("set", "Write JSON at PATH");
     set->add_option("PATH", *path, "Database path")->required();
     set->add_option("JSON", *value, "The value, as JSON (null removes)")->required();
-    set->callback([=, &exitCode] { exitCode = DbSet(dataDirectory(), *path, *value, std::cerr); });
+    set->callback([=, &err, &exitCode] { exitCode = DbSet(dataDirectory(), *path, *value, err); });
 }
 
 }  // namespace app

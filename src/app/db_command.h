@@ -22,7 +22,9 @@ int DbSet(const std::filesystem::path& dataDirectory, const std::string& path, c
           std::ostream& err);
 
 // Adds the `db` command with its `get` and `set` subcommands to `cli`. `dataDirectory` is asked
-// when the command runs (after the options are parsed); `exitCode` receives the result.
-void AddDbCommand(CLI::App& cli, std::function<std::filesystem::path()> dataDirectory, int& exitCode);
+// when the command runs (after the options are parsed); `exitCode` receives the result. The
+// streams must outlive the parse.
+void AddDbCommand(CLI::App& cli, std::function<std::filesystem::path()> dataDirectory, std::ostream& out,
+                  std::ostream& err, int& exitCode);
 
 }  // namespace app

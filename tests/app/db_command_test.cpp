@@ -1,12 +1,12 @@
 #include "app/db_command.h"
 
-#include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
+#include "app/cli.h"
 #include "engine/clock.h"
 #include "platform/database/database_server.h"
 
@@ -64,13 +64,14 @@ TEST_F(DbCommandTest, BadInputAndALockedDirectoryAreClearErrors) {
 }
 
 TEST_F(DbCommandTest, CommandLineRunsTheSubcommands) {
-    CLI::App cli;
-    int exitCode = -1;
-    AddDbCommand(cli, [&] { return dir; }, exitCode);
-    const char* argv[] = {"herofield", "db", "set", "requiredVersion", "5"};
-    cli.parse(5, const_cast<char**>(argv));
-    EXPECT_EQ(exitCode, 0);
-    EXPECT_EQ(Get("requiredVersion"), "5\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::string dataDir = dir.string();
+    EXPECT_EQ(RunCommandLine({"--data-dir", dataDir, "db", "set", "requiredVersion", "5"}, out, err), 0) << err.str();
+    EXPECT_EQ(RunCommandLine({"--data-dir", dataDir, "db", "get", "requiredVersion"}, out, err), 0) << err.str();
+    EXPECT_EQ(out.str(), "5\n");
+    EXPECT_EQ(RunCommandLine({"--data-dir", dataDir, "db", "set", "bad.path", "1"}, out, err), 2);
+    EXPECT_NE(err.str().find("\"bad.path\""), std::string::npos) << err.str();
 }
 
 }  // namespace
