@@ -57,6 +57,11 @@ public:
     void SetIdentityProvider(std::function<std::optional<std::string>()> provider);
     [[nodiscard]] std::optional<std::string> CurrentUserId() const;
 
+    // This client keeps no local copy of the tree between runs and is always connected, so
+    // these two ask for what already holds; they exist for callers that set them at start.
+    void SetPersistenceEnabled(bool enabled) { (void)enabled; }
+    void GoOnline() {}
+
     // Requests issued and not yet completed (a held request counts forever).
     [[nodiscard]] std::size_t OutstandingRequests() const;
     // The estimate of server clock minus device clock, in milliseconds, that the
