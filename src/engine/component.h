@@ -20,7 +20,8 @@
 //     first calls OnDisable on every component of the batch, then OnDestroy on every one, then
 //     frees them; parents come before children.
 //  8. From Destroy until the end of the frame the component gets no Start, Update, LateUpdate,
-//     routine step or delayed call; handles to it still resolve until it is freed.
+//     routine step or delayed call; handles to it still resolve until it is freed. (A Destroy
+//     inside Awake still lets OnEnable run: both belong to the wake.)
 //  9. OnApplicationPause(bool), OnApplicationFocus(bool), OnApplicationQuit(): on every awake
 //     component of an object active in the hierarchy, in creation order, when the world
 //     simulates them. Quit then disables and destroys every object as in 7.

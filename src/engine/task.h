@@ -9,7 +9,8 @@
 //
 // Rules:
 //  - A coroutine returning Task<T> starts at once and runs synchronously up to its first wait;
-//    it completes with co_return or with the exception that escapes it.
+//    it completes with co_return or with the exception that escapes it. It belongs to the world
+//    that is current when it starts. REQUIRES: a world is current.
 //  - The continuations of a task that completes later (an awaiting routine or task, a
 //    ContinueWith callback) always run on the world's main thread from the frame pump (the
 //    main-thread queue, drained after the service pumps), never inside the call that completed

@@ -39,6 +39,10 @@ public:
         co_await load;
         trace->push_back("load done seen");
     }
+    engine::Routine LoadAndWait(int buildIndex) {
+        co_await engine::SceneManager::Current().LoadSceneAsync(buildIndex);  // a temporary operation
+        trace->push_back("loaded " + engine::SceneManager::Current().GetActiveScene().name());
+    }
 };
 
 struct Fixture {
@@ -127,6 +131,18 @@ TEST(SceneManager, ActivationCanBeHeldAndUnknownScenesFail) {
     EXPECT_TRUE(unknown.isDone());
     EXPECT_TRUE(unknown.failed());
     EXPECT_EQ(f.world.scenes().GetActiveScene().buildIndex(), 0);
+}
+
+TEST(SceneManager, ARoutineCanAwaitTheLoadItStarts) {
+    Fixture f;
+    std::vector<std::string> trace;
+    GameObject& kept = GameObject::Create("kept");
+    engine::DontDestroyOnLoad(kept);
+    auto& loader = kept.AddComponent<Loader>();
+    loader.trace = &trace;
+    loader.StartRoutine(loader.LoadAndWait(1));
+    f.world.RunFrames(5, 0.1f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"loaded Field"}));
 }
 
 TEST(SceneManager, DontDestroyOnLoadRefusesAChild) {
