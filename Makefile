@@ -1,5 +1,7 @@
 # The two commands: `make run` runs the game headless for a few seconds, `make test` runs every test
 # (release build, then the sanitizer build). Both install missing Debian packages first.
+# The build tool that CMake runs is a make too: keep its directory chatter out of the output.
+MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 BIN := build/release/src/app/herofield
 
