@@ -1,6 +1,8 @@
 // The outcome of one attack, carried by value to the damaged unit.
 #pragma once
 
+#include "engine/game_object.h"
+#include "engine/ref.h"
 #include "rules/fwd.h"
 
 namespace game {
@@ -14,9 +16,9 @@ struct CombatResult {
     // Element of a magical hit built by Magical(); None otherwise.
     game::ElementType ElementType = game::ElementType::None;
     bool IsPvP = false;
-    // The struck unit's object, set by the factories that take it. Not owned; valid only while
-    // the attack that produced this result is being delivered.
-    engine::GameObject* Target = nullptr;
+    // The struck unit's object, set by the factories that take it; reads as none once that object
+    // is destroyed.
+    engine::Ref<engine::GameObject> Target;
 
     CombatResult() = default;
     CombatResult(bool isHit, bool isCritical, int damage, game::DamageType damageType, bool isPhysical)
@@ -32,13 +34,14 @@ struct CombatResult {
           IsPvP(isPvP) {}
 
     [[nodiscard]] static CombatResult Miss() { return CombatResult(false, false, 0, game::DamageType::Normal, true); }
-    [[nodiscard]] static CombatResult Physical(int damage, bool isCritical, bool isPvP, engine::GameObject* target) {
+    [[nodiscard]] static CombatResult Physical(int damage, bool isCritical, bool isPvP,
+                                               engine::Ref<engine::GameObject> target) {
         CombatResult result(true, isCritical, damage, game::DamageType::Normal, true, game::ElementType::None, isPvP);
         result.Target = target;
         return result;
     }
     [[nodiscard]] static CombatResult Magical(int damage, game::ElementType element, bool isCritical, bool isPvP,
-                                              engine::GameObject* target) {
+                                              engine::Ref<engine::GameObject> target) {
         CombatResult result(true, isCritical, damage, game::DamageType::Normal, false, element, isPvP);
         result.Target = target;
         return result;

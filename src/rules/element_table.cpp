@@ -23,7 +23,7 @@ constexpr std::array<Row, kElementCount> kMultipliers = {{
 constexpr Row kNeutralRow = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kNeutral = 1.0f;
 
-constexpr std::array<Color, kElementCount> kColors = {{
+constexpr std::array<engine::Color, kElementCount> kColors = {{
     {0.5f, 0.5f, 0.5f, 1.0f},
     {1.0f, 0.3f, 0.0f, 1.0f},
     {0.3f, 0.8f, 1.0f, 1.0f},
@@ -45,7 +45,7 @@ float ElementTable::GetDamageMultiplier(ElementType attacker, ElementType defend
     return ByKey(ByKey(kMultipliers, attacker, kNeutralRow), defender, kNeutral);
 }
 
-Color ElementTable::GetElementColor(ElementType element) { return ByKey(kColors, element, kColors[0]); }
+engine::Color ElementTable::GetElementColor(ElementType element) { return ByKey(kColors, element, kColors[0]); }
 
 std::string_view ElementTable::GetElementName(ElementType element) {
     return GetElementName(element, DisplayLanguage());

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/localization.h"
-#include "rules/color.h"
+#include "engine/color.h"
 #include "rules/fwd.h"
 
 namespace game {
@@ -17,7 +17,7 @@ public:
     // formulas consult it only when both elements are not None.
     [[nodiscard]] static float GetDamageMultiplier(ElementType attacker, ElementType defender);
     // Grey for None and any value outside the elements.
-    [[nodiscard]] static Color GetElementColor(ElementType element);
+    [[nodiscard]] static engine::Color GetElementColor(ElementType element);
     // The element's name in the current display language; a neutral name for None and any value
     // outside the elements.
     [[nodiscard]] static std::string_view GetElementName(ElementType element);

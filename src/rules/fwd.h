@@ -84,6 +84,5 @@ class SetEffect;
 class EquipmentSlotHelper;
 class ItemEnhanceRules;
 struct EnhanceResult;
-struct Color;
 
 }  // namespace game

@@ -24,7 +24,7 @@ struct RarityRow {
     int sellMultiplier;
     int combatPowerBonus;
     int elementalResistBonus;
-    Color color;
+    engine::Color color;
     std::string_view description;
 };
 
@@ -54,7 +54,7 @@ const RarityRow& RowOf(HeroRarity rarity) { return ByKey(kRows, rarity, kOtherRo
 float HeroRarityRules::GetStatMultiplier(HeroRarity rarity) { return RowOf(rarity).statMultiplier; }
 float HeroRarityRules::GetAttackSpeedBonus(HeroRarity rarity) { return RowOf(rarity).attackSpeedBonus; }
 int HeroRarityRules::GetSafeEnhanceLevel(HeroRarity rarity) { return RowOf(rarity).safeLevel; }
-Color HeroRarityRules::GetRarityColor(HeroRarity rarity) { return RowOf(rarity).color; }
+engine::Color HeroRarityRules::GetRarityColor(HeroRarity rarity) { return RowOf(rarity).color; }
 int HeroRarityRules::GetCombatPowerBonus(HeroRarity rarity) { return RowOf(rarity).combatPowerBonus; }
 int HeroRarityRules::GetElementalResistBonus(HeroRarity rarity) { return RowOf(rarity).elementalResistBonus; }
 std::int64_t HeroRarityRules::GetBaseSellPrice(HeroRarity rarity) { return RowOf(rarity).baseSellPrice; }

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/random.h"
-#include "rules/color.h"
+#include "engine/color.h"
 #include "rules/fwd.h"
 
 namespace game {
@@ -25,7 +25,7 @@ public:
     [[nodiscard]] static float GetStatMultiplier(HeroRarity rarity);
     [[nodiscard]] static float GetAttackSpeedBonus(HeroRarity rarity);
     [[nodiscard]] static int GetSafeEnhanceLevel(HeroRarity rarity);
-    [[nodiscard]] static Color GetRarityColor(HeroRarity rarity);
+    [[nodiscard]] static engine::Color GetRarityColor(HeroRarity rarity);
     [[nodiscard]] static int GetCombatPowerBonus(HeroRarity rarity);
     [[nodiscard]] static int GetElementalResistBonus(HeroRarity rarity);
     [[nodiscard]] static std::int64_t GetBaseSellPrice(HeroRarity rarity);

@@ -35,10 +35,10 @@ TEST(ElementTable, ValuesOutsideTheElementsAreNeutralAndGrey) {
     const auto outside = static_cast<ElementType>(5);
     EXPECT_EQ(ElementTable::GetDamageMultiplier(outside, Fire), 1.0f);
     EXPECT_EQ(ElementTable::GetDamageMultiplier(Chaos, static_cast<ElementType>(-1)), 1.0f);
-    const Color grey{0.5f, 0.5f, 0.5f, 1.0f};
+    const engine::Color grey{0.5f, 0.5f, 0.5f, 1.0f};
     EXPECT_EQ(ElementTable::GetElementColor(None), grey);
     EXPECT_EQ(ElementTable::GetElementColor(outside), grey);
-    EXPECT_EQ(ElementTable::GetElementColor(Fire), (Color{1.0f, 0.3f, 0.0f, 1.0f}));
+    EXPECT_EQ(ElementTable::GetElementColor(Fire), (engine::Color{1.0f, 0.3f, 0.0f, 1.0f}));
     EXPECT_EQ(ElementTable::GetElementName(outside, platform::TextLanguage::English),
               ElementTable::GetElementName(None, platform::TextLanguage::English));
 }

@@ -88,8 +88,8 @@ TEST(HeroRarityRules, SellPriceIgnoresTheSeal) {
 
 TEST(HeroRarityRules, RarityOutsideTheTableIsCommonButWhite) {
     const auto outside = static_cast<HeroRarity>(-2);
-    EXPECT_EQ(HeroRarityRules::GetRarityColor(outside), (Color{1.0f, 1.0f, 1.0f, 1.0f}));
-    EXPECT_EQ(HeroRarityRules::GetRarityColor(Common), (Color{0.5f, 0.5f, 0.5f, 1.0f}));
+    EXPECT_EQ(HeroRarityRules::GetRarityColor(outside), (engine::Color{1.0f, 1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(HeroRarityRules::GetRarityColor(Common), (engine::Color{0.5f, 0.5f, 0.5f, 1.0f}));
     EXPECT_EQ(HeroRarityRules::GetStatMultiplier(outside), 1.0f);
     EXPECT_EQ(HeroRarityRules::GetSafeEnhanceLevel(outside), 3);
     EXPECT_EQ(HeroRarityRules::GetCombatPowerBonus(outside), 0);

@@ -211,7 +211,7 @@ std::string Name(ItemEnhanceRules::EnhanceFailureType type) {
     return std::to_string(static_cast<int>(type));
 }
 
-std::vector<float> ColorOf(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+std::vector<float> ColorOf(const engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
 std::vector<float> FloatsOf(const json& j) {
     std::vector<float> values;
     for (const json& v : j) values.push_back(F(v));
