@@ -11,6 +11,7 @@ class SetEffect {
 public:
     virtual ~SetEffect() = default;
 
+    std::string id;          // the content name, unique among set effects
     std::string effectName;  // default language
     std::string effectNameEn;
     std::string effectNameJp;

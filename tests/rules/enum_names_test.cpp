@@ -8,14 +8,16 @@ namespace {
 template <typename E>
 void ExpectRoundTrip(std::size_t count) {
     ASSERT_EQ(NamesOf<E>().size(), count);
-    for (std::size_t i = 0; i < count; ++i) {
+    const std::int64_t first = FirstValueOf<E>;
+    for (std::int64_t i = first; i < first + static_cast<std::int64_t>(count); ++i) {
         const auto value = static_cast<E>(i);
         EXPECT_TRUE(IsDefined(value));
         EXPECT_EQ(ParseEnum<E>(ToString(value)), value) << ToString(value);
     }
-    EXPECT_FALSE(IsDefined(static_cast<E>(count)));
-    EXPECT_FALSE(IsDefined(static_cast<E>(-1)));
-    EXPECT_EQ(ToString(static_cast<E>(count)), std::to_string(count));
+    const std::int64_t after = first + static_cast<std::int64_t>(count);
+    EXPECT_FALSE(IsDefined(static_cast<E>(after)));
+    EXPECT_FALSE(IsDefined(static_cast<E>(first - 1)));
+    EXPECT_EQ(ToString(static_cast<E>(after)), std::to_string(after));
 }
 
 TEST(EnumNames, EveryValueRoundTripsAndOthersAreNumbers) {
@@ -27,6 +29,21 @@ TEST(EnumNames, EveryValueRoundTripsAndOthersAreNumbers) {
     ExpectRoundTrip<EquipmentSlot>(13);
     ExpectRoundTrip<DamageType>(7);
     ExpectRoundTrip<ItemSetType>(4);
+    ExpectRoundTrip<SkillId>(19);
+    ExpectRoundTrip<SkillType>(2);
+    ExpectRoundTrip<SkillTargetType>(2);
+    ExpectRoundTrip<SkillDamageType>(2);
+    ExpectRoundTrip<MPCostType>(3);
+    ExpectRoundTrip<ReductionType>(2);
+    ExpectRoundTrip<SkillValueType>(3);
+    ExpectRoundTrip<StatType>(6);
+    ExpectRoundTrip<SoundPlayPosition>(3);
+    ExpectRoundTrip<SkillLevelEffectType>(9);
+    ExpectRoundTrip<ConditionType>(9);
+    ExpectRoundTrip<BuffType>(1);
+    EXPECT_EQ(ToString(SkillId::HPRecovery), "HPRecovery") << "the first skill is 1";
+    EXPECT_EQ(ToString(SkillId::Meteor), "Meteor");
+    EXPECT_EQ(ToString(static_cast<SkillId>(0)), "0");
     EXPECT_EQ(ToString(HeroClass::Warrior), "Warrior");
     EXPECT_EQ(ToString(static_cast<HeroClass>(-4)), "-4");
     EXPECT_EQ(ParseEnum<EquipmentSlot>("Ring"), EquipmentSlot::Ring);

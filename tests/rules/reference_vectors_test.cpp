@@ -10,18 +10,27 @@
 #include <string>
 #include <vector>
 
+#include "engine/game_object.h"
 #include "engine/random.h"
+#include "engine/world.h"
+#include "platform/localization.h"
+#include "rules/content_readers.h"
 #include "rules/combat_calculator.h"
 #include "rules/element_table.h"
 #include "rules/enum_names.h"
 #include "rules/equipment_slot_helper.h"
 #include "rules/equipment_special_stats.h"
 #include "rules/hero_base_stats.h"
+#include "rules/hero_manager.h"
 #include "rules/hero_rarity_rules.h"
 #include "rules/item_data.h"
 #include "rules/item_enhance_rules.h"
+#include "rules/passive_skill.h"
+#include "rules/skill_data.h"
+#include "rules/skill_instance.h"
 #include "rules/stats.h"
 #include "rules/unit_stats.h"
+#include "support/fake_skill_caster.h"
 
 namespace game {
 namespace {
@@ -216,6 +225,111 @@ std::vector<float> FloatsOf(const json& j) {
     std::vector<float> values;
     for (const json& v : j) values.push_back(F(v));
     return values;
+}
+
+// The fields a skill row gives; the others keep a new skill's values.
+SkillLevelEffect LevelEffectOf(const json& j) {
+    SkillLevelEffect effect;
+    effect.effectType = EnumOf<SkillLevelEffectType>(j.at("effectType"));
+    effect.baseValue = F(j.at("baseValue"));
+    effect.valuePerLevel = F(j.at("valuePerLevel"));
+    effect.scalingType = EnumOf<ReductionType>(j.at("scalingType"));
+    effect.useMaxValue = j.at("useMaxValue").get<bool>();
+    effect.maxValue = F(j.at("maxValue"));
+    return effect;
+}
+
+SkillData SkillOf(const json& j) {
+    SkillData skill;
+    auto i = [&](const char* key, int& field) {
+        if (j.contains(key)) field = j[key].get<int>();
+    };
+    auto f = [&](const char* key, float& field) {
+        if (j.contains(key)) field = F(j[key]);
+    };
+    auto b = [&](const char* key, bool& field) {
+        if (j.contains(key)) field = j[key].get<bool>();
+    };
+    auto s = [&](const char* key, std::string& field) {
+        if (j.contains(key)) field = j[key].get<std::string>();
+    };
+    if (j.contains("skillId")) skill.skillId = EnumOf<SkillId>(j["skillId"]);
+    s("skillName", skill.skillName);
+    s("skillNameEn", skill.skillNameEn);
+    s("skillNameJp", skill.skillNameJp);
+    f("baseValue", skill.baseValue);
+    f("valuePerLevel", skill.valuePerLevel);
+    f("statScaling", skill.statScaling);
+    if (j.contains("scalingStat")) skill.scalingStat = EnumOf<StatType>(j["scalingStat"]);
+    if (j.contains("mpCostType")) skill.mpCostType = EnumOf<MPCostType>(j["mpCostType"]);
+    i("mpCost", skill.mpCost);
+    b("useMPCostReduction", skill.useMPCostReduction);
+    if (j.contains("mpCostReductionType")) skill.mpCostReductionType = EnumOf<ReductionType>(j["mpCostReductionType"]);
+    f("mpCostReductionPerLevel", skill.mpCostReductionPerLevel);
+    f("cooldown", skill.cooldown);
+    b("useCooldownReduction", skill.useCooldownReduction);
+    if (j.contains("cooldownReductionType")) {
+        skill.cooldownReductionType = EnumOf<ReductionType>(j["cooldownReductionType"]);
+    }
+    f("cooldownReductionPerLevel", skill.cooldownReductionPerLevel);
+    if (j.contains("activationConditions")) {
+        for (const json& c : j["activationConditions"]) {
+            SkillActivationCondition& condition = skill.activationConditions.emplace_back();
+            condition.type = EnumOf<ConditionType>(c.at("type"));
+            condition.threshold = F(c.at("threshold"));
+        }
+    }
+    if (j.contains("levelEffects") && !j["levelEffects"].is_null()) {
+        for (const json& e : j["levelEffects"]) skill.levelEffects.push_back(LevelEffectOf(e));
+    }
+    return skill;
+}
+
+// A hero as the row gives it.
+testing_support::FakeSkillCaster CasterOf(const json& j) {
+    testing_support::FakeSkillCaster caster;
+    if (j.contains("currentMP")) caster.currentMP = j["currentMP"].get<int>();
+    if (j.contains("maxMP")) caster.maxMP = j["maxMP"].get<int>();
+    if (j.contains("currentHPRatio")) caster.hpRatio = F(j["currentHPRatio"]);
+    if (j.contains("currentMPRatio")) caster.mpRatio = F(j["currentMPRatio"]);
+    if (j.contains("CooldownReduction")) {
+        caster.stats.emplace();
+        caster.stats->CooldownReduction = F(j["CooldownReduction"]);
+    }
+    return caster;
+}
+
+// A passive of the row's class with the row's fields, made as content makes it.
+std::shared_ptr<PassiveSkill> PassiveOf(const json& in) {
+    static const ContentReaders readers = ContentReaders::Default();
+    const auto reader = readers.passiveSkills.find(in.at("passive").get<std::string>());
+    if (reader == readers.passiveSkills.end()) throw std::runtime_error("unknown passive " + in.at("passive").dump());
+    EntryReader entry(in.at("fields"), "row");
+    auto passive = reader->second(entry);
+    entry.Finish();
+    return passive;
+}
+
+void ExpectArguments(const json& expected, const std::vector<PassiveSkill::DescriptionArgument>& actual) {
+    ASSERT_EQ(expected.size(), actual.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        SCOPED_TRACE("argument " + std::to_string(i));
+        if (expected[i].is_number_integer()) {
+            ASSERT_TRUE(std::holds_alternative<int>(actual[i])) << "expected a whole number";
+            EXPECT_EQ(expected[i].get<int>(), std::get<int>(actual[i]));
+        } else {
+            ASSERT_TRUE(std::holds_alternative<float>(actual[i])) << "expected a fractional number";
+            EXPECT_EQ(F(expected[i]), std::get<float>(actual[i]));
+        }
+    }
+}
+
+// The language codes the rows name by their role.
+std::string CodeOf(const std::string& role) {
+    if (role == "English") return std::string(platform::LocaleCodes::English);
+    if (role == "Japanese") return std::string(platform::LocaleCodes::Japanese);
+    if (role == "Default") return std::string(platform::LocaleCodes::Default);
+    return "xx";
 }
 
 // ---- The operations --------------------------------------------------------------------------
@@ -497,6 +611,138 @@ std::map<std::string, Handler> Handlers() {
                                                            EnumOf<ItemType>(in.at("itemType")),
                                                            in.at("enhanceLevel").get<int>(), random);
         EXPECT_EQ(out.at("result").get<std::string>(), Name(type));
+    };
+
+    // Hero catalogue.
+    h["HeroManager.CalculateHeroCombatPower"] = [](const json& in, const json& out, engine::Random&) {
+        engine::World world;
+        engine::WorldScope scope(world);
+        world.log().SetConsoleLevel(engine::LogLevel::None);
+        std::vector<HeroInfo> heroes;
+        const json& entry = in.at("entry");
+        if (!entry.is_null()) {
+            HeroInfo& hero = heroes.emplace_back();
+            hero.heroUniqueId = 7;
+            hero.displayName = "hero";
+            hero.heroClass = EnumOf<HeroClass>(entry.at("heroClass"));
+            hero.heroRarity = EnumOf<HeroRarity>(entry.at("heroRarity"));
+            hero.heroElement = EnumOf<ElementType>(entry.at("heroElement"));
+        }
+        // On an object never active: the catalogue has not built the entries' base stats.
+        engine::GameObject& object = engine::GameObject::Create("catalogue");
+        object.SetActive(false);
+        auto& catalogue = object.AddComponent<HeroManager>(heroes, std::vector<ClassIconInfo>{}, "");
+        if (!entry.is_null() && entry.at("hasBaseStats").get<bool>()) catalogue.InitializeAllRuntimeStats();
+        EXPECT_EQ(out.at("result").get<std::int64_t>(),
+                  catalogue.CalculateHeroCombatPower(7, in.at("enhanceLevel").get<int>()));
+    };
+
+    // Skills.
+    h["SkillData.CalculateValue"] = [](const json& in, const json& out, engine::Random&) {
+        EXPECT_EQ(
+            F(out.at("result")),
+            SkillOf(in.at("skillData")).CalculateValue(in.at("skillLevel").get<int>(), StatsOf(in.at("casterStats"))));
+    };
+    h["SkillData.CalculateMPCost"] = [](const json& in, const json& out, engine::Random&) {
+        const SkillData skill = SkillOf(in.at("skillData"));
+        const int level = in.at("skillLevel").get<int>();
+        if (in.at("caster").is_null()) {
+            EXPECT_EQ(out.at("result").get<int>(), skill.CalculateMPCost(level, nullptr));
+        } else {
+            const auto caster = CasterOf(in["caster"]);
+            EXPECT_EQ(out.at("result").get<int>(), skill.CalculateMPCost(level, &caster));
+        }
+    };
+    h["SkillData.CalculateCooldown"] = [](const json& in, const json& out, engine::Random&) {
+        EXPECT_EQ(F(out.at("result")),
+                  SkillOf(in.at("skillData"))
+                      .CalculateCooldown(in.at("skillLevel").get<int>(), F(in.at("cooldownReduction"))));
+    };
+    h["SkillLevelEffect.CalculateValue"] = [](const json& in, const json& out, engine::Random&) {
+        EXPECT_EQ(F(out.at("result")),
+                  LevelEffectOf(in.at("levelEffect")).CalculateValue(in.at("skillLevel").get<int>()));
+    };
+    h["SkillData.GetLevelEffectValue"] = [](const json& in, const json& out, engine::Random&) {
+        const SkillData skill = SkillOf(in.at("skillData"));
+        const auto type = EnumOf<SkillLevelEffectType>(in.at("type"));
+        EXPECT_EQ(F(out.at("result")), skill.GetLevelEffectValue(type, in.at("skillLevel").get<int>()));
+        EXPECT_EQ(out.at("HasLevelEffects").get<bool>(), skill.HasLevelEffects());
+        const SkillLevelEffect* found = skill.GetLevelEffect(type);
+        if (out.at("GetLevelEffect").is_null()) {
+            EXPECT_EQ(found, nullptr);
+        } else {
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(out["GetLevelEffect"].get<std::ptrdiff_t>(), found - skill.levelEffects.data());
+        }
+    };
+    h["SkillActivationCondition.IsMet"] = [](const json& in, const json& out, engine::Random&) {
+        SkillActivationCondition condition;
+        condition.type = EnumOf<ConditionType>(in.at("condition").at("type"));
+        condition.threshold = F(in.at("condition").at("threshold"));
+        EXPECT_EQ(out.at("result").get<bool>(), condition.IsMet(CasterOf(in.at("hero"))));
+    };
+    h["SkillData.GetLocalizedName"] = [](const json& in, const json& out, engine::Random&) {
+        EXPECT_EQ(out.at("result").get<std::string>(),
+                  SkillOf(in.at("skillData")).GetLocalizedName(CodeOf(in.at("languageCode").get<std::string>())));
+    };
+    h["SkillInstance"] = [](const json& in, const json& out, engine::Random&) {
+        std::shared_ptr<const SkillData> skill;
+        if (!in.at("skillData").is_null()) skill = std::make_shared<const SkillData>(SkillOf(in["skillData"]));
+        SkillInstance instance(skill, in.at("skillLevel").get<int>());
+        const json& calls = in.at("calls");
+        const json& results = out.at("results");
+        ASSERT_EQ(calls.size(), results.size());
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            const json& call = calls[i];
+            const json& expected = results[i];
+            const std::string name = call.at("call").get<std::string>();
+            SCOPED_TRACE("call " + std::to_string(i) + ": " + name);
+            if (name == "CanUse") {
+                EXPECT_EQ(expected.at("result").get<bool>(), instance.CanUse(CasterOf(call.at("hero"))));
+            } else if (name == "Use") {
+                auto caster = CasterOf(call.at("caster"));
+                instance.Use(caster);
+                ASSERT_EQ(caster.used.size(), 1u);
+                EXPECT_EQ(EnumOf<SkillId>(expected.at("OnSkillUsed")), caster.used[0]);
+            } else if (name == "StartCooldown") {
+                instance.StartCooldown(F(call.at("duration")));
+            } else if (name == "UpdateCooldown") {
+                const int repeat = call.at("repeat").get<int>();
+                for (int r = 0; r < repeat; ++r) instance.UpdateCooldown(F(call.at("deltaTime")));
+            } else {
+                FAIL() << "unknown call " << name;
+            }
+            EXPECT_EQ(F(expected.at("cooldownTimer")), instance.cooldownTimer);
+            EXPECT_EQ(expected.at("isOnCooldown").get<bool>(), instance.isOnCooldown);
+        }
+    };
+
+    // Passive skills.
+    h["PassiveSkill.ApplyEffect"] = [](const json& in, const json& out, engine::Random&) {
+        UnitStats stats = UnitStatsOf(in.at("stats"));
+        PassiveOf(in)->ApplyEffect(stats, in.at("skillLevel").get<int>());
+        UnitStats expected = UnitStatsOf(in.at("stats"));
+        ReadUnitStats(out, expected);
+        EXPECT_EQ(expected, stats);
+    };
+    h["PassiveSkill.GetEffectDescription"] = [](const json& in, const json& out, engine::Random&) {
+        const auto passive = PassiveOf(in);
+        const int level = in.at("skillLevel").get<int>();
+        const std::string text = passive->GetEffectDescription(level);
+        const std::string notLearned(PassiveSkill::kNotLearnedText.defaultText);
+        if (out.value("notLearned", false)) {
+            EXPECT_EQ(notLearned, text);
+            return;
+        }
+        EXPECT_NE(notLearned, text);
+        ExpectArguments(out.at("args"), passive->GetDescriptionArguments(level));
+    };
+    h["PassiveSkill.GetNextLevelDescription"] = [](const json& in, const json& out, engine::Random&) {
+        const auto passive = PassiveOf(in);
+        const int described = out.at("describesLevel").get<int>();
+        EXPECT_EQ(passive->GetEffectDescription(described),
+                  passive->GetNextLevelDescription(in.at("currentLevel").get<int>()));
+        ExpectArguments(out.at("args"), passive->GetDescriptionArguments(described));
     };
     return h;
 }
