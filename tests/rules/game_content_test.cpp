@@ -321,6 +321,21 @@ void ExpectThreeNames(const std::string& ko, const std::string& en, const std::s
     EXPECT_FALSE(ko.empty() || en.empty() || ja.empty()) << what << " lacks a name in a language";
 }
 
+TEST_F(ShippedContent, IdsAreUnique) {
+    std::set<int> heroes;
+    for (const HeroInfo& hero : content->heroes)
+        EXPECT_TRUE(heroes.insert(hero.heroUniqueId).second) << hero.heroUniqueId;
+    std::set<int> items;
+    for (const ItemData& item : content->items)
+        EXPECT_TRUE(items.insert(item.itemUniqueId).second) << item.itemUniqueId;
+    std::set<SkillId> skills;
+    for (const auto& skill : content->skills)
+        EXPECT_TRUE(skills.insert(skill->skillId).second) << ToString(skill->skillId);
+    std::set<ItemSetType> sets;
+    for (const ItemSetData& set : content->itemSets)
+        EXPECT_TRUE(sets.insert(set.setType).second) << ToString(set.setType);
+}
+
 TEST_F(ShippedContent, EveryClassInEveryRarityWithNamesInTheThreeLanguages) {
     std::set<std::pair<HeroClass, HeroRarity>> seen;
     for (const HeroInfo& hero : content->heroes) {
