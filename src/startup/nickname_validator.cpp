@@ -1,0 +1,170 @@
+// The nickname rules.
+#include "startup/nickname_validator.h"
+
+#include <array>
+#include <regex>
+
+#include "engine/text.h"
+#include "platform/font_asset.h"
+#include "platform/localization.h"
+
+namespace game {
+
+namespace {
+
+static_assert(sizeof(wchar_t) == sizeof(char32_t), "patterns are matched on code points");
+
+// Hangul syllables, Latin letters and digits.
+constexpr std::string_view kDefaultPattern = "^[0-9A-Za-z\\uAC00-\\uD7A3]+$";
+// Latin letters, digits, hiragana, katakana with the prolonged-sound mark, and the unified
+// ideographs.
+constexpr std::string_view kOtherPattern = "^[0-9A-Za-z\\u3041-\\u3096\\u30A1-\\u30FA\\u30FC\\u4E00-\\u9FFF]+$";
+
+constexpr std::array<std::string_view, 86> kForbiddenWords = {
+    // Names that pass for the operators or the game itself.
+    "admin", "administrator", "moderator", "gamemaster", "official", "herofield", "system", "developer",
+    "운영자", "관리자", "운영진", "운영팀", "개발자", "시스템", "공지", "게임마스터", "運営", "管理者", "開発者",
+    // Abuse.
+    "fuck", "shit", "bitch", "cunt", "dick", "pussy", "asshole", "bastard", "nigger", "nigga", "faggot",
+    "whore", "slut", "rape", "porn", "nazi", "hitler", "penis", "vagina", "retard",
+    "씨발", "시발", "씨바", "씹", "병신", "븅신", "개새끼", "새끼", "좆", "존나", "졸라", "지랄", "미친놈",
+    "미친년", "엠창", "느금마", "니애미", "니애비", "애미", "보지", "자지", "섹스", "창녀", "걸레", "닥쳐",
+    "꺼져", "일베", "메갈", "틀딱", "급식충", "장애인", "등신", "호로", "썅",
+    "しね", "死ね", "殺す", "ころす", "くそ", "糞", "きちがい", "気違い", "ちんこ", "まんこ", "レイプ", "売春",
+    "ファック",
+};
+
+struct Messages {
+    std::string_view key;
+    std::string_view defaultText;
+    std::string_view english;
+    std::string_view japanese;
+};
+
+constexpr std::array<Messages, 5> kMessages = {{
+    {NicknameErrorKeys::TooShort, "닉네임은 2자 이상이어야 합니다.", "Nicknames must be at least 2 characters long.",
+     "ニックネームは2文字以上で入力してください。"},
+    {NicknameErrorKeys::TooLong, "닉네임은 8자 이하여야 합니다.", "Nicknames can be at most 8 characters long.",
+     "ニックネームは8文字以内で入力してください。"},
+    {NicknameErrorKeys::InvalidCharacters, "한글, 영문, 숫자만 사용할 수 있습니다.",
+     "Use only letters and numbers.", "使えるのは文字と数字だけです。"},
+    {NicknameErrorKeys::ForbiddenWord, "사용할 수 없는 단어가 포함되어 있습니다.",
+     "This nickname contains a word that is not allowed.", "使用できない言葉が含まれています。"},
+    {NicknameErrorKeys::UnsupportedCharacters, "표시할 수 없는 글자가 포함되어 있습니다.",
+     "This nickname has characters that cannot be displayed.", "表示できない文字が含まれています。"},
+}};
+
+constexpr std::string_view kGeneralMessage = "사용할 수 없는 닉네임입니다.";
+
+std::wstring Wide(std::string_view utf8) {
+    std::u32string points = engine::text::ToCodePoints(utf8);
+    return {points.begin(), points.end()};
+}
+
+const std::wregex& CompiledPattern(std::string_view pattern) {
+    // The two patterns are constants: compile each once.
+    static const std::wregex defaultPattern(Wide(kDefaultPattern));
+    static const std::wregex otherPattern(Wide(kOtherPattern));
+    return pattern == kDefaultPattern ? defaultPattern : otherPattern;
+}
+
+std::string CurrentCode() { return platform::Localization::Current().CurrentCode(); }
+
+bool IsDefaultLanguage(std::string_view code) { return code == platform::LocaleCodes::Default; }
+
+}  // namespace
+
+NicknameValidator::NicknameValidator() {
+    for (std::string_view word : kForbiddenWords) forbiddenWords.insert(engine::text::ToLowerAscii(word));
+}
+
+bool NicknameValidator::ValidateNickname(std::string_view nickname, std::string& message) const {
+    message.clear();
+    const std::string code = CurrentCode();
+
+    const std::size_t length = engine::text::Utf16Length(nickname);
+    if (length < kMinLength) {
+        message = GetValidationMessage(NicknameErrorKeys::TooShort, code);
+        return false;
+    }
+    if (length > kMaxLength) {
+        message = GetValidationMessage(NicknameErrorKeys::TooLong, code);
+        return false;
+    }
+
+    const std::wstring wide = Wide(nickname);
+    if (HoldsRefusedCharacter(nickname) || !std::regex_match(wide, CompiledPattern(GetNicknamePattern(code)))) {
+        message = GetValidationMessage(NicknameErrorKeys::InvalidCharacters, code);
+        return false;
+    }
+
+    if (ContainsForbiddenWord(nickname)) {
+        message = GetValidationMessage(NicknameErrorKeys::ForbiddenWord, code);
+        return false;
+    }
+    return true;
+}
+
+bool NicknameValidator::CheckFontSupport(std::string_view nickname, platform::FontAsset* font,
+                                         std::string& message) const {
+    message.clear();
+    if (font == nullptr) return true;
+    const std::string code = CurrentCode();
+    if (!IsDefaultLanguage(code)) return true;
+
+    for (char32_t c : engine::text::ToCodePoints(nickname)) {
+        if (c < kHangulFirst || c > kHangulLast) continue;
+        if (!FontCanDraw(*font, c)) {
+            message = GetValidationMessage(NicknameErrorKeys::UnsupportedCharacters, code);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool NicknameValidator::FontCanDraw(platform::FontAsset& font, char32_t character) {
+    const auto& characters = font.characterLookupTable();
+    if (auto entry = characters.find(character); entry != characters.end() && entry->second.glyphIndex != 0) {
+        const auto& glyphs = font.glyphLookupTable();
+        auto glyph = glyphs.find(entry->second.glyphIndex);
+        if (glyph != glyphs.end() && glyph->second.rect.width > 0 && glyph->second.rect.height > 0) return true;
+    }
+    for (const std::weak_ptr<platform::FontAsset>& entry : font.fallbackFontAssetTable) {
+        std::shared_ptr<platform::FontAsset> fallback = entry.lock();
+        if (fallback && fallback->HasCharacter(character, /*searchFallbacks=*/false, /*tryAddCharacter=*/false)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string_view NicknameValidator::GetNicknamePattern(std::string_view languageCode) {
+    return IsDefaultLanguage(languageCode) ? kDefaultPattern : kOtherPattern;
+}
+
+std::string NicknameValidator::GetValidationMessage(std::string_view key, std::string_view languageCode) {
+    for (const Messages& m : kMessages) {
+        if (m.key == key) return std::string(platform::PickByCode(languageCode, m.defaultText, m.english, m.japanese));
+    }
+    return std::string(kGeneralMessage);
+}
+
+bool NicknameValidator::ContainsForbiddenWord(std::string_view nickname) const {
+    // Only ASCII letters have case among the characters the patterns allow, so lowering ASCII
+    // is what any culture's lowering gives for a nickname that reached this rule.
+    const std::string lowered = engine::text::ToLowerAscii(nickname);
+    for (const std::string& word : forbiddenWords) {
+        if (lowered.find(word) != std::string::npos) return true;
+    }
+    return false;
+}
+
+bool NicknameValidator::HoldsRefusedCharacter(std::string_view nickname) {
+    for (char32_t c : engine::text::ToCodePoints(nickname)) {
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
+        if (c < 0x80 && kRefusedCharacters.find(static_cast<char>(c)) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace game
