@@ -1,0 +1,194 @@
+// The per-world canvas update: watched canvases and groups, marked layouts and their rebuild.
+#include "engine/ui/canvas_update_registry.h"
+
+#include <algorithm>
+
+#include "engine/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/layout_rebuilder.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/world.h"
+
+namespace engine::ui {
+
+namespace {
+
+int Depth(const Transform& t) {
+    int depth = 0;
+    for (const Transform* p = t.parent(); p != nullptr; p = p->parent()) ++depth;
+    return depth;
+}
+
+bool HasActiveGroup(const RectTransform& rect) {
+    const GameObject& object = rect.gameObject();
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        Component& c = object.componentAt(i);
+        if (dynamic_cast<ILayoutGroup*>(&c) != nullptr && c.isActiveAndEnabled()) return true;
+    }
+    return false;
+}
+
+// One active object of a subtree being rebuilt, with its layout parts.
+struct Node {
+    GameObject* object;
+    RectTransform* rect;
+    int parent;  // index of the parent's node, -1 for the subtree's root
+    std::vector<ILayoutElement*> elements;
+    std::vector<ILayoutController*> controllers;  // self controllers first
+};
+
+void Collect(GameObject& object, int parent, std::vector<Node>& out) {
+    if (!object.activeInHierarchy() || object.IsBeingDestroyed()) return;
+    Node node{&object, object.GetComponent<RectTransform>(), parent, {}, {}};
+    std::vector<ILayoutController*> groups;
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        Component& c = object.componentAt(i);
+        if (!c.isActiveAndEnabled()) continue;
+        if (auto* e = dynamic_cast<ILayoutElement*>(&c)) node.elements.push_back(e);
+        if (auto* l = dynamic_cast<ILayoutController*>(&c)) {
+            (dynamic_cast<ILayoutSelfController*>(l) != nullptr ? node.controllers : groups).push_back(l);
+        }
+    }
+    node.controllers.insert(node.controllers.end(), groups.begin(), groups.end());
+    const int index = static_cast<int>(out.size());
+    out.push_back(std::move(node));
+    Transform& t = object.transform();
+    for (std::size_t i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i).gameObject(), index, out);
+}
+
+}  // namespace
+
+CanvasUpdateRegistry& CanvasUpdateRegistry::Of(World& world) {
+    if (CanvasUpdateRegistry* found = world.registry().Find<CanvasUpdateRegistry>()) return *found;
+    return world.registry().Emplace<CanvasUpdateRegistry>(world);
+}
+
+CanvasUpdateRegistry::CanvasUpdateRegistry(World& world)
+    : world_(world), pass_(world.AddAnimationPass([this] { PerformUpdate(); })) {}
+
+void CanvasUpdateRegistry::MarkLayoutRoot(RectTransform& root) {
+    if (rebuilding_ > 0) return;
+    if (pendingIds_.insert(root.instanceId()).second) pending_.emplace_back(&root);
+}
+
+void CanvasUpdateRegistry::MarkCanvas(Canvas& canvas) {
+    if (RectTransform* rt = canvas.GetComponent<RectTransform>()) LayoutRebuilder::MarkLayoutForRebuild(*rt);
+}
+
+void CanvasUpdateRegistry::AddCanvas(Canvas& canvas) {
+    for (const WatchedCanvas& w : canvases_) {
+        if (w.canvas.Get() == &canvas) return;
+    }
+    canvases_.push_back({Ref<Canvas>(&canvas), canvas.rectTransform().rect().size()});
+    MarkCanvas(canvas);
+}
+
+void CanvasUpdateRegistry::RemoveCanvas(Canvas& canvas) {
+    std::erase_if(canvases_, [&](const WatchedCanvas& w) { return w.canvas.Get() == &canvas || !w.canvas; });
+}
+
+std::vector<Canvas*> CanvasUpdateRegistry::Canvases() const {
+    std::vector<Canvas*> live;
+    for (const WatchedCanvas& w : canvases_) {
+        if (Canvas* c = w.canvas.Get(); c != nullptr && !c->IsBeingDestroyed()) live.push_back(c);
+    }
+    return live;
+}
+
+void CanvasUpdateRegistry::AddGroup(LayoutGroup& group) {
+    if (std::find(groups_.begin(), groups_.end(), &group) == groups_.end()) groups_.emplace_back(&group);
+}
+
+void CanvasUpdateRegistry::RemoveGroup(LayoutGroup& group) {
+    std::erase_if(groups_, [&](const Ref<LayoutGroup>& g) { return g.Get() == &group || !g; });
+}
+
+void CanvasUpdateRegistry::PerformUpdate() {
+    if (updating_ || rebuilding_ > 0) return;
+    updating_ = true;
+    for (WatchedCanvas& w : canvases_) {
+        Canvas* canvas = w.canvas.Get();
+        if (canvas == nullptr) continue;
+        const Vector2 size = canvas->rectTransform().rect().size();
+        if (size != w.size) {
+            w.size = size;
+            MarkCanvas(*canvas);
+        }
+    }
+    for (const Ref<LayoutGroup>& g : groups_) {
+        LayoutGroup* group = g.Get();
+        if (group != nullptr && group->TakeChildrenChanged()) LayoutRebuilder::MarkLayoutForRebuild(group->rectTransform());
+    }
+
+    std::vector<Ref<RectTransform>> roots;
+    roots.swap(pending_);
+    pendingIds_.clear();
+    std::vector<std::pair<int, RectTransform*>> live;
+    for (const Ref<RectTransform>& r : roots) {
+        RectTransform* rect = r.Get();
+        if (rect != nullptr && rect->gameObject().activeInHierarchy() && !rect->IsBeingDestroyed()) {
+            live.emplace_back(Depth(rect->gameObject().transform()), rect);
+        }
+    }
+    std::stable_sort(live.begin(), live.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::unordered_set<const Transform*> done;
+    for (const auto& [depth, rect] : live) {
+        bool covered = false;
+        for (const Transform* t = &rect->gameObject().transform(); t != nullptr && !covered; t = t->parent()) {
+            covered = done.contains(t);
+        }
+        if (covered) continue;
+        Rebuild(*rect);
+        done.insert(&rect->gameObject().transform());
+    }
+    updating_ = false;
+}
+
+void CanvasUpdateRegistry::Rebuild(RectTransform& root) {
+    ++rebuilding_;
+    root.SyncTransform();
+    std::vector<Node> nodes;
+    Collect(root.gameObject(), -1, nodes);
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        for (ILayoutElement* e : it->elements) e->CalculateLayoutInputHorizontal();
+    }
+    for (Node& n : nodes) {
+        for (ILayoutController* c : n.controllers) c->SetLayoutHorizontal();
+    }
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        for (ILayoutElement* e : it->elements) e->CalculateLayoutInputVertical();
+    }
+    for (Node& n : nodes) {
+        for (ILayoutController* c : n.controllers) c->SetLayoutVertical();
+    }
+    // Placement into the Transforms, parents first, each rectangle computed once.
+    std::vector<Rect> rects(nodes.size());
+    std::vector<bool> hasRect(nodes.size(), false);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        Node& n = nodes[i];
+        if (n.rect == nullptr) continue;
+        if (n.parent >= 0 && hasRect[static_cast<std::size_t>(n.parent)]) {
+            rects[i] = n.rect->SyncSelf(&rects[static_cast<std::size_t>(n.parent)]);
+        } else {
+            rects[i] = n.rect->SyncSelf();
+        }
+        hasRect[i] = true;
+    }
+    --rebuilding_;
+}
+
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
+    CanvasUpdateRegistry& registry = CanvasUpdateRegistry::Of(rect.world());
+    if (registry.rebuilding()) return;
+    RectTransform* root = &rect;
+    for (RectTransform* p = rect.parentRect(); p != nullptr && HasActiveGroup(*p); p = p->parentRect()) root = p;
+    registry.MarkLayoutRoot(*root);
+}
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
+    CanvasUpdateRegistry::Of(rect.world()).Rebuild(rect);
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,66 @@
+// The layout protocol. An element reports its sizes on each axis (ILayoutElement): the least it
+// can take, the size it prefers and its share of spare space (flexible; 0 takes none). A
+// controller (ILayoutController) then sets sizes and places: a group places its children
+// (ILayoutGroup), a self controller sizes its own element (ILayoutSelfController).
+//
+// A rebuild (LayoutRebuilder) runs over one subtree of active objects: the horizontal sizes
+// children first, then the horizontal placement parents first, then the same vertically, so a
+// text's height can follow the width its group gave it. On one object self controllers run
+// before groups. Only enabled components on active objects take part.
+#pragma once
+
+namespace engine::ui {
+
+class RectTransform;
+
+class ILayoutElement {
+public:
+    virtual ~ILayoutElement() = default;
+    virtual void CalculateLayoutInputHorizontal() {}
+    virtual void CalculateLayoutInputVertical() {}
+    // A negative value means "no say": another element of the object (or the default, 0) decides.
+    [[nodiscard]] virtual float minWidth() const = 0;
+    [[nodiscard]] virtual float preferredWidth() const = 0;
+    [[nodiscard]] virtual float flexibleWidth() const = 0;
+    [[nodiscard]] virtual float minHeight() const = 0;
+    [[nodiscard]] virtual float preferredHeight() const = 0;
+    [[nodiscard]] virtual float flexibleHeight() const = 0;
+    // Among the elements of one object the highest priority that has a say decides; on a tie
+    // the largest value.
+    [[nodiscard]] virtual int layoutPriority() const { return 0; }
+};
+
+class ILayoutController {
+public:
+    virtual ~ILayoutController() = default;
+    virtual void SetLayoutHorizontal() = 0;
+    virtual void SetLayoutVertical() = 0;
+};
+
+class ILayoutGroup : public ILayoutController {};
+class ILayoutSelfController : public ILayoutController {};
+
+// An element that its parent's group leaves alone when it says so.
+class ILayoutIgnorer {
+public:
+    virtual ~ILayoutIgnorer() = default;
+    [[nodiscard]] virtual bool ignoreLayout() const = 0;
+};
+
+// The sizes of an element as its layout elements decide them (axis 0 width, 1 height).
+struct LayoutUtility {
+    [[nodiscard]] static float GetMinSize(const RectTransform& rect, int axis);
+    // Never below the minimum.
+    [[nodiscard]] static float GetPreferredSize(const RectTransform& rect, int axis);
+    [[nodiscard]] static float GetFlexibleSize(const RectTransform& rect, int axis);
+    [[nodiscard]] static float GetMinWidth(const RectTransform& rect) { return GetMinSize(rect, 0); }
+    [[nodiscard]] static float GetMinHeight(const RectTransform& rect) { return GetMinSize(rect, 1); }
+    [[nodiscard]] static float GetPreferredWidth(const RectTransform& rect) { return GetPreferredSize(rect, 0); }
+    [[nodiscard]] static float GetPreferredHeight(const RectTransform& rect) { return GetPreferredSize(rect, 1); }
+    [[nodiscard]] static float GetFlexibleWidth(const RectTransform& rect) { return GetFlexibleSize(rect, 0); }
+    [[nodiscard]] static float GetFlexibleHeight(const RectTransform& rect) { return GetFlexibleSize(rect, 1); }
+    // True when an enabled ILayoutIgnorer of the element asks to be left out.
+    [[nodiscard]] static bool IsIgnored(const RectTransform& rect);
+};
+
+}  // namespace engine::ui
