@@ -43,9 +43,11 @@ std::int64_t InputState::Catch() {
                 break;
             case Kind::PointerMove:
                 pointer_ = e.position;
+                pointerPresent_ = true;
                 break;
             case Kind::PointerDown: {
                 pointer_ = e.position;
+                pointerPresent_ = true;
                 Edge& b = buttons_[e.button];
                 b.held = true;
                 b.downFrame = e.frame;
@@ -53,6 +55,7 @@ std::int64_t InputState::Catch() {
             }
             case Kind::PointerUp: {
                 pointer_ = e.position;
+                pointerPresent_ = true;
                 Edge& b = buttons_[e.button];
                 b.held = false;
                 b.upFrame = e.frame;
@@ -109,6 +112,11 @@ std::string InputState::inputString() {
 Vector2 InputState::mousePosition() {
     Catch();
     return pointer_;
+}
+
+bool InputState::pointerPresent() {
+    Catch();
+    return pointerPresent_;
 }
 
 bool InputState::GetMouseButton(int button) {

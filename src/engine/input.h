@@ -59,6 +59,8 @@ public:
     [[nodiscard]] std::string inputString();
     // Screen pixels, origin at the bottom left, y up.
     [[nodiscard]] Vector2 mousePosition();
+    // False until a pointer was first reported (headless, there may never be one).
+    [[nodiscard]] bool pointerPresent();
     [[nodiscard]] bool GetMouseButton(int button);
     [[nodiscard]] bool GetMouseButtonDown(int button);
     [[nodiscard]] bool GetMouseButtonUp(int button);
@@ -106,6 +108,7 @@ private:
     std::string typed_;
     std::int64_t typedFrame_ = -1;
     Vector2 pointer_;
+    bool pointerPresent_ = false;
 };
 
 // The current world's input.

@@ -283,16 +283,16 @@ void EventSystem::SendKeyDown(KeyCode key) {
 
 void StandaloneInputModule::Process(EventSystem& eventSystem) {
     InputState& input = InputState::Of(world());
-    const Vector2 position = input.mousePosition();
-    const bool down = input.GetMouseButtonDown(0);
-    const bool up = input.GetMouseButtonUp(0);
-    if (!seen_ || position != lastPointer_) {
-        seen_ = true;
-        lastPointer_ = position;
-        eventSystem.PointerMove(position);
+    if (input.pointerPresent()) {
+        const Vector2 position = input.mousePosition();
+        if (!seen_ || position != lastPointer_) {
+            seen_ = true;
+            lastPointer_ = position;
+            eventSystem.PointerMove(position);
+        }
+        if (input.GetMouseButtonDown(0)) eventSystem.PointerDown(position);
+        if (input.GetMouseButtonUp(0)) eventSystem.PointerUp(position);
     }
-    if (down) eventSystem.PointerDown(position);
-    if (up) eventSystem.PointerUp(position);
     const std::string typed = input.inputString();
     if (!typed.empty()) eventSystem.SendText(typed);
     for (KeyCode key : input.KeysDown()) eventSystem.SendKeyDown(key);

@@ -74,8 +74,8 @@ private:
 };
 
 // Feeds the world's input state to the event system on its object once a frame: the pointer
-// (moves, presses and releases of button 0), then the text typed and the keys that went down,
-// for the selected object.
+// (moves, presses and releases of button 0; nothing before a pointer was first reported), then
+// the text typed and the keys that went down, for the selected object.
 class StandaloneInputModule final : public Component {
 public:
     StandaloneInputModule() = default;
