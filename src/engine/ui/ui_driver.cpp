@@ -129,11 +129,18 @@ void UiDriver::Drag(std::string_view path, Vector2 to, int steps) {
     es.PointerUp(to);
 }
 
+namespace {
+// Typed input goes to the selected object: the field must be focused and selected.
+void Focus(std::string_view path, InputField& field, EventSystem& es) {
+    if (!field.isFocused() || es.currentSelectedGameObject() != &field.gameObject()) UiDriver::Click(path);
+    if (!field.isFocused()) UiDriver::Fail(path, "did not take the focus (not interactable?)");
+}
+}  // namespace
+
 void UiDriver::Type(std::string_view path, std::string_view typed) {
     InputField& field = Get<InputField>(path);
-    if (!field.isFocused()) Click(path);
-    if (!field.isFocused()) Fail(path, "did not take the focus (not interactable?)");
     EventSystem& es = Events();
+    Focus(path, field, es);
     for (char32_t c : text::ToCodePoints(typed)) {
         std::string one;
         text::AppendUtf8(one, c);
@@ -143,9 +150,9 @@ void UiDriver::Type(std::string_view path, std::string_view typed) {
 
 void UiDriver::Submit(std::string_view path) {
     InputField& field = Get<InputField>(path);
-    if (!field.isFocused()) Click(path);
-    if (!field.isFocused()) Fail(path, "did not take the focus (not interactable?)");
-    Events().SendKeyDown(KeyCode::Return);
+    EventSystem& es = Events();
+    Focus(path, field, es);
+    es.SendKeyDown(KeyCode::Return);
 }
 
 void UiDriver::SendKey(KeyCode key) { Events().SendKeyDown(key); }
