@@ -18,7 +18,7 @@ namespace game {
 namespace {
 
 // The fixed texts the Japanese character set is joined from.
-constexpr std::array<std::string_view, 7> kJapaneseTexts = {
+constexpr std::array<std::string_view, 8> kJapaneseTexts = {
     // ASCII as Japanese texts use it (digits, Latin letters, punctuation).
     " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~",
     // Hiragana.
@@ -42,6 +42,9 @@ constexpr std::array<std::string_view, 7> kJapaneseTexts = {
     "属性炎氷雷混沌状態異絶毒避速度減増加技能習得自動却在庫持品確認取消設定量効果表示韓接続断再試起開始終了込保存削"
     "除登録変更入力以上内不可招待参脱退解散追放募集現最総利規約必要版禁期限端末別重複他機停由制例発生問題報告送受信"
     "完済未致命的初期準待敵味方倒復活全員勝負級段階封印鍵錠捨拾落割合率秒含葉",
+    // Kanji of the content's names and descriptions (heroes, skills, items, sets).
+    "与両主亡候兜刃刑判勇即叡召司君周呪呼喚団囲墓壊守宿審射導岳嵐巨帽幕張影急恵悲想慈所打抗抱抵指据捷損擁敏昂昇普智"
+    "暁杖槌流深激煙熟燃物狂狐狙猛瞑短破祝祭福竜範糞結練罰耐肩衰袋補護貫賢身輪連鋼鍛鎧降隔隕霜霧靴骨鱗",
     // Kanji of the start-up and session texts.
     "運営管理者開送受信読込接続失敗起動使用表示端末別重複停止規約違反利用制限解除期限無期限版更新必要最新"
     "電話番号状況障害確立網線路協力願致頂恐縮誠申訳御座居処置対応案内情報",

@@ -7,6 +7,7 @@
 #include "engine/text.h"
 #include "platform/font_asset.h"
 #include "platform/localization.h"
+#include "startup/startup_texts.h"
 
 namespace game {
 
@@ -36,25 +37,16 @@ constexpr std::array<std::string_view, 86> kForbiddenWords = {
 
 struct Messages {
     std::string_view key;
-    std::string_view defaultText;
-    std::string_view english;
-    std::string_view japanese;
+    const LocalizedText& text;
 };
 
-constexpr std::array<Messages, 5> kMessages = {{
-    {NicknameErrorKeys::TooShort, "닉네임은 2자 이상이어야 합니다.", "Nicknames must be at least 2 characters long.",
-     "ニックネームは2文字以上で入力してください。"},
-    {NicknameErrorKeys::TooLong, "닉네임은 8자 이하여야 합니다.", "Nicknames can be at most 8 characters long.",
-     "ニックネームは8文字以内で入力してください。"},
-    {NicknameErrorKeys::InvalidCharacters, "한글, 영문, 숫자만 사용할 수 있습니다.",
-     "Use only letters and numbers.", "使えるのは文字と数字だけです。"},
-    {NicknameErrorKeys::ForbiddenWord, "사용할 수 없는 단어가 포함되어 있습니다.",
-     "This nickname contains a word that is not allowed.", "使用できない言葉が含まれています。"},
-    {NicknameErrorKeys::UnsupportedCharacters, "표시할 수 없는 글자가 포함되어 있습니다.",
-     "This nickname has characters that cannot be displayed.", "表示できない文字が含まれています。"},
+const std::array<Messages, 5> kMessages = {{
+    {NicknameErrorKeys::TooShort, texts::NicknameTooShort},
+    {NicknameErrorKeys::TooLong, texts::NicknameTooLong},
+    {NicknameErrorKeys::InvalidCharacters, texts::NicknameInvalidCharacters},
+    {NicknameErrorKeys::ForbiddenWord, texts::NicknameForbiddenWord},
+    {NicknameErrorKeys::UnsupportedCharacters, texts::NicknameUnsupportedCharacters},
 }};
-
-constexpr std::string_view kGeneralMessage = "사용할 수 없는 닉네임입니다.";
 
 std::wstring Wide(std::string_view utf8) {
     std::u32string points = engine::text::ToCodePoints(utf8);
@@ -144,9 +136,9 @@ std::string_view NicknameValidator::GetNicknamePattern(std::string_view language
 
 std::string NicknameValidator::GetValidationMessage(std::string_view key, std::string_view languageCode) {
     for (const Messages& m : kMessages) {
-        if (m.key == key) return std::string(platform::PickByCode(languageCode, m.defaultText, m.english, m.japanese));
+        if (m.key == key) return std::string(m.text.Get(platform::LanguageOfCode(languageCode)));
     }
-    return std::string(kGeneralMessage);
+    return std::string(texts::NicknameGeneralMessage);
 }
 
 bool NicknameValidator::ContainsForbiddenWord(std::string_view nickname) const {

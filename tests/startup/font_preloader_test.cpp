@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,7 +18,7 @@
 #include "platform/device.h"
 #include "platform/font_asset.h"
 #include "platform/localization.h"
-#include "startup/nickname_validator.h"
+#include "startup/startup_texts.h"
 
 namespace {
 
@@ -199,18 +202,43 @@ TEST_F(FontPreloaderTest, ASecondPreloaderDestroysItselfAndTheFirstStays) {
     EXPECT_EQ(engine::FindObjectsOfType<FontPreloader>().size(), 1u);
 }
 
-TEST(JapaneseCharacterSet, HoldsEveryJapaneseTextOfTheNicknameRules) {
-    engine::World world;
-    engine::WorldScope scope(world);
-    const std::u32string set = engine::text::ToCodePoints(FontPreloader::BuildJapaneseCharacterSet());
-    for (std::string_view key : {game::NicknameErrorKeys::TooShort, game::NicknameErrorKeys::TooLong,
-                                 game::NicknameErrorKeys::InvalidCharacters, game::NicknameErrorKeys::ForbiddenWord,
-                                 game::NicknameErrorKeys::UnsupportedCharacters}) {
-        const std::string text = game::NicknameValidator::GetValidationMessage(key, "ja");
-        for (char32_t c : engine::text::ToCodePoints(text)) {
-            EXPECT_NE(set.find(c), std::u32string::npos)
-                << "character U+" << std::hex << static_cast<unsigned>(c) << " of \"" << text << "\"";
+bool IsJapaneseScript(char32_t c) {
+    return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+// Every kana, kanji or full-width character of `text` that the set lacks.
+std::u32string NotInSet(std::string_view text, const std::u32string& set) {
+    std::u32string missing;
+    for (char32_t c : engine::text::ToCodePoints(text)) {
+        if (IsJapaneseScript(c) && set.find(c) == std::u32string::npos && missing.find(c) == std::u32string::npos) {
+            missing.push_back(c);
         }
+    }
+    return missing;
+}
+
+TEST(JapaneseCharacterSet, HoldsEveryCharacterOfTheGamesTexts) {
+    const std::u32string set = engine::text::ToCodePoints(FontPreloader::BuildJapaneseCharacterSet());
+    for (const game::LocalizedText& text : game::texts::All()) {
+        EXPECT_EQ(engine::text::FromCodePoints(NotInSet(text.japanese, set)), "") << text.japanese;
+    }
+    // The content's names and the texts written in the sources of every subsystem. A character
+    // reported here belongs in the preload's fixed texts.
+    std::vector<std::filesystem::path> files;
+    for (const char* root : {HEROFIELD_CONTENT_DIR, HEROFIELD_SOURCE_DIR "/src"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            const auto extension = entry.path().extension();
+            if (entry.is_regular_file() && (extension == ".json" || extension == ".h" || extension == ".cpp")) {
+                files.push_back(entry.path());
+            }
+        }
+    }
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(engine::text::FromCodePoints(NotInSet(content, set)), "")
+            << file << ": add these characters to the fixed texts of src/startup/font_preloader.cpp";
     }
 }
 
