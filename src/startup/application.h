@@ -1,20 +1,13 @@
-// What the game asks of the program that runs it: to end the run, and how to set up the
-// display. The program reads both after each frame; headless, the display settings are only
-// kept.
+// What the game asks of the program that runs it beyond the engine's screen: to end the run, the
+// frame pacing, and what it tells the player in notices (a headless program prints them, a
+// windowed one draws the panels).
 #pragma once
+
+#include <string>
 
 #include "engine/event.h"
 
 namespace game {
-
-struct DisplaySettings {
-    int width = 0;
-    int height = 0;
-    bool fullScreen = false;
-    int targetFrameRate = -1;  // -1: the platform's default
-    int vSyncCount = 1;
-    bool screenNeverSleeps = false;
-};
 
 class Application {
 public:
@@ -27,11 +20,17 @@ public:
     [[nodiscard]] bool IsQuitRequested() const { return quitRequested; }
     engine::Listenable<>& OnQuitRequested() { return quitRequestedEvent; }
 
-    DisplaySettings display;
+    // Raised whenever a notice panel shows a message.
+    void ReportNotice(const std::string& message) { noticeShown.Raise(message); }
+    engine::Listenable<const std::string&>& OnNoticeShown() { return noticeShown; }
+
+    int targetFrameRate = -1;  // -1: the platform's default
+    int vSyncCount = 1;
 
 private:
     bool quitRequested = false;
     engine::Event<> quitRequestedEvent;
+    engine::Event<const std::string&> noticeShown;
 };
 
 }  // namespace game

@@ -1,0 +1,31 @@
+// Panel pieces of the start-up's scenes.
+#include "startup/panel_builder.h"
+
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_factory.h"
+#include "startup/startup_texts.h"
+
+namespace game {
+
+engine::GameObject& BuildBlocker(engine::Transform& parent, std::string name) {
+    engine::ui::Image& blocker = engine::ui::CreateImage(std::move(name), parent, engine::Color(0, 0, 0, 0));
+    blocker.rectTransform().StretchToParent();
+    return blocker.gameObject();
+}
+
+NoticePanelParts BuildNoticePanel(engine::Transform& parent, std::string name) {
+    using namespace engine::ui;
+    Image& dim = CreateImage(std::move(name), parent, engine::Color(0, 0, 0, 0.6f));
+    dim.rectTransform().StretchToParent();
+    engine::Transform& box = CreateImage("Box", dim.transform(), engine::Color(0.1f, 0.1f, 0.15f, 0.95f), {900, 560})
+                                 .transform();
+    Text& text = CreateText("NoticeText", box, "", 40, {820, 360});
+    text.SetAlignment(TextAnchor::MiddleCenter);
+    text.rectTransform().SetAnchoredPosition({0, 60});
+    Button& close = CreateButton("CloseButton", box, texts::Show(texts::LabelQuit), {320, 110});
+    close.rectTransform().SetAnchoredPosition({0, -190});
+    return {&dim.gameObject(), &text, &close};
+}
+
+}  // namespace game
