@@ -1,0 +1,40 @@
+// Keys of the acquisition logs.
+#include "persistence/acquisition_log.h"
+
+#include "engine/text.h"
+
+namespace game {
+
+namespace {
+
+bool RefusedInKey(char32_t c) {
+    switch (c) {
+        case U'/': case U'.': case U'#': case U'$': case U'[': case U']': return true;
+        default: return c <= 0x1F || (c >= 0x7F && c <= 0x9F);
+    }
+}
+
+}  // namespace
+
+std::string AcquisitionLog::SafeName(std::string_view name) {
+    const std::string text = engine::text::TruncateCodePoints(engine::text::SanitizeUtf8(name), kMaxNameLength);
+    std::string safe;
+    safe.reserve(text.size());
+    for (char32_t c : engine::text::ToCodePoints(text)) {
+        if (RefusedInKey(c)) {
+            safe += kReplacement;
+        } else {
+            engine::text::AppendUtf8(safe, c);
+        }
+    }
+    return safe;
+}
+
+std::string AcquisitionLog::EntryKey(std::string_view name, DateTime kstTime) {
+    std::string key = SafeName(name);
+    key += kSeparator;
+    key += FormatKeySafeDateTime(kstTime);
+    return key;
+}
+
+}  // namespace game

@@ -1,0 +1,309 @@
+// The database access layer and its write queue.
+#include "persistence/database_service.h"
+
+#include <exception>
+#include <utility>
+
+#include "engine/awaitables.h"
+#include "engine/log.h"
+#include "engine/single_instance.h"
+#include "engine/text.h"
+#include "engine/world.h"
+#include "persistence/acquisition_log.h"
+#include "persistence/database_keys.h"
+#include "persistence/server_time_manager.h"
+#include "persistence/user_data_hub.h"
+#include "platform/auth/auth_client.h"
+#include "platform/database/database_client.h"
+#include "platform/database/path.h"
+
+namespace game {
+
+namespace {
+
+using json = nlohmann::json;
+using platform::database::Reference;
+using platform::database::Snapshot;
+
+// Class-wide: whether the database's local persistence was switched off for this client.
+struct DatabasePersistence {
+    bool persistenceConfigured = false;
+};
+
+template <typename Map>
+json ToUpdateJson(const Map& updates) {
+    json children = json::object();
+    for (const auto& [path, value] : updates) children[path] = value;
+    return children;
+}
+
+bool HasAuthorizationMarker(std::string_view message) {
+    return engine::text::ToLowerAscii(message).find(DatabaseService::kAuthorizationFailureMarker) != std::string::npos;
+}
+
+// The single key `text` may be used as, or the reason it may not.
+std::optional<std::string> NotAKey(std::string_view what, const std::string& text) {
+    if (const auto problem = platform::database::KeyProblem(text)) {
+        return fmt::format("the {} \"{}\" cannot name a database node: it {}", what, text, *problem);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void DatabaseService::Initialize() {
+    // The embedded client keeps no local copy of the tree and is always online, so there is no
+    // local persistence to switch off and nothing to bring online: only the flag is kept.
+    world().registry().GetOrCreate<DatabasePersistence>().persistenceConfigured = true;
+    if (auto* client = platform::database::DatabaseClient::Find(world())) {
+        rootReference = client->RootReference();
+    } else {
+        engine::Log::Error("the database service has no database client in world {}", world().name());
+    }
+    WatchSignIn();
+}
+
+void DatabaseService::WatchSignIn() {
+    if (signInWatch.Active()) return;
+    if (auto* auth = world().registry().Find<platform::AuthClient>()) {
+        signInWatch = auth->StateChanged().Subscribe([this] { OnSignedInUserChanged(); });
+    }
+}
+
+void DatabaseService::OnDestroy() { signInWatch.Unsubscribe(); }
+
+bool DatabaseService::AcceptUserId(const std::string& userId, std::string_view what) {
+    if (userId.empty()) {
+        engine::Log::Error("refused to {} the user node: no user id was given", what);
+        return false;
+    }
+    if (const auto problem = NotAKey("user id", userId)) {
+        engine::Log::Error("refused to {} the user node: {}", what, *problem);
+        return false;
+    }
+    return true;
+}
+
+Reference DatabaseService::UserNode(const std::string& userId) const {
+    return rootReference.Child(DatabaseKeys::Users).Child(userId);
+}
+
+std::string DatabaseService::SignedInUserId() const {
+    const auto* auth = world().registry().Find<platform::AuthClient>();
+    return auth ? auth->CurrentUserId() : std::string();
+}
+
+bool DatabaseService::IsSignedIn() const { return !SignedInUserId().empty(); }
+
+float DatabaseService::GameTime() const { return static_cast<float>(world().time().timeAsDouble); }
+
+// --- Loads. ---
+
+engine::Task<std::optional<Snapshot>> DatabaseService::LoadUserData(std::string userId) {
+    if (userId.empty()) co_return std::nullopt;
+    if (const auto problem = NotAKey("user id", userId)) {
+        engine::Log::Error("refused to load the user node: {}", *problem);
+        co_return std::nullopt;
+    }
+    const Reference node = UserNode(userId);
+    engine::Task<Snapshot> firstRead = node.GetValue();
+    Snapshot snapshot = co_await firstRead;
+    // A node this sparse may be one whose creation is still arriving: look once more.
+    if (snapshot.Exists() && snapshot.ChildrenCount() <= kSparseNodeChildren) {
+        co_await engine::Delay(kSparseNodeRereadDelay);
+        engine::Task<Snapshot> secondRead = node.GetValue();
+        snapshot = co_await secondRead;
+    }
+    co_return snapshot;
+}
+
+engine::Task<std::optional<Snapshot>> DatabaseService::LoadLoginData(std::string userId) {
+    if (userId.empty()) co_return std::nullopt;
+    if (const auto problem = NotAKey("user id", userId)) {
+        engine::Log::Error("refused to load the account branch: {}", *problem);
+        co_return std::nullopt;
+    }
+    try {
+        engine::Task<Snapshot> read = UserNode(userId).Child(DatabaseKeys::Account).GetValue();
+        Snapshot account = co_await read;
+        co_return account;
+    } catch (const std::exception& e) {
+        engine::Log::Warning("could not read the account branch of user {}: {}", userId, e.what());
+        co_return std::nullopt;
+    }
+}
+
+engine::Task<bool> DatabaseService::CheckNicknameExists(std::string nickname) {
+    if (const auto problem = NotAKey("nickname", nickname)) throw engine::TaskError(*problem);
+    engine::Task<Snapshot> read = rootReference.Child(DatabaseKeys::Nicknames).Child(nickname).GetValue();
+    const Snapshot entry = co_await read;
+    co_return entry.Exists();
+}
+
+// --- Writes to the user node. ---
+
+void DatabaseService::UpdateData(const std::string& userId, std::string_view path, json value, bool immediate) {
+    if (!AcceptUserId(userId, "write")) return;
+    if (immediate) {
+        PushUpdates(userId, UpdateMap{{std::string(path), std::move(value)}});
+    } else {
+        Enqueue(userId, path, std::move(value));
+    }
+}
+
+void DatabaseService::UpdateMultipleData(const std::string& userId, const UpdateMap& updates, bool immediate) {
+    if (!AcceptUserId(userId, "write")) return;
+    if (immediate) {
+        PushUpdates(userId, updates);
+    } else {
+        for (const auto& [path, value] : updates) Enqueue(userId, path, value);
+    }
+}
+
+void DatabaseService::Enqueue(const std::string& userId, std::string_view path, json value) {
+    WatchSignIn();
+    if (const auto problem = pending.Put(userId, path, std::move(value))) {
+        engine::Log::Error("refused to queue a write of \"{}\" for user {}: {}", path, userId, *problem);
+    }
+}
+
+void DatabaseService::PushUpdates(const std::string& userId, const UpdateMap& updates) {
+    if (!IsSignedIn() || updates.empty()) return;
+    engine::Task<void> write = UserNode(userId).UpdateChildren(ToUpdateJson(updates));
+    const engine::Ref<DatabaseService> self(this);
+    write.ContinueWith([self](const engine::Task<void>& done) {
+        if (const DatabaseService* service = self.Get()) service->OnWriteCompleted(done);
+    });
+}
+
+void DatabaseService::OnWriteCompleted(const engine::Task<void>& write) const {
+    if (!write.IsFaulted()) return;
+    const std::string message = write.ErrorMessage();
+    engine::Log::Warning("an immediate write to the user node failed and is lost: {}", message);
+    if (HasAuthorizationMarker(message)) RefreshAuthToken();
+}
+
+engine::Task<void> DatabaseService::SavePendingUpdates(std::string userId) {
+    if (!AcceptUserId(userId, "flush the queue to")) co_return;
+    if (pending.Empty(userId) || !IsSignedIn()) co_return;
+    PendingUpdates::Batch batch = pending.Take(userId);
+    const engine::Ref<DatabaseService> self(this);
+    engine::Task<void> write = UserNode(userId).UpdateChildren(ToUpdateJson(batch));
+    bool failed = false;
+    std::string error;
+    try {
+        co_await write;
+    } catch (const std::exception& e) {
+        failed = true;
+        error = e.what();
+    }
+    DatabaseService* service = self.Get();
+    if (service == nullptr) co_return;  // the hub is gone; so is the queue
+    if (!failed) {
+        service->lastSaveTime_ = service->GameTime();
+        co_return;
+    }
+    service->RequeueBatch(userId, batch, error);
+}
+
+void DatabaseService::SavePendingUpdatesImmediate(const std::string& userId) {
+    if (!AcceptUserId(userId, "flush the queue to")) return;
+    if (pending.Empty(userId) || !IsSignedIn()) return;
+    FailedFlushRequeue requeue{engine::Ref<DatabaseService>(this), userId, pending.Take(userId)};
+    engine::Task<void> write = UserNode(userId).UpdateChildren(ToUpdateJson(requeue.batch));
+    write.ContinueWith([requeue = std::move(requeue)](const engine::Task<void>& done) { requeue.RequeueOnFailure(done); });
+}
+
+void DatabaseService::FailedFlushRequeue::RequeueOnFailure(const engine::Task<void>& write) const {
+    if (!write.IsFaulted()) return;
+    if (DatabaseService* owner = service.Get()) owner->RequeueBatch(userId, batch, write.ErrorMessage());
+}
+
+void DatabaseService::RequeueBatch(const std::string& userId, const PendingUpdates::Batch& batch, const std::string& error) {
+    if (SignedInUserId() == userId) {
+        pending.Requeue(userId, batch);
+        engine::Log::Warning("saving {} queued updates of user {} failed; they stay queued: {}", batch.size(), userId, error);
+    } else {
+        engine::Log::Warning("saving {} queued updates of user {} failed after the user signed out; they are dropped: {}",
+                             batch.size(), userId, error);
+    }
+    if (HasAuthorizationMarker(error)) RefreshAuthToken();
+}
+
+void DatabaseService::ProcessAutoSave(const std::string& userId) {
+    const float now = GameTime();
+    if (now - lastSaveTime_ <= kAutoSaveInterval) return;
+    engine::Task<void> flush = SavePendingUpdates(userId);
+    IUserDataHub* hub = IUserDataHub::Of(world());
+    if (hub == nullptr) return;
+    // The check keeps passing while the queue is empty or its flush fails; the record is
+    // published once per interval, not every frame.
+    if (lastFieldHeroPublishTime && now - *lastFieldHeroPublishTime <= kAutoSaveInterval) return;
+    lastFieldHeroPublishTime = now;
+    engine::Task<void> publish = hub->SaveFieldHeroData();
+}
+
+std::size_t DatabaseService::DiscardPendingUpdates(const std::string& userId, std::string_view path) {
+    return pending.DropUnder(userId, path);
+}
+
+void DatabaseService::OnSignedInUserChanged() {
+    const std::string current = SignedInUserId();
+    if (const std::size_t dropped = pending.DropAllBut(current)) {
+        engine::Log::Warning("dropped {} queued updates that the signed-out user could not send", dropped);
+    }
+}
+
+void DatabaseService::RefreshAuthToken() const {
+    auto* auth = world().registry().Find<platform::AuthClient>();
+    if (auth == nullptr || !auth->CurrentUser()) return;
+    engine::Task<std::string> refresh = auth->TokenAsync(true);
+    refresh.ContinueWith([](const engine::Task<std::string>& done) {
+        if (done.IsFaulted()) engine::Log::Warning("refreshing the sign-in token failed: {}", done.ErrorMessage());
+    });
+}
+
+// --- Other writes. ---
+
+engine::Task<void> DatabaseService::RegisterNickname(std::string nickname, std::string userId, json timestamp) {
+    if (const auto problem = NotAKey("nickname", nickname)) throw engine::TaskError(*problem);
+    if (const auto problem = NotAKey("user id", userId)) throw engine::TaskError(*problem);
+    json entry = json::object();
+    entry[DatabaseKeys::UserId] = std::move(userId);
+    entry[DatabaseKeys::CreatedAt] = std::move(timestamp);
+    engine::Task<void> write = rootReference.Child(DatabaseKeys::Nicknames).Child(nickname).SetValue(std::move(entry));
+    co_await write;
+}
+
+engine::Task<void> DatabaseService::SaveHeroAcquisitionLog(std::string heroName, std::string source) {
+    return SaveAcquisitionLog(DatabaseKeys::HeroAcquisitionLogs, std::move(heroName), std::move(source));
+}
+
+engine::Task<void> DatabaseService::SaveItemAcquisitionLog(std::string itemName, std::string source) {
+    return SaveAcquisitionLog(DatabaseKeys::ItemAcquisitionLogs, std::move(itemName), std::move(source));
+}
+
+engine::Task<void> DatabaseService::SaveAcquisitionLog(std::string_view root, std::string name, std::string source) {
+    try {
+        // A clock that is not ready yet would date every entry 0001-01-01 09:00:00,000, so
+        // that entries of one name overwrite each other: take the device clock then.
+        const ServerTimeManager* clock = engine::SingleInstance<ServerTimeManager>::Get(world());
+        const DateTime kst = clock != nullptr && clock->IsServerTimeReady()
+                                 ? clock->CurrentTimeKST()
+                                 : DateTime{std::chrono::milliseconds{world().DeviceNowMillis()}} + KstOffset;
+        const IUserDataHub* hub = IUserDataHub::Of(world());
+        std::string nickname = hub ? hub->Nickname() : std::string();
+        std::string userId = hub ? hub->UserId() : std::string();
+        json entry = json::object();
+        entry[DatabaseKeys::Source] = std::move(source);
+        entry[DatabaseKeys::Nickname] = nickname.empty() ? std::string(AcquisitionLog::kUnknown) : std::move(nickname);
+        entry[DatabaseKeys::UserId] = userId.empty() ? std::string(AcquisitionLog::kUnknown) : std::move(userId);
+        engine::Task<void> write =
+            rootReference.Child(root).Child(AcquisitionLog::EntryKey(name, kst)).SetValue(std::move(entry));
+        co_await write;
+    } catch (const std::exception&) {
+        // The logs are a record for the operators; losing one entry must never reach the game.
+    }
+}
+
+}  // namespace game

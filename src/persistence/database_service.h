@@ -1,0 +1,131 @@
+// The one gateway between the player's records and the database for everything under a user
+// node (users/<user id>), plus the nickname registry and the hero and item acquisition logs.
+//
+// Writes to the user node are multi-path updates, sent either at once (immediate) or queued:
+// the queue keeps the latest value per path and is flushed when more than 30 s of game time
+// have passed since the last successful flush of a non-empty queue (ProcessAutoSave, checked
+// every frame by the hub) and whenever the hub saves (pause, focus loss, quit, sign-out).
+//
+// What callers can rely on:
+//  - Writes never throw. A write for an empty user id, or one that is not a single valid key,
+//    is refused with a logged error and never reaches the users root.
+//  - Each queued update belongs to the user it was queued for and is only ever written under
+//    that user's node. When the signed-in user changes (sign-out, another sign-in), what was
+//    queued for anyone else is dropped with a logged warning: the hub flushes before it signs
+//    out, so that is only what the signed-out user could no longer send.
+//  - A failed flush puts its batch back (newer queued values of the same paths win); a failed
+//    immediate write is logged and lost. A failure carrying the authorisation marker also asks
+//    for one forced refresh of the sign-in token.
+//  - Completions run on the main thread, from the world's frame pump.
+//
+// A component of the hub's object, created and initialised by the hub. Main thread only.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/task.h"
+#include "persistence/pending_updates.h"
+#include "platform/database/reference.h"
+#include "platform/database/snapshot.h"
+
+namespace game {
+
+class DatabaseService final : public engine::Component {
+public:
+    // Path below the user node -> value (null removes the path).
+    using UpdateMap = std::map<std::string, nlohmann::json>;
+
+    static constexpr float kAutoSaveInterval = 30.0f;
+    // A database failure whose message holds this text means the sign-in token was refused.
+    static constexpr std::string_view kAuthorizationFailureMarker = "permission denied";
+    // A user node with at most this many children is read a second time, 500 ms later.
+    static constexpr std::size_t kSparseNodeChildren = 4;
+    static constexpr double kSparseNodeRereadDelay = 0.5;
+
+    // Once, after the hub adds the component: takes the database's root and starts following
+    // the world's sign-in (or does so at the first queued write, if the world's authentication
+    // client comes later).
+    void Initialize();
+
+    // --- Loads: results arrive on the main thread. ---
+    // The user node, or none for an empty or invalid user id. A node with at most 4 children
+    // is read again 500 ms later and the second read is the result. Read failures fail the task.
+    [[nodiscard]] engine::Task<std::optional<platform::database::Snapshot>> LoadUserData(std::string userId);
+    // The account branch of the user node, or none (also on any failure).
+    [[nodiscard]] engine::Task<std::optional<platform::database::Snapshot>> LoadLoginData(std::string userId);
+    // Whether the registry holds `nickname`. Fails for a nickname that is not a single valid
+    // key, and when the read fails.
+    [[nodiscard]] engine::Task<bool> CheckNicknameExists(std::string nickname);
+
+    // --- Writes to the user node: fire and forget. ---
+    void UpdateData(const std::string& userId, std::string_view path, nlohmann::json value, bool immediate);
+    void UpdateMultipleData(const std::string& userId, const UpdateMap& updates, bool immediate);
+    // Flushes `userId`'s queue as one update and waits for it; `lastSaveTime` moves on success.
+    // Nothing happens for an empty queue, an empty user id or while nobody is signed in.
+    engine::Task<void> SavePendingUpdates(std::string userId);
+    // The same flush without waiting: a failed batch goes back into the queue when its result
+    // arrives. Never moves `lastSaveTime`.
+    void SavePendingUpdatesImmediate(const std::string& userId);
+    // The per-frame check: once more than kAutoSaveInterval has passed since the last
+    // successful flush, flushes the queue and publishes the field-hero record through the hub
+    // (the record at most once per interval).
+    void ProcessAutoSave(const std::string& userId);
+
+    // --- Other writes: awaitable. ---
+    // Sets nicknames/<nickname> to {userId, createdAt: timestamp}. Fails for a nickname or user
+    // id that is not a single valid key, and when the write fails.
+    engine::Task<void> RegisterNickname(std::string nickname, std::string userId, nlohmann::json timestamp);
+    // Writes one entry of the hero or item log; every failure is swallowed.
+    engine::Task<void> SaveHeroAcquisitionLog(std::string heroName, std::string source);
+    engine::Task<void> SaveItemAcquisitionLog(std::string itemName, std::string source);
+
+    // --- The queue, for the sub-managers that rewrite a branch and for tests. ---
+    [[nodiscard]] const PendingUpdates& pendingUpdates() const { return pending; }
+    // Drops what is queued for `userId` at or below `path` (a branch about to be written whole).
+    std::size_t DiscardPendingUpdates(const std::string& userId, std::string_view path);
+    [[nodiscard]] float lastSaveTime() const { return lastSaveTime_; }
+    [[nodiscard]] bool IsSignedIn() const;
+
+protected:
+    void OnDestroy() override;
+
+private:
+    // Keeps a batch with the service until the immediate flush's write completes.
+    struct FailedFlushRequeue {
+        engine::Ref<DatabaseService> service;
+        std::string userId;
+        PendingUpdates::Batch batch;
+        void RequeueOnFailure(const engine::Task<void>& write) const;
+    };
+
+    // False (with a logged error naming `what`) for an empty or invalid user id.
+    [[nodiscard]] static bool AcceptUserId(const std::string& userId, std::string_view what);
+    [[nodiscard]] platform::database::Reference UserNode(const std::string& userId) const;
+    void PushUpdates(const std::string& userId, const UpdateMap& updates);
+    void Enqueue(const std::string& userId, std::string_view path, nlohmann::json value);
+    void OnWriteCompleted(const engine::Task<void>& write) const;
+    // Puts a batch back, unless its user is no longer the one signed in.
+    void RequeueBatch(const std::string& userId, const PendingUpdates::Batch& batch, const std::string& error);
+    void RefreshAuthToken() const;
+    void OnSignedInUserChanged();
+    // Follows the world's sign-in, once its authentication client exists.
+    void WatchSignIn();
+    [[nodiscard]] std::string SignedInUserId() const;
+    [[nodiscard]] float GameTime() const;
+    engine::Task<void> SaveAcquisitionLog(std::string_view root, std::string name, std::string source);
+
+    platform::database::Reference rootReference;
+    PendingUpdates pending;
+    float lastSaveTime_ = 0.0f;
+    std::optional<float> lastFieldHeroPublishTime;
+    engine::Subscription signInWatch;
+};
+
+}  // namespace game

@@ -1,0 +1,309 @@
+#include "persistence/database_service.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "persistence/acquisition_log.h"
+#include "persistence/database_keys.h"
+#include "platform/database/access_rules.h"
+#include "support/player_fixture.h"
+
+namespace game {
+namespace {
+
+using json = nlohmann::json;
+using platform::database::DatabaseErrorCode;
+using platform::database::Path;
+using platform::database::Snapshot;
+using testing_support::Backend;
+using testing_support::StepUntil;
+using testing_support::StepUntilCompleted;
+
+class DatabaseServiceTest : public testing_support::PlayerTest {
+protected:
+    int TokenRefreshes() const { return Backend::Auth(*world).ServerRefreshCount(); }
+    void FailNextWrite(const std::string& message, DatabaseErrorCode code = DatabaseErrorCode::OperationFailed) {
+        Backend::Database(*world).FailNextOperations(UserPath(), 1, message, code);
+    }
+};
+
+TEST_F(DatabaseServiceTest, AnImmediateWriteReachesTheServerAtOnce) {
+    backend.Load(UserPath("profile/nickname"), "ann");
+    service.UpdateData(userId, "resources/gold", 1500, true);
+    service.UpdateMultipleData(userId, {{"profile/level", 2}, {"profile/exp", 50}}, true);
+    service.UpdateData(userId, "profile/nickname", nullptr, true);
+    EXPECT_EQ(Stored("resources/gold"), 1500);
+    EXPECT_EQ(Stored("profile"), (json{{"level", 2}, {"exp", 50}}));
+    EXPECT_TRUE(service.pendingUpdates().Empty(userId));
+
+    Step(2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(DatabaseServiceTest, QueuedWritesCoalesceAndWaitForMoreThanThirtySeconds) {
+    std::vector<json> goldWrites;
+    engine::Subscription watch = backend.database.Watch(Path::Parse(UserPath("resources/gold")),
+                                                        [&](const Snapshot& s) { goldWrites.push_back(s.Value()); });
+    hub.autoSaveService = &service;
+    service.UpdateData(userId, "resources/gold", 100, false);
+    service.UpdateData(userId, "resources/gold", 150, false);
+    service.UpdateMultipleData(userId, {{"profile/exp", 7}}, false);
+
+    RunUntil(30.0);
+    EXPECT_TRUE(goldWrites.empty());
+    EXPECT_EQ(hub.fieldHeroSaves, 0);
+    Step();  // 30.25 s: more than the interval since the start
+    EXPECT_THAT(goldWrites, ::testing::ElementsAre(150));
+    EXPECT_EQ(Stored("profile/exp"), 7);
+    EXPECT_EQ(hub.fieldHeroSaves, 1);
+
+    // The flush's success arrives at the next frame; from then on the interval runs from there.
+    Step();
+    EXPECT_EQ(service.lastSaveTime(), 30.5f);
+    service.UpdateData(userId, "resources/gold", 175, false);
+    RunUntil(60.5);
+    EXPECT_THAT(goldWrites, ::testing::ElementsAre(150));
+    Step();
+    EXPECT_THAT(goldWrites, ::testing::ElementsAre(150, 175));
+
+    // With nothing queued the check keeps passing, yet nothing is sent, the time of the last
+    // flush stays, and the record is published once per interval.
+    const float flushedAt = (Step(), service.lastSaveTime());
+    const int published = hub.fieldHeroSaves;
+    RunUntil(Now() + 29.0);
+    EXPECT_EQ(service.lastSaveTime(), flushedAt);
+    EXPECT_EQ(hub.fieldHeroSaves, published);
+    RunUntil(Now() + 2.0);
+    EXPECT_EQ(hub.fieldHeroSaves, published + 1);
+    EXPECT_THAT(goldWrites, ::testing::ElementsAre(150, 175));
+}
+
+struct FailureCase {
+    const char* name;
+    const char* message;
+    DatabaseErrorCode code;
+    int refreshes;
+};
+
+TEST_F(DatabaseServiceTest, AFailedFlushIsRequeuedAndTheMarkerRefreshesTheToken) {
+    const FailureCase cases[] = {
+        {"refused sign-in", "permission denied: the token has expired", DatabaseErrorCode::PermissionDenied, 1},
+        {"another failure", "the disk is full", DatabaseErrorCode::StorageFailure, 0},
+    };
+    for (const FailureCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        backend.Load(UserPath(), nullptr);
+        const int refreshesBefore = TokenRefreshes();
+        const float savedBefore = service.lastSaveTime();
+        service.UpdateData(userId, "resources/gold", 100, false);
+        service.UpdateData(userId, "resources/cash", 3, false);
+        FailNextWrite(row.message, row.code);
+        engine::Task<void> flush = service.SavePendingUpdates(userId);
+        ASSERT_TRUE(StepUntilCompleted(*world, flush));
+        EXPECT_TRUE(flush.IsCompletedSuccessfully());  // failures never reach the caller
+        Step(3);  // the token request completes
+        EXPECT_TRUE(Stored("resources").is_null());
+        EXPECT_EQ(service.lastSaveTime(), savedBefore);
+        EXPECT_EQ(TokenRefreshes() - refreshesBefore, row.refreshes);
+
+        // A newer value queued meanwhile wins over the failed batch's; the rest is sent again.
+        service.UpdateData(userId, "resources/gold", 150, false);
+        EXPECT_EQ(*service.pendingUpdates().Find(userId, "resources/gold"), 150);
+        engine::Task<void> retry = service.SavePendingUpdates(userId);
+        ASSERT_TRUE(StepUntilCompleted(*world, retry));
+        EXPECT_EQ(Stored("resources"), (json{{"gold", 150}, {"cash", 3}}));
+        EXPECT_TRUE(service.pendingUpdates().Empty(userId));
+        EXPECT_GT(service.lastSaveTime(), savedBefore);
+    }
+}
+
+TEST_F(DatabaseServiceTest, TheImmediateFlushRequeuesOnFailureAndAFailedImmediateWriteIsLost) {
+    service.UpdateData(userId, "resources/gold", 100, false);
+    FailNextWrite("permission denied: try again", DatabaseErrorCode::PermissionDenied);
+    service.SavePendingUpdatesImmediate(userId);
+    EXPECT_TRUE(service.pendingUpdates().Empty(userId));  // taken out while on its way
+    Step(3);
+    EXPECT_EQ(*service.pendingUpdates().Find(userId, "resources/gold"), 100);
+    EXPECT_EQ(service.lastSaveTime(), 0.0f);
+    EXPECT_EQ(TokenRefreshes(), 1);
+
+    FailNextWrite("permission denied: still refused", DatabaseErrorCode::PermissionDenied);
+    service.UpdateData(userId, "profile/level", 9, true);
+    Step(3);
+    EXPECT_TRUE(Stored("profile").is_null());
+    EXPECT_EQ(service.pendingUpdates().Find(userId, "profile/level"), nullptr);
+    EXPECT_EQ(TokenRefreshes(), 2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "lost"), 1);
+
+    service.SavePendingUpdatesImmediate(userId);
+    Step(2);
+    EXPECT_EQ(Stored("resources/gold"), 100);
+    EXPECT_EQ(service.lastSaveTime(), 0.0f);  // only the waiting flush moves it
+}
+
+TEST_F(DatabaseServiceTest, AWriteForABadUserIdNeverReachesTheUsersRoot) {
+    const std::string bad[] = {"", "a.b", "x#1", userId + "/resources", "../" + userId};
+    const json before = backend.Peek("users");
+    for (const std::string& id : bad) {
+        SCOPED_TRACE(id);
+        log.Clear();
+        service.UpdateData(id, "gold", 5, true);
+        service.UpdateData(id, "gold", 5, false);
+        service.UpdateMultipleData(id, {{"gold", 5}}, true);
+        service.UpdateMultipleData(id, {{"gold", 5}}, false);
+        service.SavePendingUpdatesImmediate(id);
+        engine::Task<void> flush = service.SavePendingUpdates(id);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 6);
+        EXPECT_EQ(service.pendingUpdates().TotalCount(), 0u);
+        EXPECT_EQ(backend.Peek("users"), before);
+    }
+    engine::Task<std::optional<Snapshot>> load = service.LoadUserData(userId + "/resources");
+    ASSERT_TRUE(load.IsCompleted());
+    EXPECT_EQ(load.Result(), std::nullopt);
+}
+
+TEST_F(DatabaseServiceTest, AQueuedWriteThatTheDatabaseWouldRefuseIsRefusedAlone) {
+    service.UpdateData(userId, "resources/gold", 10, false);
+    service.UpdateData(userId, "heroes/0/skills", json{{"a.b", 1}}, false);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "heroes/0/skills"), 1);
+    engine::Task<void> flush = service.SavePendingUpdates(userId);
+    ASSERT_TRUE(StepUntilCompleted(*world, flush));
+    EXPECT_EQ(Stored("resources/gold"), 10);
+}
+
+TEST_F(DatabaseServiceTest, QueuedUpdatesStayWithTheUserTheyWereQueuedFor) {
+    // Queued for alice, then alice signs out without a flush: bob's session never sends them.
+    service.UpdateData(userId, "resources/gold", 100, false);
+    Backend::Auth(*world).SignOut();
+    EXPECT_EQ(service.pendingUpdates().TotalCount(), 0u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "could not send"), 1);
+
+    // A write queued while nobody is signed in waits for its user to sign in.
+    service.UpdateData(userId, "resources/cash", 4, false);
+    engine::Task<void> early = service.SavePendingUpdates(userId);
+    EXPECT_EQ(service.pendingUpdates().Count(userId), 1u);
+    EXPECT_EQ(backend.SignIn(*world, "alice", kStep), userId);
+    engine::Task<void> flush = service.SavePendingUpdates(userId);
+    ASSERT_TRUE(StepUntilCompleted(*world, flush));
+    EXPECT_EQ(Stored("resources"), (json{{"cash", 4}}));
+
+    // A flush that fails after its user signed out is dropped, not put back for the next user.
+    service.UpdateData(userId, "resources/gold", 300, false);
+    Backend::Database(*world).SetLatencyFrames(2);
+    FailNextWrite("permission denied: too late");
+    service.SavePendingUpdatesImmediate(userId);
+    Backend::Auth(*world).SignOut();
+    const std::string bob = backend.SignIn(*world, "bob", kStep);
+    Backend::Database(*world).SetLatencyFrames(0);
+    Step(4);
+    EXPECT_EQ(service.pendingUpdates().TotalCount(), 0u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "after the user signed out"), 1);
+    hub.userId = bob;
+    service.UpdateData(bob, "resources/gold", 7, false);
+    engine::Task<void> bobs = service.SavePendingUpdates(bob);
+    ASSERT_TRUE(StepUntilCompleted(*world, bobs));
+    EXPECT_EQ(backend.Peek(JoinPath({"users", bob, "resources"})), (json{{"gold", 7}}));
+    EXPECT_EQ(Stored("resources"), (json{{"cash", 4}}));
+}
+
+TEST_F(DatabaseServiceTest, ASparseUserNodeIsReadAgainHalfASecondLater) {
+    struct Row {
+        const char* name;
+        json node;
+        bool seesLateWrite;
+    };
+    const Row rows[] = {
+        {"four children", {{"a", 1}, {"b", 1}, {"c", 1}, {"d", 1}}, true},
+        {"five children", {{"a", 1}, {"b", 1}, {"c", 1}, {"d", 1}, {"e", 1}}, false},
+    };
+    const std::string node = UserPath();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        backend.Load(node, row.node);
+        engine::Task<std::optional<Snapshot>> load = service.LoadUserData(userId);
+        Step(2);
+        backend.Load(node + "/late", 1);
+        ASSERT_TRUE(StepUntilCompleted(*world, load));
+        ASSERT_TRUE(load.Result());
+        EXPECT_EQ(load.Result()->HasChild("late"), row.seesLateWrite);
+    }
+
+    // A missing node is read once: the result is a node that does not exist.
+    backend.Load(node, nullptr);
+    engine::Task<std::optional<Snapshot>> missing = service.LoadUserData(userId);
+    Step(2);
+    ASSERT_TRUE(missing.IsCompleted());
+    ASSERT_TRUE(missing.Result());
+    EXPECT_FALSE(missing.Result()->Exists());
+
+    engine::Task<std::optional<Snapshot>> none = service.LoadUserData("");
+    ASSERT_TRUE(none.IsCompleted());
+    EXPECT_EQ(none.Result(), std::nullopt);
+}
+
+TEST_F(DatabaseServiceTest, LoadFailuresReachTheCallerExceptForTheAccountBranch) {
+    backend.Load(UserPath("account/deviceId"), "d1");
+    engine::Task<std::optional<Snapshot>> account = service.LoadLoginData(userId);
+    ASSERT_TRUE(StepUntilCompleted(*world, account));
+    ASSERT_TRUE(account.Result());
+    EXPECT_EQ(account.Result()->Child("deviceId").Value(), "d1");
+
+    FailNextWrite("the network is down");
+    engine::Task<std::optional<Snapshot>> failedAccount = service.LoadLoginData(userId);
+    ASSERT_TRUE(StepUntilCompleted(*world, failedAccount));
+    EXPECT_EQ(failedAccount.Result(), std::nullopt);
+
+    FailNextWrite("the network is down");
+    engine::Task<std::optional<Snapshot>> failedNode = service.LoadUserData(userId);
+    ASSERT_TRUE(StepUntilCompleted(*world, failedNode));
+    EXPECT_TRUE(failedNode.IsFaulted());
+    EXPECT_EQ(failedNode.ErrorMessage(), "the network is down");
+}
+
+TEST_F(DatabaseServiceTest, TheNicknameRegistryTakesOnlySingleKeys) {
+    engine::Task<void> registered = service.RegisterNickname("ann", userId, 1234);
+    ASSERT_TRUE(StepUntilCompleted(*world, registered));
+    ASSERT_TRUE(registered.IsCompletedSuccessfully()) << registered.ErrorMessage();
+    EXPECT_EQ(backend.Peek("nicknames/ann"), (json{{"userId", userId}, {"createdAt", 1234}}));
+
+    engine::Task<bool> taken = service.CheckNicknameExists("ann");
+    engine::Task<bool> free = service.CheckNicknameExists("bo");
+    ASSERT_TRUE(StepUntilCompleted(*world, free));
+    EXPECT_TRUE(taken.Result());
+    EXPECT_FALSE(free.Result());
+
+    // A nickname holding a path separator would reach into another entry: refused outright.
+    for (const char* bad : {"ann/userId", "a.b", ""}) {
+        SCOPED_TRACE(bad);
+        engine::Task<bool> check = service.CheckNicknameExists(bad);
+        engine::Task<void> claim = service.RegisterNickname(bad, userId, 1);
+        ASSERT_TRUE(check.IsFaulted());
+        ASSERT_TRUE(claim.IsFaulted());
+        EXPECT_THAT(check.ErrorMessage(), ::testing::HasSubstr("nickname"));
+    }
+    EXPECT_EQ(backend.Peek("nicknames/ann"), (json{{"userId", userId}, {"createdAt", 1234}}));
+}
+
+// The acquisition logs need a row of the access table for their roots; until it exists the
+// entries are refused at the server and the failure is swallowed.
+TEST_F(DatabaseServiceTest, AnAcquisitionLogEntryForANameWithADot) {
+    hub.nickname = "ann";
+    engine::Task<void> logged = service.SaveHeroAcquisitionLog("Lv.10 Dragon", "summon");
+    ASSERT_TRUE(StepUntilCompleted(*world, logged));
+    EXPECT_TRUE(logged.IsCompletedSuccessfully());  // never fails, whatever happened
+
+    const auto probe = platform::database::AccessRules::CheckWrite(
+        platform::database::Identity::User(userId), Path::Parse(std::string(DatabaseKeys::HeroAcquisitionLogs) + "/x"),
+        nullptr, nullptr);
+    if (!probe.ok()) GTEST_SKIP() << "the access table has no row for " << DatabaseKeys::HeroAcquisitionLogs << " yet";
+    const json entries = backend.Peek(std::string(DatabaseKeys::HeroAcquisitionLogs));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_THAT(entries.begin().key(), ::testing::StartsWith("Lv_10 Dragon@"));
+    EXPECT_EQ(entries.begin().value(), (json{{"source", "summon"}, {"nickname", "ann"}, {"userId", userId}}));
+}
+
+}  // namespace
+}  // namespace game

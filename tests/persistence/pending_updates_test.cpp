@@ -1,0 +1,143 @@
+#include "persistence/pending_updates.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "engine/clock.h"
+#include "platform/database/database_server.h"
+
+namespace game {
+namespace {
+
+using json = nlohmann::json;
+using platform::database::DatabaseServer;
+using platform::database::Identity;
+using platform::database::Path;
+
+struct Write {
+    const char* path;
+    const char* value;  // JSON text
+};
+
+struct FoldCase {
+    const char* name;
+    const char* start;          // the user node before, JSON text
+    std::vector<Write> writes;  // queued in this order
+    const char* batch;          // what one flush sends, as a JSON object of path -> value
+};
+
+// The queue folds overlapping writes so that one multi-path update of the batch leaves the
+// node exactly as the writes applied one by one would.
+TEST(PendingUpdates, ABatchActsAsItsWritesInOrder) {
+    const FoldCase cases[] = {
+        {"a later value of a path wins", "null",
+         {{"resources/gold", "100"}, {"resources/gold", "150"}},
+         R"({"resources/gold": 150})"},
+        {"a branch replaces what was queued below it", R"({"heroes": {"0": {"skills": {"3": 1}}}})",
+         {{"heroes/0/isLocked", "true"}, {"heroes/0/skills/3", "2"}, {"heroes/0", R"({"heroUniqueId": 1})"}},
+         R"({"heroes/0": {"heroUniqueId": 1}})"},
+        {"a write below a queued branch goes into it", "null",
+         {{"heroes/0", R"({"heroUniqueId": 1})"}, {"heroes/0/isLocked", "true"}, {"heroes/0/skills/4", "1"}},
+         R"({"heroes/0": {"heroUniqueId": 1, "isLocked": true, "skills": {"4": 1}}})"},
+        {"null below a queued branch removes that key", "null",
+         {{"heroes/0", R"({"a": 1, "b": 2})"}, {"heroes/0/a", "null"}},
+         R"({"heroes/0": {"b": 2}})"},
+        {"a write below a queued list", "null",
+         {{"autoSellItemIds", "[3, 4]"}, {"autoSellItemIds/2", "5"}},
+         R"({"autoSellItemIds": {"0": 3, "1": 4, "2": 5}})"},
+        {"a write below a queued leaf", R"({"resources": {"gold": 5}})",
+         {{"resources/gold", "7"}, {"resources/gold/x", "1"}},
+         R"({"resources/gold": {"x": 1}})"},
+        {"a write below a queued removal", R"({"party": {"currentPartyLeader": "bo", "since": 1}})",
+         {{"party", "null"}, {"party/currentPartyLeader", R"("al")"}},
+         R"({"party": {"currentPartyLeader": "al"}})"},
+        {"paths are kept in their plain form", "null",
+         {{"/profile/level/", "2"}, {"profile/level", "3"}},
+         R"({"profile/level": 3})"},
+    };
+    for (const FoldCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        engine::ManualUtcClock clock;
+        DatabaseServer oneByOne(clock);
+        DatabaseServer batched(clock);
+        const Path node = Path::Parse("users/u1");
+        const json start = json::parse(row.start);
+        if (!start.is_null()) {
+            ASSERT_TRUE(oneByOne.Load(node, start).ok());
+            ASSERT_TRUE(batched.Load(node, start).ok());
+        }
+        PendingUpdates queue;
+        for (const Write& write : row.writes) {
+            const json value = json::parse(write.value);
+            ASSERT_EQ(queue.Put("u1", write.path, value), std::nullopt);
+            ASSERT_TRUE(oneByOne.Update(Identity::Operator(), node, json{{write.path, value}}).ok());
+        }
+        const PendingUpdates::Batch batch = queue.Take("u1");
+        EXPECT_EQ(json(batch), json::parse(row.batch));
+        EXPECT_TRUE(queue.Empty("u1"));
+        json children = json::object();
+        for (const auto& [path, value] : batch) children[path] = value;
+        const auto sent = batched.Update(Identity::Operator(), node, children);
+        ASSERT_TRUE(sent.ok()) << sent.error().message;
+        EXPECT_EQ(batched.Dump(node), oneByOne.Dump(node));
+    }
+}
+
+TEST(PendingUpdates, RefusesWhatTheDatabaseWouldRefuse) {
+    struct Row {
+        const char* name;
+        std::string path;
+        json value;
+    };
+    const Row rows[] = {
+        {"a dot in a key", "profile/nick.name", 1},
+        {"an empty key", "profile//level", 1},
+        {"the user node itself", "", json{{"profile", 1}}},
+        {"a bad key inside the value", "heroes/0", json{{"skills", {{"a#b", 1}}}}},
+        {"a number that is not finite", "heroes/0/lastHP", std::nan("")},
+        {"a text that is not UTF-8", "profile/nickname", "bad\xff"},
+    };
+    PendingUpdates queue;
+    ASSERT_EQ(queue.Put("u1", "resources/gold", 5), std::nullopt);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_NE(queue.Put("u1", row.path, row.value), std::nullopt);
+    }
+    EXPECT_EQ(queue.Take("u1"), (PendingUpdates::Batch{{"resources/gold", 5}}));
+}
+
+TEST(PendingUpdates, EachUserHasAQueueOfTheirOwn) {
+    PendingUpdates queue;
+    ASSERT_EQ(queue.Put("u1", "resources/gold", 1), std::nullopt);
+    ASSERT_EQ(queue.Put("u2", "resources/gold", 2), std::nullopt);
+    ASSERT_EQ(queue.Put("u2", "profile/exp", 3), std::nullopt);
+    EXPECT_EQ(queue.Take("u1"), (PendingUpdates::Batch{{"resources/gold", 1}}));
+    EXPECT_EQ(queue.Count("u2"), 2u);
+    EXPECT_EQ(queue.DropAllBut("u1"), 2u);
+    EXPECT_EQ(queue.TotalCount(), 0u);
+
+    ASSERT_EQ(queue.Put("u1", "heroes/0/isLocked", true), std::nullopt);
+    ASSERT_EQ(queue.Put("u1", "heroes/1/isLocked", true), std::nullopt);
+    EXPECT_EQ(queue.DropUnder("u1", "heroes/0"), 1u);
+    ASSERT_NE(queue.Find("u1", "heroes/1/isLocked"), nullptr);
+    EXPECT_EQ(queue.Find("u1", "heroes/0/isLocked"), nullptr);
+    EXPECT_EQ(queue.DropAllBut(""), 1u);
+}
+
+TEST(PendingUpdates, ARequeuedBatchGivesWayToNewerValues) {
+    PendingUpdates queue;
+    const PendingUpdates::Batch failed = {
+        {"resources/gold", 100}, {"resources/cash", 2}, {"heroes/0", {{"heroUniqueId", 1}, {"isLocked", false}}}};
+    ASSERT_EQ(queue.Put("u1", "resources/gold", 150), std::nullopt);
+    ASSERT_EQ(queue.Put("u1", "heroes/0/isLocked", true), std::nullopt);
+    queue.Requeue("u1", failed);
+    const PendingUpdates::Batch expected = {
+        {"resources/cash", 2}, {"resources/gold", 150}, {"heroes/0", {{"heroUniqueId", 1}, {"isLocked", true}}}};
+    EXPECT_EQ(queue.Take("u1"), expected);
+}
+
+}  // namespace
+}  // namespace game
