@@ -73,6 +73,9 @@ TEST_F(ServerTimeManagerTest, BecomesReadyFromTheServersClockOnceBoundToTheUser)
     // The update carries the KST reading of the value the server filled in.
     EXPECT_EQ(updates[0], DateTimeFromUnixMillis(stored) + KstOffset);
     EXPECT_EQ(ServerTimeHelper::GetServerTimestamp(), nlohmann::json(clock->ServerTimestamp()));
+    EXPECT_EQ(ServerTimeHelper::GetTimestampWithKST("lastLoginAt"),
+              (nlohmann::json{{"lastLoginAt", clock->ServerTimestamp()},
+                              {"lastLoginAtKST", ServerTimeHelper::ToKSTString(clock->CurrentTimeUtc())}}));
     EXPECT_DOUBLE_EQ(clock->ServerTimeOffset(), 3600.0);
 }
 
