@@ -287,18 +287,12 @@ TEST_F(DatabaseServiceTest, TheNicknameRegistryTakesOnlySingleKeys) {
     EXPECT_EQ(backend.Peek("nicknames/ann"), (json{{"userId", userId}, {"createdAt", 1234}}));
 }
 
-// The acquisition logs need a row of the access table for their roots; until it exists the
-// entries are refused at the server and the failure is swallowed.
 TEST_F(DatabaseServiceTest, AnAcquisitionLogEntryForANameWithADot) {
     hub.nickname = "ann";
     engine::Task<void> logged = service.SaveHeroAcquisitionLog("Lv.10 Dragon", "summon");
     ASSERT_TRUE(StepUntilCompleted(*world, logged));
     EXPECT_TRUE(logged.IsCompletedSuccessfully());  // never fails, whatever happened
 
-    const auto probe = platform::database::AccessRules::CheckWrite(
-        platform::database::Identity::User(userId), Path::Parse(std::string(DatabaseKeys::HeroAcquisitionLogs) + "/x"),
-        nullptr, nullptr);
-    if (!probe.ok()) GTEST_SKIP() << "the access table has no row for " << DatabaseKeys::HeroAcquisitionLogs << " yet";
     const json entries = backend.Peek(std::string(DatabaseKeys::HeroAcquisitionLogs));
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_THAT(entries.begin().key(), ::testing::StartsWith("Lv_10 Dragon@"));

@@ -191,12 +191,8 @@ TEST_F(ServerTimeManagerTest, OneClockPerWorld) {
 }
 
 // The shared node lets a clock become ready before anyone signs in, from the writes of any
-// client, where the access table lets signed-in clients write it.
+// signed-in client.
 TEST_F(ServerTimeManagerTest, TheSharedNodeServesBeforeTheUserIsKnown) {
-    const auto probe = platform::database::AccessRules::CheckWrite(
-        platform::database::Identity::User(userId), Path::Parse(DatabaseKeys::SharedServerTime), nullptr, nullptr);
-    if (!probe.ok()) GTEST_SKIP() << "the access table has no row for " << DatabaseKeys::SharedServerTime << " yet";
-
     RunUntil(2.0);
     EXPECT_FALSE(clock->IsServerTimeReady());  // only its own write so far: one value, ignored
     backend.Load(std::string(DatabaseKeys::SharedServerTime), backend.database.NowMillis());

@@ -58,6 +58,15 @@ const Condition OwnsNickname = [](const Access& a) {
     return a.who.IsSignedIn() && IsOwner(a, NodeAt(a.newRoot, entry));
 };
 
+// The shared clock node holds one number: the server time a client last stamped there.
+const Condition StampsSharedClock = [](const Access& a) {
+    return a.who.IsSignedIn() && (!a.newData || (a.newData->IsLeaf() && a.newData->leaf.is_number()));
+};
+// Acquisition logs only grow: a signed-in user adds a new entry that names them as its user.
+const Condition AddsOwnLogEntry = [](const Access& a) {
+    return a.who.IsSignedIn() && !a.data && a.newData && IsOwner(a, a.newData);
+};
+
 struct Rule {
     std::string_view path;
     Condition read;
@@ -86,6 +95,12 @@ const Rule kRules[] = {
                               "or already theirs"},
     {"fieldHeroes/$nickname", SignedIn,     "signed-in users",
                               OwnsNickname, "the user who owns the nickname in the nickname registry"},
+    {"serverTime",            SignedIn,     "signed-in users",
+                              StampsSharedClock, "signed-in users writing a number"},
+    {"heroAcquisitionLogs/$entry", OperatorOnly, "the operator only",
+                              AddsOwnLogEntry, "a signed-in user adding a new entry under their own user id"},
+    {"itemAcquisitionLogs/$entry", OperatorOnly, "the operator only",
+                              AddsOwnLogEntry, "a signed-in user adding a new entry under their own user id"},
 };
 
 // Splits a rule path once.

@@ -33,6 +33,7 @@ const json kState = {
     {"users", {{"u1", {{"profile", {{"level", 1}}}}}, {"u2", {{"profile", {{"level", 4}}}}}}},
     {"nicknames", {{"alice", {{"userId", "u1"}, {"createdAt", 1}}}, {"nobody", {{"createdAt", 1}}}}},
     {"fieldHeroes", {{"alice", {{"nickname", "alice"}, {"heroUniqueId", 1}}}}},
+    {"heroAcquisitionLogs", {{"old@1", {{"userId", "u1"}, {"source", "summon"}}}}},
     {"elsewhere", {{"x", 1}}},
 };
 
@@ -87,6 +88,17 @@ TEST(AccessRules, TableAllowsAndRefuses) {
         {"unregistered nickname", u1, Op::Set, "fieldHeroes/carol", json{{"nickname", "carol"}}, false},
         {"register and publish in one update", u2, Op::Update, "",
          json{{"nicknames/dave", {{"userId", "u2"}}}, {"fieldHeroes/dave/nickname", "dave"}}, true},
+        // The shared clock node: a number stamped by signed-in users.
+        {"user stamps the shared clock", u1, Op::Set, "serverTime", 123, true},
+        {"anon stamps the shared clock", anon, Op::Set, "serverTime", 123, false},
+        {"user writes a tree at the shared clock", u1, Op::Set, "serverTime", json{{"x", 1}}, false},
+        {"user reads the shared clock", u2, Op::Read, "serverTime", nullptr, true},
+        // Acquisition logs only grow, each entry under its writer's own user id.
+        {"user adds own log entry", u1, Op::Set, "itemAcquisitionLogs/Sword@1", json{{"userId", "u1"}, {"source", "drop"}}, true},
+        {"user adds an entry for another", u1, Op::Set, "heroAcquisitionLogs/x@1", json{{"userId", "u2"}}, false},
+        {"user rewrites an entry", u1, Op::Set, "heroAcquisitionLogs/old@1", json{{"userId", "u1"}, {"source", "x"}}, false},
+        {"user removes an entry", u1, Op::Remove, "heroAcquisitionLogs/old@1", nullptr, false},
+        {"user reads the logs", u1, Op::Read, "heroAcquisitionLogs/old@1", nullptr, false},
     };
     engine::ManualUtcClock clock;
     for (const AccessCase& c : cases) {
