@@ -31,163 +31,24 @@
 #include "rules/stats.h"
 #include "rules/unit_stats.h"
 #include "support/fake_skill_caster.h"
+#include "support/reference_rows.h"
 
 namespace game {
 namespace {
 
 using nlohmann::json;
 
+using testing_support::EnumOf;
+using testing_support::ExpectUnitStats;
+using testing_support::F;
+using testing_support::IntsOf;
+using testing_support::ItemOf;
+using testing_support::ReadUnitStats;
+using testing_support::SpecialStatsOf;
+using testing_support::StatsOf;
+using testing_support::UnitStatsOf;
+
 // ---- Reading rows ----------------------------------------------------------------------------
-
-template <typename E>
-E EnumOf(const json& j) {
-    if (j.is_number_integer()) return static_cast<E>(j.get<int>());
-    const auto parsed = ParseEnum<E>(j.get<std::string>());
-    if (!parsed) throw std::runtime_error("unknown enum name " + j.dump());
-    return *parsed;
-}
-
-float F(const json& j) { return static_cast<float>(j.get<double>()); }
-
-Stats StatsOf(const json& j) {
-    return Stats(j.at("STR").get<int>(), j.at("DEX").get<int>(), j.at("CON").get<int>(), j.at("INT").get<int>(),
-                 j.at("WIS").get<int>());
-}
-
-std::vector<int> IntsOf(const json& j) { return j.get<std::vector<int>>(); }
-
-// Sets the fields the row gives; the others keep their values.
-void ReadUnitStats(const json& j, UnitStats& s) {
-    auto i = [&](const char* key, int& field) {
-        if (j.contains(key)) field = j[key].get<int>();
-    };
-    auto f = [&](const char* key, float& field) {
-        if (j.contains(key)) field = F(j[key]);
-    };
-    i("MaxHP", s.MaxHP);
-    i("MaxMP", s.MaxMP);
-    i("PhysicalAttack", s.PhysicalAttack);
-    i("MagicalAttack", s.MagicalAttack);
-    i("AC", s.AC);
-    i("MR", s.MR);
-    i("HitBonus", s.HitBonus);
-    i("DamageBonus", s.DamageBonus);
-    f("HPRegen", s.HPRegen);
-    f("MPRegen", s.MPRegen);
-    f("MoveSpeed", s.MoveSpeed);
-    f("CriticalChance", s.CriticalChance);
-    f("CriticalDamage", s.CriticalDamage);
-    f("AttackSpeed", s.AttackSpeed);
-    f("Evasion", s.Evasion);
-    f("Accuracy", s.Accuracy);
-    f("PenetrationRate", s.PenetrationRate);
-    f("DamageReduction", s.DamageReduction);
-    f("CooldownReduction", s.CooldownReduction);
-    if (j.contains("MainElement")) s.MainElement = EnumOf<ElementType>(j["MainElement"]);
-    if (j.contains("ElementalResist")) {
-        const auto values = IntsOf(j["ElementalResist"]);
-        ASSERT_EQ(values.size(), kElementCount);
-        std::copy(values.begin(), values.end(), s.ElementalResist.begin());
-    }
-}
-
-UnitStats UnitStatsOf(const json& j) {
-    UnitStats s;
-    ReadUnitStats(j, s);
-    return s;
-}
-
-void ExpectUnitStats(const json& expected, const UnitStats& actual) {
-    UnitStats want;
-    ReadUnitStats(expected, want);
-    EXPECT_EQ(want.MaxHP, actual.MaxHP);
-    EXPECT_EQ(want.MaxMP, actual.MaxMP);
-    EXPECT_EQ(want.PhysicalAttack, actual.PhysicalAttack);
-    EXPECT_EQ(want.MagicalAttack, actual.MagicalAttack);
-    EXPECT_EQ(want.AC, actual.AC);
-    EXPECT_EQ(want.MR, actual.MR);
-    EXPECT_EQ(want.HitBonus, actual.HitBonus);
-    EXPECT_EQ(want.DamageBonus, actual.DamageBonus);
-    EXPECT_EQ(want.HPRegen, actual.HPRegen);
-    EXPECT_EQ(want.MPRegen, actual.MPRegen);
-    EXPECT_EQ(want.MoveSpeed, actual.MoveSpeed);
-    EXPECT_EQ(want.CriticalChance, actual.CriticalChance);
-    EXPECT_EQ(want.CriticalDamage, actual.CriticalDamage);
-    EXPECT_EQ(want.AttackSpeed, actual.AttackSpeed);
-    EXPECT_EQ(want.Evasion, actual.Evasion);
-    EXPECT_EQ(want.Accuracy, actual.Accuracy);
-    EXPECT_EQ(want.PenetrationRate, actual.PenetrationRate);
-    EXPECT_EQ(want.DamageReduction, actual.DamageReduction);
-    EXPECT_EQ(want.MainElement, actual.MainElement);
-    EXPECT_EQ(want.ElementalResist, actual.ElementalResist);
-    EXPECT_EQ(want.CooldownReduction, actual.CooldownReduction);
-}
-
-EquipmentSpecialStats SpecialStatsOf(const json& j) {
-    EquipmentSpecialStats s;
-    s.CriticalChance = F(j.at("CriticalChance"));
-    s.CriticalDamage = F(j.at("CriticalDamage"));
-    s.HPRegen = F(j.at("HPRegen"));
-    s.MPRegen = F(j.at("MPRegen"));
-    s.AttackSpeed = F(j.at("AttackSpeed"));
-    s.HitBonus = j.at("HitBonus").get<int>();
-    s.DamageBonus = j.at("DamageBonus").get<int>();
-    s.Evasion = F(j.at("Evasion"));
-    s.CooldownReduction = F(j.at("CooldownReduction"));
-    s.PenetrationRate = F(j.at("PenetrationRate"));
-    s.DamageReduction = F(j.at("DamageReduction"));
-    s.MoveSpeed = F(j.at("MoveSpeed"));
-    s.MaxHPBonus = j.at("MaxHPBonus").get<int>();
-    s.MaxMPBonus = j.at("MaxMPBonus").get<int>();
-    s.MaxHPPercent = F(j.at("MaxHPPercent"));
-    s.MaxMPPercent = F(j.at("MaxMPPercent"));
-    const auto resist = IntsOf(j.at("ElementalResist"));
-    std::copy(resist.begin(), resist.end(), s.ElementalResist.begin());
-    return s;
-}
-
-ItemData ItemOf(const json& j) {
-    ItemData item;
-    auto i = [&](const char* key, int& field) {
-        if (j.contains(key)) field = j[key].get<int>();
-    };
-    auto f = [&](const char* key, float& field) {
-        if (j.contains(key)) field = F(j[key]);
-    };
-    if (j.contains("rarity")) item.rarity = EnumOf<ItemRarity>(j["rarity"]);
-    if (j.contains("equipmentSlot")) item.equipmentSlot = EnumOf<EquipmentSlot>(j["equipmentSlot"]);
-    i("physicalAttack", item.physicalAttack);
-    i("magicalAttack", item.magicalAttack);
-    i("damageBonus", item.damageBonus);
-    i("physicalDefense", item.physicalDefense);
-    i("magicResist", item.magicResist);
-    i("STR", item.STR);
-    i("INT", item.INT);
-    i("hitBonus", item.hitBonus);
-    i("resistFire", item.resistFire);
-    i("resistIce", item.resistIce);
-    i("resistLightning", item.resistLightning);
-    i("resistChaos", item.resistChaos);
-    i("DEX", item.DEX);
-    i("CON", item.CON);
-    i("WIS", item.WIS);
-    i("maxHPBonus", item.maxHPBonus);
-    i("maxMPBonus", item.maxMPBonus);
-    i("maxEnhanceLevel", item.maxEnhanceLevel);
-    f("criticalChance", item.criticalChance);
-    f("criticalDamage", item.criticalDamage);
-    f("HPRegen", item.HPRegen);
-    f("MPRegen", item.MPRegen);
-    f("evasion", item.evasion);
-    f("damageReduction", item.damageReduction);
-    f("attackSpeed", item.attackSpeed);
-    f("penetrationRate", item.penetrationRate);
-    f("cooldownReduction", item.cooldownReduction);
-    f("moveSpeed", item.moveSpeed);
-    f("maxHPPercent", item.maxHPPercent);
-    f("maxMPPercent", item.maxMPPercent);
-    return item;
-}
 
 CombatResult CombatResultOf(const json& j) {
     return CombatResult(j.at("IsHit").get<bool>(), j.at("IsCritical").get<bool>(), j.at("Damage").get<int>(),
@@ -335,7 +196,7 @@ std::string CodeOf(const std::string& role) {
 // ---- The operations --------------------------------------------------------------------------
 
 // Every operation reads its inputs, draws only from `random`, and checks `out`.
-using Handler = std::function<void(const json& in, const json& out, engine::Random& random)>;
+using Handler = testing_support::RowHandler;
 
 HeroBaseStats HeroOf(const json& in) {
     return HeroBaseStats(1, "hero", EnumOf<HeroClass>(in.at("heroClass")), EnumOf<HeroRarity>(in.at("heroRarity")),
@@ -749,48 +610,11 @@ std::map<std::string, Handler> Handlers() {
 
 // ---- The driver ------------------------------------------------------------------------------
 
-constexpr const char* kVectorFiles[] = {
-    "stats_and_hero_rules.jsonl",
-    "combat_and_item_rules.jsonl",
-    "equipment_and_combat_power.jsonl",
-    "skills_and_progression.jsonl",
-};
-
-// A value no formula draws; a row whose formula consumed it drew more than the row lists.
-constexpr double kSentinelDraw = -1.0;
-
 TEST(ReferenceVectors, EveryRowOfTheRulesOperationsMatches) {
-    const auto handlers = Handlers();
-    std::map<std::string, int> rowsRun;
-    for (const char* file : kVectorFiles) {
-        const std::string path = std::string(HEROFIELD_TEST_DATA_DIR) + "/rules/" + file;
-        std::ifstream input(path);
-        ASSERT_TRUE(input) << "cannot open " << path;
-        std::string text;
-        for (int line = 1; std::getline(input, text); ++line) {
-            if (text.empty()) continue;
-            const json row = json::parse(text);
-            const auto handler = handlers.find(row.at("op").get<std::string>());
-            if (handler == handlers.end()) continue;  // an operation of rules tested elsewhere
-            SCOPED_TRACE(std::string(file) + ":" + std::to_string(line) + ": " + text);
-            const json& in = row.at("in");
-            std::vector<double> draws;
-            if (in.contains("draws")) draws = in["draws"].get<std::vector<double>>();
-            draws.push_back(kSentinelDraw);
-            engine::Random random(1);
-            random.Script(draws);
-            try {
-                handler->second(in, row.at("out"), random);
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << "bad row: " << e.what();
-            }
-            EXPECT_EQ(random.ScriptRemaining(), 1u) << "draws consumed differ from the row's";
-            ++rowsRun[handler->first];
-        }
-    }
-    for (const auto& [op, handler] : handlers) {
-        EXPECT_GT(rowsRun[op], 0) << "no rows of " << op << " were found";
-    }
+    testing_support::RunReferenceRows(std::string(HEROFIELD_TEST_DATA_DIR) + "/rules",
+                                      {"stats_and_hero_rules.jsonl", "combat_and_item_rules.jsonl",
+                                       "equipment_and_combat_power.jsonl", "skills_and_progression.jsonl"},
+                                      Handlers());
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+// The game's one look-up of its item catalogue (items by id, sets by type, the set an item
+// belongs to), the equipment stat totals of a hero, and a thin facade over the player's
+// inventory so that screens and field code reach it without the user-data hub.
+//
+// A component of the scene (not kept across scene loads); one is registered per world at a
+// time, a duplicate destroys its object. Built with lists it keeps them; built without, it takes
+// the world's installed content when it awakes. The catalogue does not change afterwards.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/object_template.h"
+#include "persistence/equipment_stat_totals.h"
+#include "persistence/user_data.h"
+#include "rules/enhance_result.h"
+#include "rules/fwd.h"
+#include "rules/item_data.h"
+#include "rules/item_instance.h"
+#include "rules/item_set_data.h"
+
+namespace game {
+
+class InventoryDataManager;
+
+class ItemManager final : public engine::Component {
+public:
+    // The capacity and free slots the facade reports without an inventory.
+    static constexpr int kDefaultInventorySize = 5;
+
+    ItemManager() = default;
+    ItemManager(std::vector<ItemData> items, std::vector<ItemSetData> sets, std::vector<std::string> pouchPrefabs);
+
+    // Authored: the catalogue, the set definitions, and the drop pouch template of each
+    // ItemRarity in rarity order (template names of the world's template library).
+    std::vector<ItemData> itemDatabase;
+    std::vector<ItemSetData> itemSetDatabase;
+    std::vector<std::string> itemPouchPrefabs;
+
+    // The registered manager, else the first one found in the loaded scenes; never created.
+    // Null without a current world.
+    [[nodiscard]] static ItemManager* Instance();
+
+    // --- The catalogue. ---
+    [[nodiscard]] const ItemData* GetItemData(int itemUniqueId) const;
+    [[nodiscard]] const ItemSetData* GetItemSetData(ItemSetType setType) const;
+    // None for an item of no set; an item listed by several sets belongs to the last one.
+    [[nodiscard]] ItemSetType GetItemSetType(int itemId) const;
+    [[nodiscard]] ItemSetType GetItemDataSetType(const ItemData* itemData) const;
+    // New lists of catalogue entries in catalogue order; the pointers live as long as this manager.
+    [[nodiscard]] std::vector<const ItemData*> GetItemsBySlot(EquipmentSlot slot) const;
+    [[nodiscard]] std::vector<const ItemData*> GetItemsByRarity(ItemRarity rarity) const;
+    // 0 for no item.
+    [[nodiscard]] static std::int64_t CalculateEnhanceCost(const ItemData* itemData, int currentLevel);
+    [[nodiscard]] static float CalculateEnhanceSuccessRate(ItemRarity rarity, int currentLevel);
+    // The pouch template shown for a dropped item of `rarity` (its ItemRarity number); none, with
+    // an error logged, for a rarity without one.
+    [[nodiscard]] engine::TemplateRef GetItemPouchPrefab(int rarity) const;
+
+    // --- Equipment totals, computed anew on every call. ---
+    // The inventory items worn by the hero at roster index `heroIndex`, in inventory order.
+    [[nodiscard]] EquipmentStatTotals GetAllHeroEquipmentStats(int heroIndex) const;
+    // The entries of a hero record's equipment map (slot name -> item and level); all zero for
+    // no map.
+    [[nodiscard]] EquipmentStatTotals CalculateAllEquipmentStatsFromDictionary(
+        const std::map<std::string, EquipmentData>* equipments) const;
+
+    // One worn piece: a catalogue id and its enhancement level.
+    struct Piece {
+        int itemUniqueId = 0;
+        int enhanceLevel = 0;
+    };
+    // The totals of `pieces` in order: pieces the catalogue lacks add nothing and count for no
+    // set; then every tier of every counted set whose piece requirement is met.
+    [[nodiscard]] EquipmentStatTotals CalculateEquipmentStats(const std::vector<Piece>& pieces) const;
+
+    // Builds the three look-ups (also built on first use).
+    void BuildItemIndexes();
+    void BuildItemSetIndex();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void EnsureIndexes() const;
+
+    bool authored = false;  // built with its lists rather than from the installed content
+    mutable bool indexesBuilt = false;
+    mutable bool itemSetIndexBuilt = false;
+    mutable std::unordered_map<int, std::size_t> itemIndex;  // id -> position in itemDatabase
+    // Set type -> position in itemSetDatabase, in the order the set types were first added.
+    mutable std::vector<std::pair<ItemSetType, std::size_t>> setIndex;
+    mutable std::unordered_map<int, ItemSetType> itemToSet;
+};
+
+}  // namespace game
