@@ -23,7 +23,7 @@ constexpr LocalizedText kHourForm{"{0}시간 {1}분", "{0} h {1} min", "{0}時�
 constexpr LocalizedText kDayForm{"{0}일 {1}시간", "{0} d {1} h", "{0}日{1}時間"};
 constexpr LocalizedText kRewardMessage{"오프라인 보상: {0} 골드 (접속하지 않은 시간 {1})",
                                        "Offline reward: {0} gold for {1} away",
-                                       "オフライン報酬: {0} ゴールド (離れていた時間 {1})"};
+                                       "オフライン報酬: {0} ゴールド ({1})"};
 
 constexpr std::int64_t kMillisPerMinute = 60'000;
 constexpr std::int64_t kMillisPerHour = 60 * kMillisPerMinute;
