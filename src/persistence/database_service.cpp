@@ -135,9 +135,16 @@ engine::Task<std::optional<Snapshot>> DatabaseService::LoadLoginData(std::string
 
 engine::Task<bool> DatabaseService::CheckNicknameExists(std::string nickname) {
     if (const auto problem = NotAKey("nickname", nickname)) throw engine::TaskError(*problem);
+    const std::string self = SignedInUserId();
     engine::Task<Snapshot> read = rootReference.Child(DatabaseKeys::Nicknames).Child(nickname).GetValue();
     const Snapshot entry = co_await read;
-    co_return entry.Exists();
+    co_return entry.Exists() && !IsNicknameOwner(entry.Value(), self);
+}
+
+bool DatabaseService::IsNicknameOwner(const json& entry, const std::string& userId) {
+    if (userId.empty() || !entry.is_object()) return false;
+    const auto owner = entry.find(DatabaseKeys::UserId);
+    return owner != entry.end() && owner->is_string() && owner->get_ref<const std::string&>() == userId;
 }
 
 // --- Writes to the user node. ---
@@ -269,10 +276,19 @@ engine::Task<void> DatabaseService::RegisterNickname(std::string nickname, std::
     if (const auto problem = NotAKey("nickname", nickname)) throw engine::TaskError(*problem);
     if (const auto problem = NotAKey("user id", userId)) throw engine::TaskError(*problem);
     json entry = json::object();
-    entry[DatabaseKeys::UserId] = std::move(userId);
+    entry[DatabaseKeys::UserId] = userId;
     entry[DatabaseKeys::CreatedAt] = std::move(timestamp);
-    engine::Task<void> write = rootReference.Child(DatabaseKeys::Nicknames).Child(nickname).SetValue(std::move(entry));
-    co_await write;
+    // Create-if-absent, or renew an entry that is already this user's; anyone else's stays.
+    const Reference node = rootReference.Child(DatabaseKeys::Nicknames).Child(nickname);
+    engine::Task<platform::database::TransactionResult> claim =
+        node.RunTransaction([entry = std::move(entry), userId](const json& current) -> std::optional<json> {
+            if (current.is_null() || IsNicknameOwner(current, userId)) return entry;
+            return std::nullopt;
+        });
+    const platform::database::TransactionResult result = co_await claim;
+    if (!result.committed) {
+        throw NicknameTakenError(fmt::format("the nickname \"{}\" is registered to another player", nickname));
+    }
 }
 
 engine::Task<void> DatabaseService::SaveHeroAcquisitionLog(std::string heroName, std::string source) {

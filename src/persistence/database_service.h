@@ -37,6 +37,12 @@
 
 namespace game {
 
+// RegisterNickname found the nickname registered to another player.
+class NicknameTakenError : public engine::TaskError {
+public:
+    using engine::TaskError::TaskError;
+};
+
 class DatabaseService final : public engine::Component {
 public:
     // Path below the user node -> value (null removes the path).
@@ -60,8 +66,9 @@ public:
     [[nodiscard]] engine::Task<std::optional<platform::database::Snapshot>> LoadUserData(std::string userId);
     // The account branch of the user node, or none (also on any failure).
     [[nodiscard]] engine::Task<std::optional<platform::database::Snapshot>> LoadLoginData(std::string userId);
-    // Whether the registry holds `nickname`. Fails for a nickname that is not a single valid
-    // key, and when the read fails.
+    // Whether the registry holds `nickname` for another player: an entry of the signed-in user
+    // counts as free. Fails for a nickname that is not a single valid key, and when the read
+    // fails.
     [[nodiscard]] engine::Task<bool> CheckNicknameExists(std::string nickname);
 
     // --- Writes to the user node: fire and forget. ---
@@ -79,8 +86,10 @@ public:
     void ProcessAutoSave(const std::string& userId);
 
     // --- Other writes: awaitable. ---
-    // Sets nicknames/<nickname> to {userId, createdAt: timestamp}. Fails for a nickname or user
-    // id that is not a single valid key, and when the write fails.
+    // Sets nicknames/<nickname> to {userId, createdAt: timestamp} in one transaction that takes
+    // the entry only while it is free or already `userId`'s: of two players racing for one
+    // nickname exactly one gets it. Fails with NicknameTakenError when another player holds it,
+    // for a nickname or user id that is not a single valid key, and when the write fails.
     engine::Task<void> RegisterNickname(std::string nickname, std::string userId, nlohmann::json timestamp);
     // Writes one entry of the hero or item log; every failure is swallowed.
     engine::Task<void> SaveHeroAcquisitionLog(std::string heroName, std::string source);
@@ -114,6 +123,8 @@ private:
     // Puts a batch back, unless its user is no longer the one signed in.
     void RequeueBatch(const std::string& userId, const PendingUpdates::Batch& batch, const std::string& error);
     void RefreshAuthToken() const;
+    // The registry entry `entry` names `userId` as its owner.
+    [[nodiscard]] static bool IsNicknameOwner(const nlohmann::json& entry, const std::string& userId);
     void OnSignedInUserChanged();
     // Follows the world's sign-in, once its authentication client exists.
     void WatchSignIn();

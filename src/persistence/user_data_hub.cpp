@@ -1,20 +1,12 @@
 // The world's registration of its user-data hub.
 #include "persistence/user_data_hub.h"
 
-#include "engine/ref.h"
 #include "engine/world.h"
+#include "persistence/registered_service.h"
 
 namespace game {
 
-namespace {
-
-struct HubSlot {
-    engine::Ref<IUserDataHub> hub;
-};
-
-engine::Object* ObjectOf(IUserDataHub& hub) { return dynamic_cast<engine::Object*>(&hub); }
-
-}  // namespace
+using HubSlot = RegisteredService<IUserDataHub>;
 
 IUserDataHub* IUserDataHub::Current() {
     engine::World* world = engine::World::CurrentOrNull();
@@ -22,24 +14,11 @@ IUserDataHub* IUserDataHub::Current() {
 }
 
 IUserDataHub* IUserDataHub::Of(engine::World& world) {
-    if (IUserDataHub* hub = world.registry().GetOrCreate<HubSlot>().hub.Get()) {
-        const engine::Object* object = ObjectOf(*hub);
-        if (object && !object->IsBeingDestroyed()) return hub;
-    }
+    if (IUserDataHub* hub = HubSlot::Get(world)) return hub;
     return world.objects().FindFirstOfType<IUserDataHub>(false);
 }
 
-void IUserDataHub::Register(IUserDataHub& hub) {
-    engine::Object* object = ObjectOf(hub);
-    if (!object) return;
-    object->world().registry().GetOrCreate<HubSlot>().hub = &hub;
-}
-
-void IUserDataHub::Release(IUserDataHub& hub) {
-    engine::Object* object = ObjectOf(hub);
-    if (!object) return;
-    HubSlot& slot = object->world().registry().GetOrCreate<HubSlot>();
-    if (slot.hub.Get() == &hub) slot.hub.Reset();
-}
+void IUserDataHub::Register(IUserDataHub& hub) { HubSlot::Register(hub); }
+void IUserDataHub::Release(IUserDataHub& hub) { HubSlot::Release(hub); }
 
 }  // namespace game

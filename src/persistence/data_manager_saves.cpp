@@ -1,0 +1,162 @@
+// The hub's saves outside the sub-managers' own writes: the full save and the publishing of
+// the player's field-hero record, which other players' clients read to show a copy of the
+// player's current hero on their field.
+#include <exception>
+#include <set>
+#include <utility>
+
+#include "engine/log.h"
+#include "persistence/data_manager.h"
+#include "persistence/database_keys.h"
+#include "persistence/database_service.h"
+#include "persistence/field_hero_data.h"
+#include "persistence/field_session.h"
+#include "persistence/hero_roster.h"
+#include "persistence/party_service.h"
+#include "persistence/profile_manager.h"
+#include "persistence/server_time_helper.h"
+#include "persistence/sign_in_service.h"
+#include "persistence/user_data_writer.h"
+#include "platform/auth/auth_client.h"
+#include "platform/database/database_client.h"
+#include "platform/database/path.h"
+#include "rules/hero_manager.h"
+#include "rules/hero_skill_data.h"
+#include "rules/skill_data.h"
+
+namespace game {
+
+namespace {
+
+using json = nlohmann::json;
+
+// The record's database form: each key replaces its whole value; other keys stay.
+json FieldHeroUpdate(const FieldHeroData& record) {
+    json update = json::object();
+    update[DatabaseKeys::HeroUniqueId] = record.heroUniqueId;
+    update[DatabaseKeys::EnhanceLevel] = record.enhanceLevel;
+    update[DatabaseKeys::IsSealed] = record.isSealed;
+    update[DatabaseKeys::Nickname] = record.nickname;
+    // The time of this write, not the record's empty text.
+    update[DatabaseKeys::LastUpdateTime] = ServerTimeHelper::GetServerTimestamp();
+    update[DatabaseKeys::CurrentFieldId] = record.currentFieldId;
+    update[DatabaseKeys::AccountLevel] = record.accountLevel;
+    update[DatabaseKeys::IsBot] = record.isBot;
+    update[DatabaseKeys::IsPvPModeActive] = record.isPvPModeActive;
+    update[DatabaseKeys::PartyLeader] = record.partyLeader;
+    update[DatabaseKeys::CombatPower] = record.combatPower;
+    update[DatabaseKeys::Equipment] = UserDataWriter::EquipmentsNode(record.equipment);
+    update[DatabaseKeys::Skills] = UserDataWriter::IntKeyedMap(record.skills);
+    update[DatabaseKeys::SkillAutoUse] = UserDataWriter::IntKeyedMap(record.skillAutoUse);
+    return update;
+}
+
+}  // namespace
+
+void DataManager::SaveGameData() {
+    const ISignInService* signIn = ISignInService::Of(world());
+    if (!currentUserData || !databaseService || signIn == nullptr || !signIn->IsLoggedIn()) return;
+    game::DatabaseService& service = *databaseService;
+
+    if (IFieldManager* field = IFieldManager::Instance()) field->SaveCurrentHeroState();
+
+    DatabaseService::UpdateMap updates;
+    if (const auto& profile = currentUserData->profile) {
+        updates[JoinPath({DatabaseKeys::Profile, DatabaseKeys::Level})] = profile->level;
+        updates[JoinPath({DatabaseKeys::Profile, DatabaseKeys::Exp})] = profile->exp;
+    }
+    if (const auto& resources = currentUserData->resources) {
+        updates[JoinPath({DatabaseKeys::Resources, DatabaseKeys::Gold})] = resources->gold;
+        updates[JoinPath({DatabaseKeys::Resources, DatabaseKeys::Cash})] = resources->cash;
+    }
+    if (!updates.empty()) service.UpdateMultipleData(userId, updates, true);
+
+    if (IOfflineReward* offline = OfflineRewards()) offline->UpdateLastOnlineTime();
+    SaveCurrentFieldId();
+    service.SavePendingUpdatesImmediate(userId);
+    engine::Task<void> publish = SaveFieldHeroData();
+}
+
+void DataManager::SaveCurrentFieldId() {
+    const IFieldManager* field = IFieldManager::Instance();
+    if (field == nullptr || !currentUserData || !databaseService) return;
+    const std::int32_t fieldId = field->CurrentFieldId();
+    if (!currentUserData->field) currentUserData->field = std::make_shared<FieldData>();
+    currentUserData->field->lastFieldId = fieldId;
+    databaseService->UpdateData(userId, JoinPath({DatabaseKeys::Field, DatabaseKeys::LastFieldId}), fieldId, true);
+}
+
+engine::Task<void> DataManager::SaveFieldHeroData() {
+    const std::string nickname = Nickname();
+    const IHeroRoster* roster = HeroRoster();
+    const std::shared_ptr<HeroData> hero = roster ? roster->CurrentHero() : nullptr;
+    if (!currentUserData || nickname.empty() || !hero) co_return;
+    const auto* auth = world().registry().Find<platform::AuthClient>();
+    if (auth == nullptr || !auth->CurrentUser()) {
+        engine::Log::Error("the field-hero record of {} is not published: nobody is signed in", nickname);
+        co_return;
+    }
+    // The record is keyed by nickname: one that is not a single key would land elsewhere.
+    if (const auto problem = platform::database::KeyProblem(nickname)) {
+        engine::Log::Error("the field-hero record of \"{}\" is not published: the nickname {}", nickname, *problem);
+        co_return;
+    }
+    auto* client = platform::database::DatabaseClient::Find(world());
+    if (client == nullptr) {
+        engine::Log::Error("the field-hero record of {} is not published: no database client", nickname);
+        co_return;
+    }
+
+    FieldHeroData record;
+    record.heroUniqueId = hero->heroUniqueId;
+    record.enhanceLevel = hero->enhanceLevel;
+    record.isSealed = hero->isSealed;
+    for (const auto& [slot, equipment] : hero->equipments) record.equipment[slot] = EquipmentData{equipment.itemUniqueId, equipment.enhanceLevel};
+    record.skills = FilterLearnableSkillLevels(hero->skills);
+    record.skillAutoUse = hero->skillAutoUse;
+    record.currentFieldId = LastFieldId();
+    const game::ProfileManager* profile = ProfileManager();
+    record.accountLevel = profile ? profile->Level() : 1;
+    record.nickname = nickname;
+    record.isBot = false;
+    record.isPvPModeActive = currentUserData->field && currentUserData->field->pvpModeActive;
+    const IPartyManager* party = IPartyManager::Instance();
+    record.partyLeader = party ? party->CurrentPartyLeader() : std::string();
+    record.combatPower = roster->CalculateHeroCombatPower(roster->LastUsedHeroIndex());
+
+    // Built whole before it is sent: later changes of the hero do not alter it.
+    engine::Task<void> write = client->RootReference().Child(DatabaseKeys::FieldHeroes).Child(nickname).UpdateChildren(FieldHeroUpdate(record));
+    try {
+        co_await write;
+    } catch (const std::exception& e) {
+        engine::Log::Error("publishing the field-hero record of {} failed: {}", nickname, e.what());
+    }
+}
+
+std::map<std::int32_t, std::int32_t> DataManager::FilterLearnableSkillLevels(
+    const std::map<std::int32_t, std::int32_t>& skills) const {
+    const HeroManager* catalogue = HeroManager::Instance();
+    if (catalogue == nullptr || IsQuitting()) return skills;
+
+    const IHeroRoster* roster = HeroRoster();
+    const std::shared_ptr<HeroData> hero = roster ? roster->CurrentHero() : nullptr;
+    const std::int32_t heroId = hero ? hero->heroUniqueId : 0;
+    std::set<std::int32_t> learnable;
+    if (const HeroInfo* info = catalogue->GetHeroData(heroId); info != nullptr && info->SkillData() != nullptr) {
+        for (const auto& entry : info->SkillData()->GetAllLearnableSkills()) {
+            if (entry && entry->skillData) learnable.insert(static_cast<std::int32_t>(entry->skillData->skillId));
+        }
+    }
+    if (learnable.empty()) return skills;
+    std::map<std::int32_t, std::int32_t> kept;
+    for (const auto& [skillId, level] : skills) {
+        if (learnable.contains(skillId)) {
+            kept.emplace(skillId, level);
+        } else {
+            engine::Log::Warning("skill {} is left out of the field-hero record: hero kind {} cannot learn it", skillId, heroId);
+        }
+    }
+    return kept;
+}
+
+}  // namespace game

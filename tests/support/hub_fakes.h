@@ -1,0 +1,133 @@
+// Stand-ins for what the user-data hub calls beyond the player's data: the sign-in service,
+// the field session, the party manager, and the hub's sub-managers that other parts build
+// (hero roster, offline reward, inventory, auto-sell), each recording what it was asked.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/task.h"
+#include "persistence/data_manager.h"
+#include "persistence/field_session.h"
+#include "persistence/hero_roster.h"
+#include "persistence/party_service.h"
+#include "persistence/sign_in_service.h"
+#include "persistence/user_data.h"
+#include "persistence/user_data_hub.h"
+
+namespace testing_support {
+
+// A shared, ordered list of what the fakes and event handlers saw.
+using CallLog = std::shared_ptr<std::vector<std::string>>;
+
+class FakeSignInService final : public engine::Component, public game::ISignInService {
+public:
+    bool ready = true;
+    bool loggedIn = true;
+    int logouts = 0;
+
+    [[nodiscard]] bool IsReady() const override { return ready; }
+    [[nodiscard]] bool IsLoggedIn() const override { return loggedIn; }
+    void Logout() override { ++logouts; }
+    // Announces a completed sign-in, as the real service does.
+    static void Complete(const game::LoginResult& result) { RaiseLoginComplete(result); }
+
+protected:
+    void Awake() override { Register(*this); }
+    void OnDestroy() override { Release(*this); }
+};
+
+class FakeFieldManager final : public engine::Component, public game::IFieldManager {
+public:
+    std::int32_t fieldId = 3;
+    int heroStateSaves = 0;
+    // Whether the hub was reachable when the hero state was saved.
+    bool hubFoundAtLastSave = false;
+
+    [[nodiscard]] std::int32_t CurrentFieldId() const override { return fieldId; }
+    void SaveCurrentHeroState() override {
+        ++heroStateSaves;
+        hubFoundAtLastSave = game::DataManager::Instance() != nullptr;
+    }
+    void ClearField() override {}
+
+protected:
+    void Awake() override { Register(*this); }
+    void OnDestroy() override { Release(*this); }
+};
+
+// A sub-manager of a slot built elsewhere: logs "<name> receive" and "<name> forget".
+class RecordingSubManager : public game::HubSubManager {
+public:
+    std::string name = "sub-manager";
+    CallLog calls;
+    std::shared_ptr<game::UserData> received;
+
+protected:
+    void ReceiveUserData(const std::shared_ptr<game::UserData>& record) override {
+        received = record;
+        Note("receive");
+    }
+    void ForgetUserData() override { Note("forget"); }
+    void Note(const std::string& what) const {
+        if (calls) calls->push_back(name + " " + what);
+    }
+};
+
+// The hero roster as the hub reads it: the current hero of the attached record.
+class FakeHeroRoster final : public RecordingSubManager, public game::IHeroRoster {
+public:
+    std::int32_t combatPower = 1234;
+
+    [[nodiscard]] std::shared_ptr<game::HeroData> CurrentHero() const override {
+        if (!received || received->heroes.empty()) return nullptr;
+        const std::int32_t index = LastUsedHeroIndex();
+        const bool inRange = index >= 0 && index < static_cast<std::int32_t>(received->heroes.size());
+        return received->heroes[static_cast<std::size_t>(inRange ? index : 0)];
+    }
+    [[nodiscard]] std::int32_t LastUsedHeroIndex() const override { return received ? received->lastUsedHeroIndex : 0; }
+    [[nodiscard]] std::int32_t CalculateHeroCombatPower(std::int32_t) const override { return combatPower; }
+};
+
+class FakeOfflineReward final : public RecordingSubManager, public game::IOfflineReward {
+public:
+    int onlineTimeUpdates = 0;
+    void UpdateLastOnlineTime() override { ++onlineTimeUpdates; }
+};
+
+class FakePartyManager final : public game::IPartyManager {
+public:
+    std::string leader;
+    int infoChecks = 0;
+    int clears = 0;
+    CallLog calls;
+
+    engine::Task<void> InitializePartyInfo() override {
+        ++infoChecks;
+        if (calls) calls->push_back("party receive");
+        return engine::Task<void>::CompletedTask();
+    }
+    void ClearPartyData() override {
+        ++clears;
+        leader.clear();
+        if (calls) calls->push_back("party forget");
+    }
+    [[nodiscard]] std::string CurrentPartyLeader() const override { return leader; }
+};
+
+// Makes `world`'s hub fill `slot` with a new T named `name` logging into `calls`.
+template <typename T>
+void UseFakeSubManager(engine::World& world, game::SubManagerSlot slot, std::string name, CallLog calls) {
+    game::DataManager::SetSubManagerMaker(world, slot, [name = std::move(name), calls](engine::GameObject& object) {
+        T& made = object.AddComponent<T>();
+        if constexpr (std::is_base_of_v<RecordingSubManager, T>) made.name = name;
+        made.calls = calls;
+        return &made;
+    });
+}
+
+}  // namespace testing_support
