@@ -269,9 +269,13 @@ TEST_F(DatabaseServiceTest, TheNicknameRegistryTakesOnlySingleKeys) {
     ASSERT_TRUE(registered.IsCompletedSuccessfully()) << registered.ErrorMessage();
     EXPECT_EQ(backend.Peek("nicknames/ann"), (json{{"userId", userId}, {"createdAt", 1234}}));
 
-    engine::Task<bool> taken = service.CheckNicknameExists("ann");
+    // An entry of the player's own counts as free; another player's as taken.
+    backend.Load("nicknames/cy", {{"userId", "someone-else"}, {"createdAt", 1}});
+    engine::Task<bool> own = service.CheckNicknameExists("ann");
+    engine::Task<bool> taken = service.CheckNicknameExists("cy");
     engine::Task<bool> free = service.CheckNicknameExists("bo");
     ASSERT_TRUE(StepUntilCompleted(*world, free));
+    EXPECT_FALSE(own.Result());
     EXPECT_TRUE(taken.Result());
     EXPECT_FALSE(free.Result());
 
