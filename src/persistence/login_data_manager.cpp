@@ -146,7 +146,9 @@ void LoginDataManager::UpdateLastLoginTime() {
         if (!deferredLoginUpdate.IsRunning()) deferredLoginUpdate = StartRoutine(DeferredLastLoginUpdate());
         return;
     }
-    const std::int32_t stored = account ? account->sessions.totalLoginCount : 0;
+    // A record read from a node without sessions has no KST texts: its login is the first.
+    const bool hasSessions = account && account->sessions.lastLoginAtKST.has_value();
+    const std::int32_t stored = hasSessions ? account->sessions.totalLoginCount : 0;
     const std::int32_t count = stored < std::numeric_limits<std::int32_t>::max() ? stored + 1 : stored;
     UpdateMap updates;
     PutSessionTime(updates, DatabaseKeys::LastLoginAt);

@@ -59,9 +59,8 @@ bool ResourceManager::AddGold(std::int64_t amount) {
     if (__builtin_add_overflow(resources->gold, amount, &updated) || updated < 0) return false;
     resources->gold = updated;
     QueueWrite(DatabaseKeys::Gold, updated);
-    const std::int32_t cash = Cash();
     GoldChangedEvent::Get().Raise(updated);
-    ResourcesChangedEvent::Get().Raise(updated, cash);
+    ResourcesChangedEvent::Get().Raise(updated, Cash());  // as it is now: a handler may have spent
     return true;
 }
 
@@ -76,9 +75,8 @@ bool ResourceManager::AddCash(std::int32_t amount) {
     }
     resources->cash = updated;
     QueueWrite(DatabaseKeys::Cash, updated);
-    const std::int64_t gold = Gold();
     CashChangedEvent::Get().Raise(updated);
-    ResourcesChangedEvent::Get().Raise(gold, updated);
+    ResourcesChangedEvent::Get().Raise(Gold(), updated);
     return true;
 }
 

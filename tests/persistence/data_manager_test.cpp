@@ -31,13 +31,13 @@ using ::testing::ElementsAre;
 
 class DataManagerTest : public testing_support::HubTest {};
 
-// Asks for the hub when the application quits, after the hub has had its own quit.
+// Logs whether the hub is found when the application quits, after the hub's own quit.
 class QuitProbe final : public engine::Component {
 public:
-    std::optional<DataManager*> seenAtQuit;
+    testing_support::CallLog calls;
 
 protected:
-    void OnApplicationQuit() override { seenAtQuit = DataManager::Instance(); }
+    void OnApplicationQuit() override { calls->push_back(DataManager::Instance() ? "quit, hub found" : "quit, no hub"); }
 };
 
 TEST_F(DataManagerTest, ASecondHubDestroysItselfAndQuittingEndsTheLookUp) {
@@ -51,13 +51,10 @@ TEST_F(DataManagerTest, ASecondHubDestroysItselfAndQuittingEndsTheLookUp) {
     // The field session saves the hero during the quit save and still finds the hub then;
     // anything asking after the hub's own quit finds none.
     client.LoadRecord(SampleUserNode());
-    auto& field = engine::GameObject::Create("Field").AddComponent<FakeFieldManager>();
-    auto& probe = engine::GameObject::Create("Probe").AddComponent<QuitProbe>();
+    engine::GameObject::Create("Field").AddComponent<FakeFieldManager>().calls = calls;
+    engine::GameObject::Create("Probe").AddComponent<QuitProbe>().calls = calls;
     client.world->SimulateQuit();
-    EXPECT_EQ(field.heroStateSaves, 1);
-    EXPECT_TRUE(field.hubFoundAtLastSave);
-    ASSERT_TRUE(probe.seenAtQuit.has_value());
-    EXPECT_EQ(*probe.seenAtQuit, nullptr);
+    EXPECT_THAT(*calls, ElementsAre("hero state saved, hub found", "quit, no hub"));
 }
 
 TEST_F(DataManagerTest, WithoutItsSubManagersTheHubAnswersTheirDefaults) {

@@ -96,6 +96,7 @@ inline nlohmann::json SampleUserNode(const std::string& nickname = "ann") {
         {"heroes", {{"0", {{"heroUniqueId", 1}, {"originalHeroId", 1}, {"enhanceLevel", 3},
                            {"skills", {{"10", 2}, {"11", 1}, {"12", 4}}},
                            {"skillAutoUse", {{"10", true}}},
+                           {"originalSkills", {10, 11, 12}},
                            {"equipments", {{"MainWeapon", {{"itemUniqueId", 101}, {"enhanceLevel", 2}}}}}}}}},
         {"lastUsedHeroIndex", 0},
         {"inventory", {{"inventorySize", 5}}},

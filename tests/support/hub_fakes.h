@@ -45,13 +45,14 @@ class FakeFieldManager final : public engine::Component, public game::IFieldMana
 public:
     std::int32_t fieldId = 3;
     int heroStateSaves = 0;
-    // Whether the hub was reachable when the hero state was saved.
-    bool hubFoundAtLastSave = false;
+    // Also logs "hero state saved" with whether the hub could be found then (it outlives the
+    // fake, which quitting destroys).
+    CallLog calls;
 
     [[nodiscard]] std::int32_t CurrentFieldId() const override { return fieldId; }
     void SaveCurrentHeroState() override {
         ++heroStateSaves;
-        hubFoundAtLastSave = game::DataManager::Instance() != nullptr;
+        if (calls) calls->push_back(game::DataManager::Instance() ? "hero state saved, hub found" : "hero state saved, no hub");
     }
     void ClearField() override {}
 
