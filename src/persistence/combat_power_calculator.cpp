@@ -2,9 +2,13 @@
 #include "persistence/combat_power_calculator.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "persistence/data_manager.h"
+#include "persistence/hero_data_manager.h"
 #include "persistence/item_manager.h"
 #include "rules/hero_info.h"
 #include "rules/hero_manager.h"
@@ -100,6 +104,23 @@ int CombatPowerCalculator::CalculateByHeroData(const HeroData* heroData, const U
     if (hero == nullptr) return 0;
     return CalculateCombatPower(heroData, unitStats, hero->heroClass, hero->heroRarity,
                                 CalculateEquipmentScore(&heroData->equipments));
+}
+
+int CombatPowerCalculator::CalculateByHeroIndex(int heroIndex) {
+    if (heroIndex < 0) return 0;
+    const DataManager* hub = DataManager::Instance();
+    const HeroDataManager* roster = hub != nullptr ? hub->SubManagerAs<HeroDataManager>(SubManagerSlot::HeroData) : nullptr;
+    const std::shared_ptr<HeroData> hero = roster != nullptr ? roster->HeroAt(heroIndex) : nullptr;
+    if (hero == nullptr) return 0;
+    const HeroManager* catalogue = HeroManager::Instance();
+    const HeroInfo* kind = catalogue != nullptr ? catalogue->GetHeroData(hero->heroUniqueId) : nullptr;
+    if (kind == nullptr) return 0;
+    const ItemManager* items = ItemManager::Instance();
+    std::optional<EquipmentStatTotals> worn;
+    if (items != nullptr) worn = items->GetAllHeroEquipmentStats(heroIndex);
+    const UnitStats stats = CalculateRosterStats(*hero, *kind, worn ? &*worn : nullptr);
+    return CalculateCombatPower(hero.get(), &stats, kind->heroClass, kind->heroRarity,
+                                CalculateEquipmentScore(&hero->equipments));
 }
 
 UnitStats CombatPowerCalculator::CalculateRosterStats(const HeroData& heroData, const HeroInfo& hero,

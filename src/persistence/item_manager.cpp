@@ -6,6 +6,8 @@
 #include "engine/log.h"
 #include "engine/single_instance.h"
 #include "engine/world.h"
+#include "persistence/data_manager.h"
+#include "persistence/inventory_data_manager.h"
 #include "rules/enum_names.h"
 #include "rules/game_content.h"
 #include "rules/item_enhance_rules.h"
@@ -162,6 +164,12 @@ EquipmentStatTotals ItemManager::CalculateEquipmentStats(const std::vector<Piece
     return totals;
 }
 
+EquipmentStatTotals ItemManager::GetAllHeroEquipmentStats(int heroIndex) const {
+    std::vector<Piece> pieces;
+    for (const ItemInstance& item : GetHeroEquippedItems(heroIndex)) pieces.push_back({item.itemUniqueId, item.enhanceLevel});
+    return CalculateEquipmentStats(pieces);
+}
+
 EquipmentStatTotals ItemManager::CalculateAllEquipmentStatsFromDictionary(
     const std::map<std::string, EquipmentData>* equipments) const {
     if (equipments == nullptr) return {};
@@ -170,5 +178,125 @@ EquipmentStatTotals ItemManager::CalculateAllEquipmentStatsFromDictionary(
     for (const auto& [slot, equipment] : *equipments) pieces.push_back({equipment.itemUniqueId, equipment.enhanceLevel});
     return CalculateEquipmentStats(pieces);
 }
+
+// ---- The inventory facade ------------------------------------------------------------------
+
+InventoryDataManager* ItemManager::Inventories() {
+    DataManager* hub = DataManager::Instance();
+    return hub != nullptr ? hub->SubManagerAs<InventoryDataManager>(SubManagerSlot::Inventory) : nullptr;
+}
+
+std::vector<ItemInstance> ItemManager::Inventory() const {
+    const InventoryDataManager* inventory = Inventories();
+    return inventory != nullptr ? inventory->Inventory() : std::vector<ItemInstance>{};
+}
+
+int ItemManager::CurrentInventorySize() const {
+    const InventoryDataManager* inventory = Inventories();
+    return inventory != nullptr ? inventory->CurrentInventorySize() : kDefaultInventorySize;
+}
+
+int ItemManager::UsedSlots() const {
+    const InventoryDataManager* inventory = Inventories();
+    return inventory != nullptr ? inventory->UsedSlots() : 0;
+}
+
+int ItemManager::FreeSlots() const {
+    const InventoryDataManager* inventory = Inventories();
+    return inventory != nullptr ? inventory->FreeSlots() : kDefaultInventorySize;
+}
+
+bool ItemManager::IsInventoryFull() const {
+    const InventoryDataManager* inventory = Inventories();
+    return inventory != nullptr && inventory->IsInventoryFull();
+}
+
+bool ItemManager::AddItem(int itemId, const std::string& source) {
+    InventoryDataManager* inventory = Inventories();
+    if (inventory == nullptr) {
+        engine::Log::Error("item {} ({}) is lost: there is no inventory", itemId, source);
+        return false;
+    }
+    return inventory->AddItem(itemId, false, false, source);
+}
+
+bool ItemManager::RemoveItem(const std::string& instanceId) {
+    InventoryDataManager* inventory = Inventories();
+    return inventory != nullptr && inventory->RemoveItem(instanceId);
+}
+
+bool ItemManager::SellItem(const std::string& instanceId) {
+    InventoryDataManager* inventory = Inventories();
+    return inventory != nullptr && inventory->SellItem(instanceId);
+}
+
+int ItemManager::SellMultipleItems(const std::vector<std::string>& instanceIds) {
+    InventoryDataManager* inventory = Inventories();
+    return inventory != nullptr ? inventory->SellMultipleItems(instanceIds) : 0;
+}
+
+EnhanceResult ItemManager::EnhanceItem(const std::string& instanceId) {
+    InventoryDataManager* inventory = Inventories();
+    return inventory != nullptr ? inventory->EnhanceItem(instanceId)
+                                : EnhanceResult::Error("there is no inventory to enhance an item of");
+}
+
+bool ItemManager::EquipItem(const std::string& instanceId, int heroIndex) {
+    InventoryDataManager* inventory = Inventories();
+    if (inventory == nullptr) return false;
+    const ItemInstance* item = inventory->FindItem(instanceId);
+    const ItemData* entry = item != nullptr ? GetItemData(item->itemUniqueId) : nullptr;
+    return entry != nullptr && inventory->EquipItem(instanceId, heroIndex, entry->equipmentSlot);
+}
+
+bool ItemManager::UnequipItem(const std::string& instanceId) {
+    InventoryDataManager* inventory = Inventories();
+    return inventory != nullptr && inventory->UnequipItem(instanceId);
+}
+
+bool ItemManager::ExpandInventory() {
+    InventoryDataManager* inventory = Inventories();
+    return inventory != nullptr && inventory->ExpandInventory();
+}
+
+std::int64_t ItemManager::GetInventoryExpansionCost() const {
+    const InventoryDataManager* inventory = Inventories();
+    return inventory != nullptr ? inventory->GetInventoryExpansionCost() : -1;
+}
+
+std::int64_t ItemManager::GetEnhanceCost(const std::string& instanceId) const {
+    InventoryDataManager* inventory = Inventories();
+    return inventory != nullptr ? inventory->GetEnhanceCost(instanceId) : 0;
+}
+
+float ItemManager::GetEnhanceSuccessRate(const std::string& instanceId) const {
+    InventoryDataManager* inventory = Inventories();
+    return inventory != nullptr ? inventory->GetEnhanceSuccessRate(instanceId) : 0.0f;
+}
+
+std::vector<ItemInstance> ItemManager::GetHeroEquippedItems(int heroIndex) const {
+    const InventoryDataManager* inventory = Inventories();
+    return inventory != nullptr ? inventory->GetHeroEquippedItems(heroIndex) : std::vector<ItemInstance>{};
+}
+
+void ItemManager::ForceSaveInventory() {
+    if (InventoryDataManager* inventory = Inventories()) inventory->ForceSaveInventory();
+}
+
+void ItemManager::SetItemLocked(const std::string& instanceId, bool locked) {
+    if (InventoryDataManager* inventory = Inventories()) inventory->SetItemLocked(instanceId, locked);
+}
+
+engine::Listenable<const ItemInstance&>& ItemManager::OnItemAdded() { return InventoryDataManager::OnItemAdded(); }
+engine::Listenable<const std::string&>& ItemManager::OnItemRemoved() { return InventoryDataManager::OnItemRemoved(); }
+engine::Listenable<const ItemInstance&>& ItemManager::OnItemEnhanced() { return InventoryDataManager::OnItemEnhanced(); }
+engine::Listenable<const ItemInstance&, int, const std::string&>& ItemManager::OnItemEquipped() {
+    return InventoryDataManager::OnItemEquipped();
+}
+engine::Listenable<const ItemInstance&>& ItemManager::OnItemUnequipped() { return InventoryDataManager::OnItemUnequipped(); }
+engine::Listenable<const ItemInstance&, int>& ItemManager::OnItemUnequippedWithHero() {
+    return InventoryDataManager::OnItemUnequippedWithHero();
+}
+engine::Listenable<>& ItemManager::OnInventoryChanged() { return InventoryDataManager::OnInventoryChanged(); }
 
 }  // namespace game

@@ -81,6 +81,43 @@ public:
     // set; then every tier of every counted set whose piece requirement is met.
     [[nodiscard]] EquipmentStatTotals CalculateEquipmentStats(const std::vector<Piece>& pieces) const;
 
+    // --- The inventory facade: the hub's inventory manager, or the defaults shown. ---
+    [[nodiscard]] std::vector<ItemInstance> Inventory() const;  // a copy; empty
+    [[nodiscard]] int CurrentInventorySize() const;             // 5
+    [[nodiscard]] int UsedSlots() const;                        // 0
+    [[nodiscard]] int FreeSlots() const;                        // 5
+    [[nodiscard]] bool IsInventoryFull() const;                 // false
+    // A drop or grant: auto-sell and the global announcement apply. Logs an error without an
+    // inventory.
+    bool AddItem(int itemId, const std::string& source);
+    bool RemoveItem(const std::string& instanceId);
+    bool SellItem(const std::string& instanceId);
+    int SellMultipleItems(const std::vector<std::string>& instanceIds);
+    EnhanceResult EnhanceItem(const std::string& instanceId);
+    // Into the slot of the item's catalogue entry; false when the item or its entry is missing.
+    bool EquipItem(const std::string& instanceId, int heroIndex);
+    bool UnequipItem(const std::string& instanceId);
+    bool ExpandInventory();
+    [[nodiscard]] std::int64_t GetInventoryExpansionCost() const;  // -1
+    [[nodiscard]] std::int64_t GetEnhanceCost(const std::string& instanceId) const;
+    [[nodiscard]] float GetEnhanceSuccessRate(const std::string& instanceId) const;
+    [[nodiscard]] std::vector<ItemInstance> GetHeroEquippedItems(int heroIndex) const;
+    void ForceSaveInventory();
+    void SetItemLocked(const std::string& instanceId, bool locked);
+
+    // The inventory's events (class-wide: they need no inventory to subscribe to).
+    static engine::Listenable<const ItemInstance&>& OnItemAdded();
+    static engine::Listenable<const std::string&>& OnItemRemoved();
+    static engine::Listenable<const ItemInstance&>& OnItemEnhanced();
+    static engine::Listenable<const ItemInstance&, int, const std::string&>& OnItemEquipped();
+    // Another name of OnItemEquipped.
+    static engine::Listenable<const ItemInstance&, int, const std::string&>& OnItemEquippedWithHero() {
+        return OnItemEquipped();
+    }
+    static engine::Listenable<const ItemInstance&>& OnItemUnequipped();
+    static engine::Listenable<const ItemInstance&, int>& OnItemUnequippedWithHero();
+    static engine::Listenable<>& OnInventoryChanged();
+
     // Builds the three look-ups (also built on first use).
     void BuildItemIndexes();
     void BuildItemSetIndex();
@@ -91,6 +128,8 @@ protected:
 
 private:
     void EnsureIndexes() const;
+    // The hub's inventory manager, or null.
+    [[nodiscard]] static InventoryDataManager* Inventories();
 
     bool authored = false;  // built with its lists rather than from the installed content
     mutable bool indexesBuilt = false;

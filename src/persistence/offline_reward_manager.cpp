@@ -7,7 +7,10 @@
 
 #include "engine/awaitables.h"
 #include "engine/log.h"
+#include "persistence/data_manager.h"
+#include "persistence/chat_service.h"
 #include "persistence/database_keys.h"
+#include "persistence/resource_manager.h"
 #include "persistence/database_service.h"
 #include "persistence/database_value.h"
 #include "persistence/server_time_helper.h"
@@ -37,6 +40,51 @@ std::string Fill(const LocalizedText& format, std::int64_t first) {
 
 
 // ---- The reward ----------------------------------------------------------------------------
+
+void OfflineRewardManager::ProcessOfflineRewards() {
+    const DataManager* owner = Hub();
+    const std::shared_ptr<UserData> record = owner != nullptr ? owner->CurrentUserData() : nullptr;
+    if (record == nullptr || record->account == nullptr) return;
+    const std::optional<std::int64_t> lastActivity = DatabaseValue::ParseLong(record->account->sessions.lastActivityAt);
+    if (!lastActivity) return;
+    if (!ServerTimeHelper::IsServerTimeReady()) {
+        if (deferredCheck.IsRunning()) return;
+        engine::Log::Warning("the offline reward waits for the server clock");
+        deferredCheck = StartRoutine(DeferredOfflineRewardCheck());
+        return;
+    }
+    const Duration duration = ServerTimeManager::Instance()->CalculateOfflineTime(*lastActivity);
+    if (duration < std::chrono::minutes(kMinOfflineMinutes)) return;
+    const std::int64_t amount = CalculateOfflineGold(duration);
+    if (amount <= 0) return;
+    if (game::ResourceManager* resources = owner->ResourceManager()) resources->AddGold(amount);
+    const std::string message = FormatOfflineRewardMessage(amount, GetOfflineTimeString(duration));
+    if (IChatManager* chat = IChatManager::Instance()) chat->AddSystemMessage(message);
+}
+
+engine::Routine OfflineRewardManager::DeferredOfflineRewardCheck() {
+    co_await engine::WaitUntil([] { return ServerTimeHelper::IsServerTimeReady(); });
+    ProcessOfflineRewards();
+}
+
+void OfflineRewardManager::UpdateLastOnlineTime() {
+    const DataManager* owner = Hub();
+    const std::shared_ptr<UserData> record = owner != nullptr ? owner->CurrentUserData() : nullptr;
+    if (record == nullptr || record->account == nullptr || !ServerTimeHelper::IsServerTimeReady()) return;
+    game::DatabaseService* database = Database();
+    if (database == nullptr) return;
+    const std::string sessions = JoinPath({DatabaseKeys::Account, DatabaseKeys::Sessions});
+    database->UpdateMultipleData(
+        HubUserId(),
+        {{sessions + "/" + std::string(DatabaseKeys::LastActivityAt), ServerTimeHelper::GetServerTimestamp()},
+         {sessions + "/" + std::string(DatabaseKeys::LastActivityAtKST), ServerTimeHelper::GetCurrentServerTimeKSTString()}},
+        true);
+}
+
+std::int64_t OfflineRewardManager::CalculateOfflineGold(Duration duration) const {
+    const DataManager* owner = Hub();
+    return CalculateOfflineGold(duration, owner != nullptr ? owner->AccountLevel() : 1);
+}
 
 std::int64_t OfflineRewardManager::CalculateOfflineGold(Duration duration, int accountLevel) {
     const double totalMinutes = static_cast<double>(duration.count()) / static_cast<double>(kMillisPerMinute);

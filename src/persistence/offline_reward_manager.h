@@ -3,23 +3,22 @@
 // it), announced as a system line in the chat, and the player's last activity time recorded
 // whenever the hub makes its full save.
 //
-// A component of the hub's object, initialised by the hub. Main thread only.
+// A sub-manager on the hub's object; it keeps nothing of its own (a sign-out leaves it as it
+// is). Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/ref.h"
 #include "engine/routine.h"
 #include "persistence/date_time.h"
+#include "persistence/hero_roster.h"
+#include "persistence/hub_sub_manager.h"
 
 namespace game {
 
-class DataManager;
-
-class OfflineRewardManager final : public engine::Component {
+class OfflineRewardManager final : public HubSubManager, public IOfflineReward {
 public:
     static constexpr int kMaxOfflineMinutes = 720;  // 12 hours
     static constexpr int kMinOfflineMinutes = 1;
@@ -37,14 +36,12 @@ public:
         std::vector<std::int64_t> args;  // in the form's order
     };
 
-    void Initialize(DataManager& hub);
-
     // Pays the reward for the time since the activity time loaded at sign-in. Nothing without
     // that time or when it is under a minute ago; waits for a server clock that is not ready.
     void ProcessOfflineRewards();
     // Records now (server time) as the last activity time, immediately. Nothing without a ready
     // clock or without the record's account sessions; the in-memory record keeps its value.
-    void UpdateLastOnlineTime();
+    void UpdateLastOnlineTime() override;
 
     // The reward for the full 12 hours at `accountLevel`.
     [[nodiscard]] static std::int64_t CalculateMaxOfflineGold(int accountLevel);
@@ -60,7 +57,8 @@ public:
 private:
     engine::Routine DeferredOfflineRewardCheck();
 
-    engine::Ref<DataManager> hub;
+    // At most one run waits for the clock, so a reward is paid once however often it was asked.
+    engine::RoutineHandle deferredCheck;
 };
 
 }  // namespace game

@@ -15,11 +15,19 @@
 #include "engine/world.h"
 #include "persistence/account_level_bonus.h"
 #include "persistence/combat_power_calculator.h"
+#include "persistence/hero_data_manager.h"
+#include "persistence/hero_roster_service.h"
+#include "persistence/inventory_data_manager.h"
 #include "persistence/item_manager.h"
 #include "persistence/offline_reward_manager.h"
+#include "persistence/resource_manager.h"
+#include "persistence/server_time_helper.h"
+#include "persistence/server_time_manager.h"
 #include "rules/hero_info.h"
 #include "rules/hero_manager.h"
 #include "support/reference_rows.h"
+#include "support/log_capture.h"
+#include "support/roster_fixture.h"
 
 namespace game {
 namespace {
@@ -153,27 +161,70 @@ std::string FormName(OfflineRewardManager::TimeForm form) {
     return "?";
 }
 
-// A world with the row's catalogues: an item manager when the row has one (rows without the
-// flag always do) and a hero catalogue when the row lists heroes.
+// The row's catalogues in the current world: an item manager when the row has one (rows
+// without the flag always do) and a hero catalogue when the row lists heroes.
+void AddRowCatalogues(const json& in) {
+    if (in.value("itemManagerPresent", true)) {
+        engine::GameObject::Create("items").AddComponent<ItemManager>(
+            ItemsOf(in.value("itemDatabase", json())), SetsOf(in.value("itemSetDatabase", json())),
+            std::vector<std::string>{});
+    }
+    if (in.contains("heroCatalogue")) {
+        engine::GameObject::Create("heroes").AddComponent<HeroManager>(CatalogueOf(in["heroCatalogue"]),
+                                                                       std::vector<ClassIconInfo>{}, "");
+    }
+}
+
 class RowWorld {
 public:
     explicit RowWorld(const json& in) {
         world.log().SetConsoleLevel(engine::LogLevel::None);
-        if (in.value("itemManagerPresent", true)) {
-            engine::GameObject::Create("items").AddComponent<ItemManager>(
-                ItemsOf(in.value("itemDatabase", json())), SetsOf(in.value("itemSetDatabase", json())),
-                std::vector<std::string>{});
-        }
-        if (in.contains("heroCatalogue")) {
-            engine::GameObject::Create("heroes").AddComponent<HeroManager>(
-                CatalogueOf(in["heroCatalogue"]), std::vector<ClassIconInfo>{}, "");
-        }
+        AddRowCatalogues(in);
     }
     [[nodiscard]] ItemManager& Items() const { return *ItemManager::Instance(); }
 
 private:
     engine::World world;
     engine::WorldScope scope{world};
+};
+
+// A signed-in client with the real hub and the row's catalogues, its record holding the row's
+// heroes and inventory (`node` adds to the user node).
+class HubRow {
+public:
+    explicit HubRow(const json& in, json node = json::object()) {
+        client.world->log().SetConsoleLevel(engine::LogLevel::None);
+        AddRowCatalogues(in);
+        client.AddHub();
+        std::vector<json> heroes;
+        if (in.contains("heroes") && !in["heroes"].is_null()) {
+            for (const json& hero : in["heroes"]) {
+                json extra = {{"isSealed", hero.at("isSealed")}};
+                if (hero.contains("equipments")) extra["equipments"] = hero["equipments"];
+                heroes.push_back(testing_support::HeroJson(hero.at("heroUniqueId").get<int>(),
+                                                           hero.at("enhanceLevel").get<int>(), extra));
+            }
+        }
+        std::vector<json> items;
+        if (in.contains("inventory") && !in["inventory"].is_null()) {
+            for (const json& item : in["inventory"]) {
+                items.push_back(testing_support::ItemJson(item.at("itemUniqueId").get<int>(), item.at("enhanceLevel").get<int>(),
+                                                          item.at("equippedHeroIndex").get<int>(),
+                                                          item.at("equippedSlot").get<std::string>()));
+            }
+        }
+        json user = testing_support::PlayerNode(heroes, 0, 4, items);
+        if (heroes.empty()) user.erase("heroes");
+        user.merge_patch(node);
+        client.LoadRecord(user);
+    }
+    [[nodiscard]] DataManager& Hub() const { return *client.hub; }
+
+    testing_support::Backend backend;
+    testing_support::HubClient client{backend, "alice", "device-a"};
+
+private:
+    engine::WorldScope scope{*client.world};
 };
 
 // ---- The operations --------------------------------------------------------------------------
@@ -249,6 +300,89 @@ std::map<std::string, RowHandler> Handlers() {
         const auto parts = OfflineRewardManager::TimeOf(Duration{in.at("durationMs").get<std::int64_t>()});
         EXPECT_EQ(out.at("form").get<std::string>(), FormName(parts.form));
         EXPECT_EQ(out.at("args").get<std::vector<std::int64_t>>(), parts.args);
+    };
+
+    h["ItemManager.GetAllHeroEquipmentStats"] = [](const json& in, const json& out, engine::Random&) {
+        const HubRow row(in);
+        ExpectTotals(out, ItemManager::Instance()->GetAllHeroEquipmentStats(in.at("heroIndex").get<int>()));
+    };
+    h["CombatPowerCalculator.CalculateByHeroIndex"] = [](const json& in, const json& out, engine::Random&) {
+        const HubRow row(in);
+        const int index = in.at("heroIndex").get<int>();
+        EXPECT_EQ(out.at("result").get<int>(), CombatPowerCalculator::CalculateByHeroIndex(index));
+        if (!out.contains("stats")) return;
+        const auto& roster = *row.Hub().SubManagerAs<HeroDataManager>(SubManagerSlot::HeroData);
+        const HeroData& hero = *roster.HeroAt(index);
+        EXPECT_EQ(out.at("equipmentScore").get<int>(), CombatPowerCalculator::CalculateEquipmentScore(&hero.equipments));
+        const std::optional<EquipmentStatTotals> worn =
+            in.at("itemManagerPresent").get<bool>()
+                ? std::optional(ItemManager::Instance()->GetAllHeroEquipmentStats(index))
+                : std::nullopt;
+        ExpectUnitStats(out["stats"], CombatPowerCalculator::CalculateRosterStats(
+                                          hero, *HeroManager::Instance()->GetHeroData(hero.heroUniqueId), worn ? &*worn : nullptr));
+    };
+
+    // Offline reward, run on a hub whose server clock stands at the row's time.
+    h["OfflineRewardManager.ProcessOfflineRewards"] = [](const json& in, const json& out, engine::Random&) {
+        const json sessions = {{"lastActivityAt", in.at("lastActivityAt")}};  // null removes it
+        HubRow row(in, {{"account", {{"sessions", sessions}}},
+                        {"profile", {{"level", in.at("accountLevel")}}},
+                        {"resources", {{"gold", 0}}}});
+        auto& chat = engine::GameObject::Create("chat").AddComponent<testing_support::FakeChatManager>();
+        auto& rewards = *row.Hub().SubManagerAs<OfflineRewardManager>(SubManagerSlot::Offline);
+        if (in.at("serverTimeReady").get<bool>()) {
+            ASSERT_TRUE(testing_support::StepUntil(*row.client.world, [] { return ServerTimeHelper::IsServerTimeReady(); },
+                                                   200, testing_support::kHubStep));
+            const ServerTimeManager& clock = *ServerTimeManager::Instance();
+            const std::int64_t ahead = clock.ServerTimestamp() - row.client.world->DeviceNowMillis();
+            row.backend.clock.SetMillis(in.at("ServerTimestamp").get<std::int64_t>() - ahead);
+            ASSERT_EQ(clock.ServerTimestamp(), in["ServerTimestamp"].get<std::int64_t>());
+        } else {
+            ASSERT_FALSE(ServerTimeHelper::IsServerTimeReady());
+        }
+        const testing_support::LogCapture log(*row.client.world);
+        rewards.ProcessOfflineRewards();
+        const std::int64_t paid = row.Hub().Gold();
+        EXPECT_EQ(out.at("AddGold").is_null() ? 0 : out["AddGold"].get<std::int64_t>(), paid);
+        if (out.at("timeString").is_null()) {
+            EXPECT_TRUE(chat.systemLines.empty());
+        } else {
+            ASSERT_EQ(chat.systemLines.size(), 1u);
+            const auto& args = out["timeString"]["args"];
+            const std::int64_t ms = out["timeString"]["form"] == "day"    ? args[0].get<std::int64_t>() * 86'400'000 + args[1].get<std::int64_t>() * 3'600'000
+                                    : out["timeString"]["form"] == "hour" ? args[0].get<std::int64_t>() * 3'600'000 + args[1].get<std::int64_t>() * 60'000
+                                                                          : args[0].get<std::int64_t>() * 60'000;
+            EXPECT_EQ(chat.systemLines[0], OfflineRewardManager::FormatOfflineRewardMessage(
+                                               paid, OfflineRewardManager::GetOfflineTimeString(Duration{ms})));
+        }
+        EXPECT_EQ(out.at("deferred").get<bool>() ? 1 : 0, log.Count(engine::LogLevel::Warning, "waits for the server clock"));
+    };
+
+    // Prices.
+    h["HeroRosterService"] = [](const json& in, const json& out, engine::Random&) {
+        engine::World world;
+        engine::WorldScope scope(world);
+        HeroDataManager* manager = nullptr;
+        if (!in.contains("heroManager")) {
+            manager = &engine::GameObject::Create("hub").AddComponent<HeroDataManager>();
+            if (!in.contains("record")) {
+                auto record = std::make_shared<UserData>();
+                record->heroSlotCount = in.at("heroSlotCount").get<int>();
+                manager->SetUserData(record);
+            }
+        }
+        EXPECT_EQ(out.at("GetCurrentMaxHeroCount").get<int>(), HeroRosterService::GetCurrentMaxHeroCount(manager));
+        EXPECT_EQ(out.at("CanExpandSlot").get<bool>(), HeroRosterService::CanExpandSlot(manager));
+        EXPECT_EQ(out.at("GetSlotExpandCost").get<std::int64_t>(), HeroRosterService::GetSlotExpandCost(manager));
+    };
+    h["InventoryDataManager.GetInventoryExpansionCost"] = [](const json& in, const json& out, engine::Random&) {
+        engine::World world;
+        engine::WorldScope scope(world);
+        auto& inventory = engine::GameObject::Create("hub").AddComponent<InventoryDataManager>();
+        auto stored = std::make_shared<InventoryData>();
+        stored->inventorySize = in.at("CurrentInventorySize").get<int>();
+        inventory.SetInventoryData(stored);
+        EXPECT_EQ(out.at("result").get<std::int64_t>(), inventory.GetInventoryExpansionCost());
     };
 
     // Account bonuses.

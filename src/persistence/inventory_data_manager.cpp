@@ -1,0 +1,462 @@
+// The inventory: its changes, the whole-node save, and what worn items tell the roster.
+#include "persistence/inventory_data_manager.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <utility>
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "persistence/auto_sell_manager.h"
+#include "persistence/chat_service.h"
+#include "persistence/data_manager.h"
+#include "persistence/database_keys.h"
+#include "persistence/database_service.h"
+#include "persistence/hero_data_manager.h"
+#include "persistence/item_manager.h"
+#include "persistence/resource_manager.h"
+#include "persistence/screen_hooks.h"
+#include "persistence/user_data_writer.h"
+#include "rules/enum_names.h"
+#include "rules/item_enhance_rules.h"
+#include "rules/localized_text.h"
+
+namespace game {
+
+namespace {
+
+using json = nlohmann::json;
+using K = DatabaseKeys;
+
+constexpr LocalizedText kInventoryFull{"인벤토리가 가득 찼습니다. 아이템을 정리해 주세요.",
+                                       "Your inventory is full. Make some room for new items.",
+                                       "インベントリがいっぱいです。アイテムを売るか捨ててください。"};
+constexpr LocalizedText kUnknownItem{"알 수 없는 아이템", "Unknown item", "不明なアイテム"};
+constexpr LocalizedText kNotEnoughGold{"골드가 부족합니다.", "Not enough gold.", "ゴールドが足りません。"};
+
+constexpr const char* kItemNotFound = "the item is not in the inventory";
+constexpr const char* kNoCatalogue = "the item catalogue is not available";
+constexpr const char* kNoItemData = "the item is not in the item catalogue";
+constexpr const char* kMaxLevel = "the item is already at its maximum enhancement level";
+
+std::string SlotPath(int heroIndex, const std::string& slot) {
+    return JoinPath({K::Heroes, std::to_string(heroIndex), K::Equipments, slot});
+}
+
+}  // namespace
+
+// ---- State ---------------------------------------------------------------------------------
+
+void InventoryDataManager::Initialize(DataManager& hub) {
+    HubSubManager::Initialize(hub);
+    capacity = kDefaultInventorySize;
+}
+
+int InventoryDataManager::UsedSlots() const {
+    return static_cast<int>(std::count_if(items.begin(), items.end(), [](const ItemInstance& i) { return !i.IsEquipped(); }));
+}
+
+ItemInstance* InventoryDataManager::FindItem(const std::string& instanceId) {
+    const auto it = std::find_if(items.begin(), items.end(), [&](const ItemInstance& i) { return i.instanceId == instanceId; });
+    return it != items.end() ? &*it : nullptr;
+}
+
+void InventoryDataManager::SetInventoryData(const std::shared_ptr<InventoryData>& data) {
+    items.clear();
+    capacity = kDefaultInventorySize;
+    if (data) {
+        if (data->inventorySize > 0) capacity = data->inventorySize;
+        for (const ItemInstanceData& stored : data->items) {
+            ItemInstance& item = items.emplace_back(stored.itemUniqueId);
+            item.originalItemId = stored.originalItemId;
+            item.enhanceLevel = stored.enhanceLevel;
+            item.isLocked = stored.isLocked;
+            item.equippedHeroIndex = stored.equippedHeroIndex;
+            item.equippedSlot = stored.equippedSlot;
+            item.totalEnhanceCost = stored.totalEnhanceCost;
+            item.totalEnhanceAttempts = stored.totalEnhanceAttempts;
+        }
+    }
+    InventoryChangedEvent::Get().Raise();
+}
+
+void InventoryDataManager::ClearData() {
+    items.clear();
+    capacity = kDefaultInventorySize;
+}
+
+HeroDataManager* InventoryDataManager::Roster() const {
+    DataManager* hub = Hub();
+    return hub != nullptr ? hub->SubManagerAs<HeroDataManager>(SubManagerSlot::HeroData) : nullptr;
+}
+
+const ItemData* InventoryDataManager::CatalogueEntry(int itemUniqueId) const {
+    const ItemManager* catalogue = ItemManager::Instance();
+    return catalogue != nullptr ? catalogue->GetItemData(itemUniqueId) : nullptr;
+}
+
+std::optional<int> InventoryDataManager::SellPrice(const ItemInstance& item) const {
+    const ItemData* data = CatalogueEntry(item.itemUniqueId);
+    if (data == nullptr) return std::nullopt;
+    return ItemEnhanceRules::GetEnhancedSellPrice(data, item.enhanceLevel);
+}
+
+void InventoryDataManager::AddGold(std::int64_t amount) const {
+    DataManager* hub = Hub();
+    if (game::ResourceManager* resources = hub != nullptr ? hub->ResourceManager() : nullptr) resources->AddGold(amount);
+}
+
+float InventoryDataManager::GameTime() const { return static_cast<float>(world().time().timeAsDouble); }
+
+// ---- Saving --------------------------------------------------------------------------------
+
+void InventoryDataManager::SaveInventory() {
+    game::DatabaseService* database = Database();
+    if (database == nullptr) return;
+    std::vector<ItemInstanceData> stored;
+    stored.reserve(items.size());
+    for (const ItemInstance& item : items) {
+        stored.push_back({item.itemUniqueId, item.originalItemId, item.enhanceLevel, item.isLocked,
+                          item.equippedHeroIndex, item.equippedSlot, item.totalEnhanceCost, item.totalEnhanceAttempts});
+    }
+    json node = json::object();
+    node[K::InventorySize] = capacity;
+    node[K::Items] = UserDataWriter::ItemsNode(stored);
+    const std::string userId = HubUserId();
+    database->UpdateData(userId, K::Inventory, std::move(node), true);
+    database->SavePendingUpdatesImmediate(userId);
+}
+
+// ---- Texts and notices ---------------------------------------------------------------------
+
+std::string InventoryDataManager::ResolveInventoryFullText() { return std::string(kInventoryFull.Get(DisplayLanguage())); }
+
+std::string InventoryDataManager::NotEnoughGoldText() { return std::string(kNotEnoughGold.Get(DisplayLanguage())); }
+
+std::string InventoryDataManager::ResolveItemName(const ItemData* itemData) {
+    if (itemData == nullptr) return std::string(kUnknownItem.Get(DisplayLanguage()));
+    return platform::PickNameByLanguage(DisplayLanguage(), itemData->itemName, itemData->itemNameEn, itemData->itemNameJp);
+}
+
+void InventoryDataManager::ShowInventoryFullNotice() {
+    const float now = GameTime();
+    if (now - lastFullNoticeTime < kInventoryFullNoticeInterval) return;
+    lastFullNoticeTime = now;
+    if (IChatWindow* chat = engine::FindFirstObjectOfType<IChatWindow>()) chat->AddSystemMessage(ResolveInventoryFullText());
+}
+
+void InventoryDataManager::RefreshHeroDetailPanel(int heroIndex) {
+    auto* screen = dynamic_cast<engine::Component*>(engine::FindFirstObjectOfType<IHeroManagementScreen>());
+    if (screen == nullptr) return;
+    IHeroDetailPanel* panel = screen->gameObject().GetComponentInChildren<IHeroDetailPanel>();
+    if (panel == nullptr || panel->ShownHeroIndex() != heroIndex) return;
+    const HeroDataManager* roster = Roster();
+    if (auto hero = roster != nullptr ? roster->HeroAt(heroIndex) : nullptr) panel->SetHeroData(heroIndex, hero);
+}
+
+// ---- Adding and removing -------------------------------------------------------------------
+
+bool InventoryDataManager::AddItem(int itemId, bool skipAutoSell, bool skipGlobalNotification, const std::string& source) {
+    const ItemData* data = CatalogueEntry(itemId);
+    if (data == nullptr) return false;
+    if (!skipAutoSell) {
+        DataManager* hub = Hub();
+        auto* autoSell = hub != nullptr ? hub->SubManagerAs<AutoSellManager>(SubManagerSlot::AutoSell) : nullptr;
+        int sellPrice = 0;
+        if (autoSell != nullptr && autoSell->TryAutoSell(itemId, sellPrice)) return true;
+    }
+    if (capacity < UsedSlots() + 1) {
+        ShowInventoryFullNotice();
+        return false;
+    }
+    const ItemInstance added = items.emplace_back(itemId);
+    ItemAddedEvent::Get().Raise(added);
+
+    if (!skipGlobalNotification && data->globalAcquisitionNotification) {
+        if (IChatManager* chat = IChatManager::Instance()) {
+            chat->SendGlobalItemAcquisition(ResolveItemName(data), static_cast<std::int32_t>(data->rarity), 0);
+        }
+    }
+    if (data->rarity == ItemRarity::Legendary || data->rarity == ItemRarity::Mythic) {
+        if (game::DatabaseService* database = Database()) {
+            const engine::Task<void> log = database->SaveItemAcquisitionLog(data->itemName, source);
+            (void)log;
+        }
+    }
+    SaveInventory();
+    InventoryChangedEvent::Get().Raise();
+    return true;
+}
+
+bool InventoryDataManager::RemoveItem(const std::string& instanceId) {
+    ItemInstance* item = FindItem(instanceId);
+    if (item == nullptr) return false;
+    if (item->IsEquipped()) {
+        UnequipItem(instanceId);
+        item = FindItem(instanceId);  // a handler may have changed the list
+        if (item == nullptr) return false;
+    }
+    items.erase(items.begin() + (item - items.data()));
+    ItemRemovedEvent::Get().Raise(instanceId);
+    SaveInventory();
+    InventoryChangedEvent::Get().Raise();
+    return true;
+}
+
+void InventoryDataManager::Unequip(ItemInstance& item, bool clearHeroSlot) {
+    const int heroIndex = item.equippedHeroIndex;
+    const std::string slot = item.equippedSlot;
+    const std::string instanceId = item.instanceId;
+    item.equippedHeroIndex = -1;
+    item.equippedSlot = std::string(ItemInstance::kNotEquippedSlot);
+    const ItemInstance off = item;
+    if (clearHeroSlot) {
+        if (HeroDataManager* roster = Roster()) roster->SetEquipment(heroIndex, slot, nullptr);
+    }
+    ItemUnequippedWithHeroEvent::Get().Raise(off, heroIndex);
+    ItemUnequippedEvent::Get().Raise(off);
+}
+
+bool InventoryDataManager::UnequipItem(const std::string& instanceId) {
+    ItemInstance* item = FindItem(instanceId);
+    if (item == nullptr || !item->IsEquipped()) return false;
+    Unequip(*item, true);
+    SaveInventory();
+    return true;
+}
+
+bool InventoryDataManager::SellItem(const std::string& instanceId) {
+    const ItemInstance* item = FindItem(instanceId);
+    if (item == nullptr) return false;
+    const std::optional<int> price = SellPrice(*item);
+    if (!price) return false;
+    AddGold(*price);
+    return RemoveItem(instanceId);
+}
+
+int InventoryDataManager::SellMultipleItems(const std::vector<std::string>& instanceIds) {
+    if (instanceIds.empty()) return 0;
+    // Priced first, so the whole sale is one payment; an id listed twice sells once.
+    std::vector<std::string> sold;
+    std::int64_t total = 0;
+    for (const std::string& id : instanceIds) {
+        if (std::find(sold.begin(), sold.end(), id) != sold.end()) continue;
+        const ItemInstance* item = FindItem(id);
+        if (item == nullptr) continue;
+        const std::optional<int> price = SellPrice(*item);
+        if (!price) continue;
+        total += *price;
+        sold.push_back(id);
+    }
+    int count = 0;
+    for (const std::string& id : sold) {
+        ItemInstance* item = FindItem(id);
+        if (item == nullptr) continue;
+        if (item->IsEquipped()) {
+            Unequip(*item, true);
+            item = FindItem(id);
+            if (item == nullptr) continue;
+        }
+        items.erase(items.begin() + (item - items.data()));
+        ItemRemovedEvent::Get().Raise(id);
+        ++count;
+    }
+    if (total > 0) AddGold(total);
+    if (count > 0) {
+        SaveInventory();
+        InventoryChangedEvent::Get().Raise();
+    }
+    return count;
+}
+
+// ---- Enhancement ---------------------------------------------------------------------------
+
+std::int64_t InventoryDataManager::GetEnhanceCost(const std::string& instanceId) {
+    const ItemInstance* item = FindItem(instanceId);
+    const ItemData* data = item != nullptr ? CatalogueEntry(item->itemUniqueId) : nullptr;
+    return data != nullptr ? ItemManager::CalculateEnhanceCost(data, item->enhanceLevel) : 0;
+}
+
+float InventoryDataManager::GetEnhanceSuccessRate(const std::string& instanceId) {
+    const ItemInstance* item = FindItem(instanceId);
+    const ItemData* data = item != nullptr ? CatalogueEntry(item->itemUniqueId) : nullptr;
+    return data != nullptr ? ItemManager::CalculateEnhanceSuccessRate(data->rarity, item->enhanceLevel) : 0.0f;
+}
+
+void InventoryDataManager::SyncEquippedItemToHero(const ItemInstance& item) {
+    if (!item.IsEquipped()) return;
+    HeroDataManager* roster = Roster();
+    const auto hero = roster != nullptr ? roster->HeroAt(item.equippedHeroIndex) : nullptr;
+    if (!hero) return;
+    auto [entry, created] = hero->equipments.try_emplace(item.equippedSlot, EquipmentData{item.itemUniqueId, 0});
+    entry->second.enhanceLevel = item.enhanceLevel;
+    if (game::DatabaseService* database = Database()) {
+        const std::string slot = SlotPath(item.equippedHeroIndex, item.equippedSlot);
+        database->UpdateMultipleData(HubUserId(),
+                                     {{slot + "/" + std::string(K::ItemUniqueId), entry->second.itemUniqueId},
+                                      {slot + "/" + std::string(K::EnhanceLevel), entry->second.enhanceLevel}},
+                                     true);
+    }
+}
+
+void InventoryDataManager::ClearHeroSlot(const ItemInstance& item) {
+    HeroDataManager* roster = Roster();
+    const auto hero = roster != nullptr ? roster->HeroAt(item.equippedHeroIndex) : nullptr;
+    if (!hero) return;
+    hero->equipments.erase(item.equippedSlot);
+    if (game::DatabaseService* database = Database()) {
+        database->UpdateData(HubUserId(), SlotPath(item.equippedHeroIndex, item.equippedSlot), nullptr, true);
+    }
+    RefreshHeroDetailPanel(item.equippedHeroIndex);
+}
+
+EnhanceResult InventoryDataManager::EnhanceItem(const std::string& instanceId) {
+    ItemInstance* found = FindItem(instanceId);
+    if (found == nullptr) return EnhanceResult::Error(kItemNotFound);
+    if (ItemManager::Instance() == nullptr) return EnhanceResult::Error(kNoCatalogue);
+    const ItemData* data = CatalogueEntry(found->itemUniqueId);
+    if (data == nullptr) return EnhanceResult::Error(kNoItemData);
+    if (found->enhanceLevel >= data->maxEnhanceLevel) return EnhanceResult::Error(kMaxLevel);
+
+    const std::int64_t cost = ItemManager::CalculateEnhanceCost(data, found->enhanceLevel);
+    DataManager* hub = Hub();
+    game::ResourceManager* resources = hub != nullptr ? hub->ResourceManager() : nullptr;
+    if (resources == nullptr || !resources->TryPurchase(cost, 0)) return EnhanceResult::Error(NotEnoughGoldText());
+    found = FindItem(instanceId);  // the gold events may have reached screens that changed the list
+    if (found == nullptr) return EnhanceResult::Error(kItemNotFound);
+
+    found->totalEnhanceCost += cost;
+    found->totalEnhanceAttempts += 1;
+    const int level = found->enhanceLevel;
+    engine::Random& random = world().random();
+    if (random.value() < ItemManager::CalculateEnhanceSuccessRate(data->rarity, level)) {
+        found->enhanceLevel = level + 1;
+        const ItemInstance enhanced = *found;
+        ItemEnhancedEvent::Get().Raise(enhanced);
+        SaveInventory();
+        InventoryChangedEvent::Get().Raise();
+        SyncEquippedItemToHero(enhanced);
+        if (enhanced.IsEquipped()) RefreshHeroDetailPanel(enhanced.equippedHeroIndex);
+        return EnhanceResult::Success(level + 1);
+    }
+    switch (ItemEnhanceRules::GetFailureType(data->rarity, data->ItemType(), level, random)) {
+        case ItemEnhanceRules::EnhanceFailureType::NoChange: return EnhanceResult::FailureLevelMaintained(level);
+        case ItemEnhanceRules::EnhanceFailureType::Destroy: {
+            const ItemInstance destroyed = *found;
+            if (destroyed.IsEquipped()) ClearHeroSlot(destroyed);
+            RemoveItem(instanceId);
+            return EnhanceResult::FailureDestroyed();
+        }
+        case ItemEnhanceRules::EnhanceFailureType::LevelDown: break;
+    }
+    if (level == 0) return EnhanceResult::FailureLevelMaintained(0);
+    found->enhanceLevel = level - 1;
+    const ItemInstance lowered = *found;
+    ItemEnhancedEvent::Get().Raise(lowered);
+    SaveInventory();
+    InventoryChangedEvent::Get().Raise();
+    if (lowered.IsEquipped()) {
+        SyncEquippedItemToHero(lowered);
+        RefreshHeroDetailPanel(lowered.equippedHeroIndex);
+    }
+    return EnhanceResult::FailureLevelDown(level - 1);
+}
+
+// ---- Locks, equipment, capacity ------------------------------------------------------------
+
+void InventoryDataManager::SetItemLocked(const std::string& instanceId, bool locked) {
+    ItemInstance* item = FindItem(instanceId);
+    if (item == nullptr) return;
+    item->isLocked = locked;
+    SaveInventory();
+}
+
+bool InventoryDataManager::EquipItem(const std::string& instanceId, int heroIndex, EquipmentSlot slot) {
+    ItemInstance* item = FindItem(instanceId);
+    if (item == nullptr) return false;
+    HeroDataManager* roster = Roster();
+    if (roster == nullptr || roster->HeroAt(heroIndex) == nullptr) return false;
+    const std::string slotName = ToString(slot);
+
+    if (item->IsEquipped()) Unequip(*item, true);  // off whoever wore it first
+    // Whatever the hero wore in the slot comes off; the slot itself is overwritten below.
+    std::vector<std::string> previous;
+    for (const ItemInstance& other : items) {
+        if (other.instanceId != instanceId && other.equippedHeroIndex == heroIndex && other.equippedSlot == slotName) {
+            previous.push_back(other.instanceId);
+        }
+    }
+    for (const std::string& id : previous) {
+        ItemInstance* other = FindItem(id);
+        if (other == nullptr) continue;
+        other->equippedHeroIndex = -1;
+        other->equippedSlot = std::string(ItemInstance::kNotEquippedSlot);
+        const ItemInstance off = *other;
+        ItemUnequippedWithHeroEvent::Get().Raise(off, heroIndex);
+        ItemUnequippedEvent::Get().Raise(off);
+    }
+    item = FindItem(instanceId);  // handlers may have changed the list
+    if (item == nullptr) return false;
+    item->equippedHeroIndex = heroIndex;
+    item->equippedSlot = slotName;
+    const EquipmentData equipment{item->itemUniqueId, item->enhanceLevel};
+    const ItemInstance equipped = *item;
+    roster->SetEquipment(heroIndex, slotName, &equipment);
+    SaveInventory();
+    ItemEquippedEvent::Get().Raise(equipped, heroIndex, slotName);
+    return true;
+}
+
+void InventoryDataManager::FollowHeroRemoval(int removedIndex) {
+    bool moved = false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        ItemInstance& item = items[i];
+        if (item.equippedHeroIndex == removedIndex) {
+            Unequip(item, false);  // the hero is gone; its slots went with it
+            moved = true;
+        } else if (item.equippedHeroIndex > removedIndex) {
+            --item.equippedHeroIndex;
+            moved = true;
+        }
+    }
+    if (moved) SaveInventory();
+}
+
+std::int64_t InventoryDataManager::CalculateInventoryExpansionCost(int steps) {
+    std::int64_t price = kExpansionBasePrice;
+    for (int i = 0; i < steps; ++i) {
+        const float factor = i < 15 ? 1.3f : i < 35 ? 1.5f : i < 55 ? 1.3f : i < 75 ? 1.15f : 1.08f;
+        price = static_cast<std::int64_t>(static_cast<float>(price) * factor);
+        if (price > kExpansionPriceCap) return kExpansionPriceCap;
+    }
+    return price;
+}
+
+std::int64_t InventoryDataManager::GetInventoryExpansionCost() const {
+    if (capacity >= kMaxInventorySize) return -1;
+    return CalculateInventoryExpansionCost(capacity - kDefaultInventorySize);
+}
+
+bool InventoryDataManager::ExpandInventory() {
+    if (capacity >= kMaxInventorySize) return false;
+    const std::int64_t price = CalculateInventoryExpansionCost(capacity - kDefaultInventorySize);
+    DataManager* hub = Hub();
+    game::ResourceManager* resources = hub != nullptr ? hub->ResourceManager() : nullptr;
+    if (resources == nullptr || !resources->TryPurchase(price, 0)) return false;
+    capacity += 1;
+    SaveInventory();
+    InventoryChangedEvent::Get().Raise();
+    return true;
+}
+
+std::vector<ItemInstance> InventoryDataManager::GetHeroEquippedItems(int heroIndex) const {
+    std::vector<ItemInstance> worn;
+    for (const ItemInstance& item : items) {
+        if (item.equippedHeroIndex == heroIndex) worn.push_back(item);
+    }
+    return worn;
+}
+
+}  // namespace game

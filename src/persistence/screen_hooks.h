@@ -1,0 +1,42 @@
+// What the player's data calls of the screens: the hero management screen's detail panel, which
+// the inventory refreshes after a worn item changes, and the chat window's system lines. The
+// screens implement these on their components; the inventory finds them among the active
+// objects of the loaded scenes and does nothing while there are none.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace game {
+
+struct HeroData;
+
+// The panel of the hero management screen that shows one roster hero.
+class IHeroDetailPanel {
+public:
+    // The roster index of the hero shown; -1 when none.
+    [[nodiscard]] virtual int ShownHeroIndex() const = 0;
+    // Shows that hero again (stats, equipment, skills).
+    virtual void SetHeroData(int heroIndex, const std::shared_ptr<HeroData>& heroData) = 0;
+
+protected:
+    ~IHeroDetailPanel() = default;
+};
+
+// The hero management screen; its detail panel is among its object's children.
+class IHeroManagementScreen {
+public:
+    virtual ~IHeroManagementScreen() = default;
+};
+
+// The chat window.
+class IChatWindow {
+public:
+    // Appends one line marked as a system message.
+    virtual void AddSystemMessage(const std::string& message) = 0;
+
+protected:
+    ~IChatWindow() = default;
+};
+
+}  // namespace game
