@@ -109,7 +109,7 @@ int CombatPowerCalculator::CalculateByHeroData(const HeroData* heroData, const U
 int CombatPowerCalculator::CalculateByHeroIndex(int heroIndex) {
     if (heroIndex < 0) return 0;
     const DataManager* hub = DataManager::Instance();
-    const HeroDataManager* roster = hub != nullptr ? hub->SubManagerAs<HeroDataManager>(SubManagerSlot::HeroData) : nullptr;
+    const HeroDataManager* roster = hub != nullptr ? hub->HeroDataManager() : nullptr;
     const std::shared_ptr<HeroData> hero = roster != nullptr ? roster->HeroAt(heroIndex) : nullptr;
     if (hero == nullptr) return 0;
     const HeroManager* catalogue = HeroManager::Instance();

@@ -50,6 +50,10 @@ class ShopDataManager;
 class IPartyManager;
 class IHeroRoster;
 class IOfflineReward;
+class HeroDataManager;
+class OfflineRewardManager;
+class InventoryDataManager;
+class AutoSellManager;
 
 // The hub's sub-manager slots, in the order EnsureSubManagers fills them.
 enum class SubManagerSlot : std::uint8_t {
@@ -168,6 +172,10 @@ public:
     [[nodiscard]] game::ResourceManager* ResourceManager() const;
     [[nodiscard]] game::ShopDataManager* ShopDataManager() const;
     [[nodiscard]] IPartyManager* PartyManager() const;
+    [[nodiscard]] game::HeroDataManager* HeroDataManager() const;
+    [[nodiscard]] game::OfflineRewardManager* OfflineManager() const;
+    [[nodiscard]] game::InventoryDataManager* InventoryDataManager() const;
+    [[nodiscard]] game::AutoSellManager* AutoSellManager() const;
     // The roster and offline-reward slots as the hub uses them.
     [[nodiscard]] IHeroRoster* HeroRoster() const;
     [[nodiscard]] IOfflineReward* OfflineRewards() const;

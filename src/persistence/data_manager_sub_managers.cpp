@@ -7,8 +7,12 @@
 #include "engine/world.h"
 #include "persistence/data_manager.h"
 #include "persistence/database_service.h"
+#include "persistence/auto_sell_manager.h"
+#include "persistence/hero_data_manager.h"
 #include "persistence/hero_roster.h"
+#include "persistence/inventory_data_manager.h"
 #include "persistence/login_data_manager.h"
+#include "persistence/offline_reward_manager.h"
 #include "persistence/party_service.h"
 #include "persistence/profile_manager.h"
 #include "persistence/resource_manager.h"
@@ -56,11 +60,10 @@ HubSubManager* DataManager::MakeSubManager(SubManagerSlot slot) {
         case SubManagerSlot::Resource: return FindOrAdd<game::ResourceManager>(object);
         case SubManagerSlot::Shop: return FindOrAdd<game::ShopDataManager>(object);
         case SubManagerSlot::Party: return FindExisting<IPartyManager>(object);
-        // The hero roster, offline reward, inventory and auto-sell managers join here.
-        case SubManagerSlot::HeroData:
-        case SubManagerSlot::Offline:
-        case SubManagerSlot::Inventory:
-        case SubManagerSlot::AutoSell: return nullptr;
+        case SubManagerSlot::HeroData: return FindOrAdd<game::HeroDataManager>(object);
+        case SubManagerSlot::Offline: return FindOrAdd<game::OfflineRewardManager>(object);
+        case SubManagerSlot::Inventory: return FindOrAdd<game::InventoryDataManager>(object);
+        case SubManagerSlot::AutoSell: return FindOrAdd<game::AutoSellManager>(object);
     }
     return nullptr;
 }
@@ -83,6 +86,18 @@ game::ShopDataManager* DataManager::ShopDataManager() const {
     return SubManagerAs<game::ShopDataManager>(SubManagerSlot::Shop);
 }
 IPartyManager* DataManager::PartyManager() const { return SubManagerAs<IPartyManager>(SubManagerSlot::Party); }
+game::HeroDataManager* DataManager::HeroDataManager() const {
+    return SubManagerAs<game::HeroDataManager>(SubManagerSlot::HeroData);
+}
+game::OfflineRewardManager* DataManager::OfflineManager() const {
+    return SubManagerAs<game::OfflineRewardManager>(SubManagerSlot::Offline);
+}
+game::InventoryDataManager* DataManager::InventoryDataManager() const {
+    return SubManagerAs<game::InventoryDataManager>(SubManagerSlot::Inventory);
+}
+game::AutoSellManager* DataManager::AutoSellManager() const {
+    return SubManagerAs<game::AutoSellManager>(SubManagerSlot::AutoSell);
+}
 IHeroRoster* DataManager::HeroRoster() const { return SubManagerAs<IHeroRoster>(SubManagerSlot::HeroData); }
 IOfflineReward* DataManager::OfflineRewards() const { return SubManagerAs<IOfflineReward>(SubManagerSlot::Offline); }
 IAutoSellDataLoader* DataManager::AutoSellDataLoader() const {

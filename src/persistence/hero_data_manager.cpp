@@ -162,7 +162,7 @@ bool HeroDataManager::RemoveHero(int index) {
     if (followed != current || current == index) SetLastUsedHero(followed);
 
     if (DataManager* hub = Hub()) {
-        if (auto* inventory = hub->SubManagerAs<InventoryDataManager>(SubManagerSlot::Inventory)) {
+        if (auto* inventory = hub->InventoryDataManager()) {
             inventory->FollowHeroRemoval(index);
         }
     }

@@ -89,7 +89,7 @@ void InventoryDataManager::ClearData() {
 
 HeroDataManager* InventoryDataManager::Roster() const {
     DataManager* hub = Hub();
-    return hub != nullptr ? hub->SubManagerAs<HeroDataManager>(SubManagerSlot::HeroData) : nullptr;
+    return hub != nullptr ? hub->HeroDataManager() : nullptr;
 }
 
 const ItemData* InventoryDataManager::CatalogueEntry(int itemUniqueId) const {
@@ -163,7 +163,7 @@ bool InventoryDataManager::AddItem(int itemId, bool skipAutoSell, bool skipGloba
     if (data == nullptr) return false;
     if (!skipAutoSell) {
         DataManager* hub = Hub();
-        auto* autoSell = hub != nullptr ? hub->SubManagerAs<AutoSellManager>(SubManagerSlot::AutoSell) : nullptr;
+        auto* autoSell = hub != nullptr ? hub->AutoSellManager() : nullptr;
         int sellPrice = 0;
         if (autoSell != nullptr && autoSell->TryAutoSell(itemId, sellPrice)) return true;
     }

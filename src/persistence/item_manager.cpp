@@ -183,7 +183,7 @@ EquipmentStatTotals ItemManager::CalculateAllEquipmentStatsFromDictionary(
 
 InventoryDataManager* ItemManager::Inventories() {
     DataManager* hub = DataManager::Instance();
-    return hub != nullptr ? hub->SubManagerAs<InventoryDataManager>(SubManagerSlot::Inventory) : nullptr;
+    return hub != nullptr ? hub->InventoryDataManager() : nullptr;
 }
 
 std::vector<ItemInstance> ItemManager::Inventory() const {

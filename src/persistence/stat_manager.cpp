@@ -25,7 +25,7 @@ bool& Quitting(engine::World& world) { return world.registry().GetOrCreate<StatM
 
 HeroDataManager* Roster() {
     DataManager* hub = DataManager::Instance();
-    return hub != nullptr ? hub->SubManagerAs<HeroDataManager>(SubManagerSlot::HeroData) : nullptr;
+    return hub != nullptr ? hub->HeroDataManager() : nullptr;
 }
 
 }  // namespace

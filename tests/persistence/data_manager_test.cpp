@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "engine/game_object.h"
+#include "persistence/auto_sell_manager.h"
 #include "persistence/database_service.h"
+#include "persistence/hero_data_manager.h"
+#include "persistence/inventory_data_manager.h"
 #include "persistence/login_data_manager.h"
+#include "persistence/offline_reward_manager.h"
 #include "persistence/profile_manager.h"
 #include "persistence/resource_manager.h"
 #include "persistence/shop_data_manager.h"
@@ -88,15 +92,19 @@ TEST_F(DataManagerTest, WithoutItsSubManagersTheHubAnswersTheirDefaults) {
     for (HubSubManager* manager : {static_cast<HubSubManager*>(hub.ProfileManager()),
                                    static_cast<HubSubManager*>(hub.LoginDataManager()),
                                    static_cast<HubSubManager*>(hub.ResourceManager()),
-                                   static_cast<HubSubManager*>(hub.ShopDataManager())}) {
+                                   static_cast<HubSubManager*>(hub.ShopDataManager()),
+                                   static_cast<HubSubManager*>(hub.HeroDataManager()),
+                                   static_cast<HubSubManager*>(hub.OfflineManager()),
+                                   static_cast<HubSubManager*>(hub.InventoryDataManager()),
+                                   static_cast<HubSubManager*>(hub.AutoSellManager())}) {
         ASSERT_NE(manager, nullptr);
         EXPECT_EQ(manager->Hub(), &hub);
         EXPECT_EQ(&manager->gameObject(), &hub.gameObject());
     }
-    // Slots whose managers are built elsewhere stay empty without a maker.
-    EXPECT_EQ(hub.HeroRoster(), nullptr);
+    EXPECT_EQ(hub.HeroRoster(), hub.HeroDataManager());
+    EXPECT_EQ(hub.AutoSellDataLoader(), hub.AutoSellManager());
+    // The party manager's slot is built elsewhere: empty without a maker.
     EXPECT_EQ(hub.PartyManager(), nullptr);
-    EXPECT_EQ(hub.AutoSellDataLoader(), nullptr);
 }
 
 struct LoadCase {

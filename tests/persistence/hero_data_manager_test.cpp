@@ -141,7 +141,7 @@ TEST_F(HeroRosterTest, SellingAHeroBeforeTheCurrentOneShiftsEverythingThatNamesA
 }
 
 TEST_F(HeroRosterTest, QueuedWritesOfShiftedHeroesNeitherRecreateNorMisplaceThem) {
-    Load(PlayerNode({HeroJson(1), HeroJson(2), HeroJson(3, 0, {{"skills", {{"10", 1}}}}), HeroJson(1, 5)}, 0));
+    Load(PlayerNode({HeroJson(1), HeroJson(2), HeroJson(3, 0, {{"skills", {{"10", 1}}}, {"originalSkills", {10}}}), HeroJson(1, 5)}, 0));
     Roster().SetHeroLocked(3, true);                   // queued for heroes/3
     Roster().SetHeroSkillAutoUse(2, 10, false);        // queued for heroes/2
     ASSERT_FALSE(Hub().DatabaseService()->pendingUpdates().Empty(client.userId));

@@ -39,7 +39,7 @@ protected:
         ASSERT_EQ(ServerTimeManager::Instance()->ServerTimestamp(), millis);
     }
     [[nodiscard]] OfflineRewardManager& Rewards() const {
-        return *Hub().SubManagerAs<OfflineRewardManager>(SubManagerSlot::Offline);
+        return *Hub().OfflineManager();
     }
     static constexpr std::int64_t kStart = 1767225600000;  // the backend clock's start
 };

@@ -311,7 +311,7 @@ std::map<std::string, RowHandler> Handlers() {
         const int index = in.at("heroIndex").get<int>();
         EXPECT_EQ(out.at("result").get<int>(), CombatPowerCalculator::CalculateByHeroIndex(index));
         if (!out.contains("stats")) return;
-        const auto& roster = *row.Hub().SubManagerAs<HeroDataManager>(SubManagerSlot::HeroData);
+        const auto& roster = *row.Hub().HeroDataManager();
         const HeroData& hero = *roster.HeroAt(index);
         EXPECT_EQ(out.at("equipmentScore").get<int>(), CombatPowerCalculator::CalculateEquipmentScore(&hero.equipments));
         const std::optional<EquipmentStatTotals> worn =
@@ -329,7 +329,7 @@ std::map<std::string, RowHandler> Handlers() {
                         {"profile", {{"level", in.at("accountLevel")}}},
                         {"resources", {{"gold", 0}}}});
         auto& chat = engine::GameObject::Create("chat").AddComponent<testing_support::FakeChatManager>();
-        auto& rewards = *row.Hub().SubManagerAs<OfflineRewardManager>(SubManagerSlot::Offline);
+        auto& rewards = *row.Hub().OfflineManager();
         if (in.at("serverTimeReady").get<bool>()) {
             ASSERT_TRUE(testing_support::StepUntil(*row.client.world, [] { return ServerTimeHelper::IsServerTimeReady(); },
                                                    200, testing_support::kHubStep));

@@ -166,13 +166,13 @@ protected:
     std::shared_ptr<game::UserData> Load(const nlohmann::json& node) { return client.LoadRecord(node); }
 
     [[nodiscard]] game::HeroDataManager& Roster() const {
-        return *Hub().SubManagerAs<game::HeroDataManager>(game::SubManagerSlot::HeroData);
+        return *Hub().HeroDataManager();
     }
     [[nodiscard]] game::InventoryDataManager& Inventory() const {
-        return *Hub().SubManagerAs<game::InventoryDataManager>(game::SubManagerSlot::Inventory);
+        return *Hub().InventoryDataManager();
     }
     [[nodiscard]] game::AutoSellManager& AutoSell() const {
-        return *Hub().SubManagerAs<game::AutoSellManager>(game::SubManagerSlot::AutoSell);
+        return *Hub().AutoSellManager();
     }
     [[nodiscard]] std::int64_t Gold() const { return Hub().Gold(); }
     // The next draws of the world's generator.
