@@ -32,6 +32,16 @@ protected:
     engine::Subscription inventoryWatch;
 };
 
+// The hero management screen with its detail panel on a child object.
+class FakeHeroScreen final : public engine::Component, public IHeroManagementScreen {};
+class FakeDetailPanel final : public engine::Component, public IHeroDetailPanel {
+public:
+    int shown = -1;
+    std::vector<int> refreshes;
+    [[nodiscard]] int ShownHeroIndex() const override { return shown; }
+    void SetHeroData(int heroIndex, const std::shared_ptr<HeroData>&) override { refreshes.push_back(heroIndex); }
+};
+
 std::vector<json> Unworn(int count, int id = 102) { return std::vector<json>(static_cast<std::size_t>(count), ItemJson(id)); }
 
 TEST_F(InventoryTest, OnlyUnwornItemsCountAgainstTheCapacity) {
@@ -176,6 +186,26 @@ TEST_F(InventoryTest, EnhancementWithScriptedDraws) {
     }
 }
 
+TEST_F(InventoryTest, TheDetailPanelShowingTheWearerIsRefreshed) {
+    Load(PlayerNode({HeroJson(1, 0, {{"equipments", {{"Ring", {{"itemUniqueId", 103}, {"enhanceLevel", 0}}}}}}), HeroJson(2)}, 0,
+                    4, {ItemJson(103, 0, 0, "Ring"), ItemJson(102)}));
+    engine::GameObject& screen = engine::GameObject::Create("HeroManagement");
+    screen.AddComponent<FakeHeroScreen>();
+    FakeDetailPanel& panel = engine::GameObject::Create("Detail", &screen.transform()).AddComponent<FakeDetailPanel>();
+
+    panel.shown = 1;  // another hero: no refresh
+    Script({0.0, 0.0});
+    EXPECT_TRUE(Inventory().EnhanceItem(ItemAt(0)).success);
+    EXPECT_TRUE(panel.refreshes.empty());
+    panel.shown = 0;
+    EXPECT_TRUE(Inventory().EnhanceItem(ItemAt(0)).success);
+    EXPECT_EQ(panel.refreshes, std::vector<int>{0});
+    screen.SetActive(false);  // a closed screen is not refreshed
+    Script({0.0});
+    EXPECT_TRUE(Inventory().EnhanceItem(ItemAt(0)).success);
+    EXPECT_EQ(panel.refreshes.size(), 1u);
+}
+
 TEST_F(InventoryTest, EnhancementRefusalsTakeNothing) {
     Load(PlayerNode({HeroJson(1)}, 0, 4, {ItemJson(501, 2), ItemJson(101)}, /*gold=*/0));
     const EnhanceResult atMax = Inventory().EnhanceItem(ItemAt(0));
@@ -190,6 +220,12 @@ TEST_F(InventoryTest, EquippingMovesItemsBetweenHeroesAndSlots) {
     Load(PlayerNode({HeroJson(1, 0, {{"equipments", {{"Armor", {{"itemUniqueId", 102}, {"enhanceLevel", 0}}}}}}),
                      HeroJson(2, 0, {{"equipments", {{"Armor", {{"itemUniqueId", 201}, {"enhanceLevel", 1}}}}}})},
                     0, 4, {ItemJson(102, 0, 0, "Armor"), ItemJson(201, 1, 1, "Armor"), ItemJson(103)}));
+    int equippedEvents = 0;
+    int equippedWithHeroEvents = 0;
+    engine::Subscription equipped = ItemManager::OnItemEquipped().Subscribe(
+        [&](const ItemInstance&, int, const std::string&) { ++equippedEvents; });
+    engine::Subscription equippedWithHero = ItemManager::OnItemEquippedWithHero().Subscribe(
+        [&](const ItemInstance&, int, const std::string&) { ++equippedWithHeroEvents; });
     std::vector<std::string> off;
     engine::Subscription unequipped = InventoryDataManager::OnItemUnequippedWithHero().Subscribe(
         [&](const ItemInstance& item, int hero) { off.push_back(std::to_string(item.itemUniqueId) + " off " + std::to_string(hero)); });
@@ -216,6 +252,8 @@ TEST_F(InventoryTest, EquippingMovesItemsBetweenHeroesAndSlots) {
     EXPECT_EQ(Inventory().Inventory()[2].equippedSlot, "Ring");
     ASSERT_TRUE(Inventory().UnequipItem(ItemAt(2)));
     EXPECT_FALSE(Inventory().UnequipItem(ItemAt(2)));
+    EXPECT_EQ(equippedEvents, 2);
+    EXPECT_EQ(equippedWithHeroEvents, 2);
     Step();
     EXPECT_TRUE(Stored("heroes/1/equipments").is_null());
 }

@@ -43,11 +43,11 @@ protected:
 
 TEST_F(ItemManagerTest, TheFirstManagerOfAWorldStaysInCharge) {
     ItemManager& first = Catalogue({Item(1, ItemRarity::Normal)});
-    ItemManager& second = Catalogue({Item(2, ItemRarity::Normal)});
+    Catalogue({Item(2, ItemRarity::Normal)});  // destroys its own object
     world.world.Step(0.1f);
 
     EXPECT_EQ(ItemManager::Instance(), &first);
-    EXPECT_TRUE(second.IsBeingDestroyed() || engine::FindObjectsOfType<ItemManager>().size() == 1u);
+    EXPECT_EQ(engine::FindObjectsOfType<ItemManager>().size(), 1u);
     EXPECT_NE(ItemManager::Instance()->GetItemData(1), nullptr);
     EXPECT_EQ(ItemManager::Instance()->GetItemData(2), nullptr);
 }
