@@ -20,6 +20,7 @@
 #include "persistence/inventory_data_manager.h"
 #include "persistence/item_manager.h"
 #include "persistence/offline_reward_manager.h"
+#include "persistence/profile_manager.h"
 #include "persistence/resource_manager.h"
 #include "persistence/server_time_helper.h"
 #include "persistence/server_time_manager.h"
@@ -383,6 +384,51 @@ std::map<std::string, RowHandler> Handlers() {
         stored->inventorySize = in.at("CurrentInventorySize").get<int>();
         inventory.SetInventoryData(stored);
         EXPECT_EQ(out.at("result").get<std::int64_t>(), inventory.GetInventoryExpansionCost());
+    };
+
+    // Profile levels.
+    h["ProfileManager.GetRequiredExp"] = [](const json& in, const json& out, engine::Random&) {
+        EXPECT_EQ(out.at("result").get<std::int64_t>(), ProfileManager::GetRequiredExp(in.at("level").get<int>()));
+    };
+    h["ProfileManager.GetLevelProgress"] = [](const json& in, const json& out, engine::Random&) {
+        engine::World world;
+        engine::WorldScope scope(world);
+        auto& profile = engine::GameObject::Create("hub").AddComponent<ProfileManager>();
+        if (!in.at("profile").is_null()) {
+            auto data = std::make_shared<ProfileData>();
+            data->level = in["profile"].at("level").get<int>();
+            data->exp = in["profile"].at("exp").get<std::int64_t>();
+            profile.SetProfileData(data);
+        }
+        EXPECT_EQ(F(out.at("result")), profile.GetLevelProgress());
+    };
+    // The events in order; the queue keeps each path's latest value, so that is what is checked
+    // of the writes.
+    h["ProfileManager.AddExperience"] = [](const json& in, const json& out, engine::Random&) {
+        const HubRow row(in, {{"profile", in.at("profile")}});  // null removes the branch
+        DataManager& hub = row.Hub();
+        if (!in.at("databaseService").get<bool>()) hub.SetDatabaseService(nullptr);
+        json events = json::array();
+        engine::Subscription added = ProfileManager::OnExperienceAdded().Subscribe(
+            [&](std::int64_t amount) { events.push_back({"OnExperienceAdded", amount}); });
+        engine::Subscription levelUp = ProfileManager::OnLevelUp().Subscribe(
+            [&](std::int32_t level, std::int64_t exp) { events.push_back({"OnLevelUp", level, exp}); });
+        game::DatabaseService* database = row.client.hub->GetComponent<game::DatabaseService>();
+        const std::size_t queuedBefore = database->pendingUpdates().Count(row.client.userId);
+
+        hub.AddExperience(in.at("amount").get<std::int64_t>());
+        EXPECT_EQ(out.at("Level").get<int>(), hub.AccountLevel());
+        EXPECT_EQ(out.at("Experience").get<std::int64_t>(), hub.AccountExp());
+        EXPECT_EQ(out.at("events"), events);
+        std::map<std::string, json> latest;
+        for (const json& write : out.at("queuedWrites")) latest[write[0].get<std::string>()] = write[1];
+        EXPECT_EQ(database->pendingUpdates().Count(row.client.userId), queuedBefore + latest.size());
+        for (const auto& [path, value] : latest) {
+            SCOPED_TRACE(path);
+            const json* queued = database->pendingUpdates().Find(row.client.userId, path);
+            ASSERT_NE(queued, nullptr);
+            EXPECT_EQ(*queued, value);
+        }
     };
 
     // Account bonuses.
