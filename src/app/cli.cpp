@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include <unistd.h>
+
 #include "app/data_directory.h"
 #include "app/db_command.h"
 #include "app/run_command.h"
@@ -14,10 +16,14 @@ namespace app {
 
 int RunCommandLine(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return RunCommandLine(args, std::cout, std::cerr);
+    return RunCommandLine(args, ::isatty(STDIN_FILENO) != 0 ? &std::cin : nullptr, std::cout, std::cerr);
 }
 
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return RunCommandLine(args, nullptr, out, err);
+}
+
+int RunCommandLine(const std::vector<std::string>& args, std::istream* terminal, std::ostream& out, std::ostream& err) {
     CLI::App cli{"herofield: an online hero-collecting role-playing game client"};
     cli.name("herofield");
     cli.set_version_flag("--version", std::string("herofield ") + HEROFIELD_VERSION);
@@ -28,10 +34,11 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
                    "(default: $XDG_DATA_HOME/herofield)");
 
     int exitCode = 0;
-    AddRunCommand(cli, out, exitCode);
-    AddDbCommand(
-        cli, [&dataDirectory] { return dataDirectory.empty() ? DefaultDataDirectory() : std::filesystem::path(dataDirectory); },
-        out, err, exitCode);
+    auto chosenDataDirectory = [&dataDirectory] {
+        return dataDirectory.empty() ? DefaultDataDirectory() : std::filesystem::path(dataDirectory);
+    };
+    AddRunCommand(cli, chosenDataDirectory, terminal, out, err, exitCode);
+    AddDbCommand(cli, chosenDataDirectory, out, err, exitCode);
 
     // CLI11 parses a vector back to front.
     std::vector<std::string> reversed(args.rbegin(), args.rend());

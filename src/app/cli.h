@@ -11,7 +11,9 @@ namespace app {
 
 // Returns the process exit code.
 int RunCommandLine(int argc, char** argv);
-// The same with the arguments after the program name and the streams to print to (tests).
+// The same with the arguments after the program name and the streams to print to (tests), and
+// the player's terminal (null: none, so nothing is asked).
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunCommandLine(const std::vector<std::string>& args, std::istream* terminal, std::ostream& out, std::ostream& err);
 
 }  // namespace app

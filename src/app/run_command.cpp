@@ -2,29 +2,25 @@
 #include "app/run_command.h"
 
 #include <CLI/CLI.hpp>
-#include <fmt/format.h>
-#include <fmt/ostream.h>
 
 #include <cmath>
 #include <memory>
 #include <string>
 
-#include "engine/world.h"
+#include "app/game_run.h"
 
 namespace app {
 
-RunResult RunHeadless(const RunOptions& options) {
-    engine::World world({.manualTime = false, .name = "client"});
-    RunResult result;
-    result.frames = world.RunFor(options.seconds, options.step);
-    result.gameSeconds = world.time().timeAsDouble;
-    return result;
-}
-
-void AddRunCommand(CLI::App& cli, std::ostream& out, int& exitCode) {
-    auto options = std::make_shared<RunOptions>();
-    auto* command = cli.add_subcommand("run", "Run the game headless for a number of seconds of game time");
-    command->add_option("--seconds", options->seconds, "Seconds of game time to run")
+void AddRunCommand(CLI::App& cli, std::function<std::filesystem::path()> dataDirectory, std::istream* terminal,
+                   std::ostream& out, std::ostream& err, int& exitCode) {
+    auto options = std::make_shared<GameRunOptions>();
+    auto account = std::make_shared<std::string>();
+    auto nickname = std::make_shared<std::string>();
+    auto deviceId = std::make_shared<std::string>();
+    auto* command = cli.add_subcommand("run", "Play headless: sign in, reach the field and play it for a while");
+    command->add_option("--account", *account, "The local account to sign in with (added when new)");
+    command->add_option("--nickname", *nickname, "The nickname a new account takes (else asked on the terminal)");
+    command->add_option("--seconds", options->seconds, "Seconds of game time to play on the field")
         ->check(CLI::Validator(
             [](std::string& text) -> std::string {
                 double value = 0.0;
@@ -37,10 +33,16 @@ void AddRunCommand(CLI::App& cli, std::ostream& out, int& exitCode) {
             },
             "SECONDS"))
         ->capture_default_str();
-    command->callback([options, &out, &exitCode] {
-        const RunResult result = RunHeadless(*options);
-        fmt::print(out, "herofield: ran {} frames, {:.2f} s of game time\n", result.frames, result.gameSeconds);
-        exitCode = 0;
+    command->add_option("--device-id", *deviceId, "Play as another device (1 to 64 letters, digits, - or _)");
+    command->add_flag("--offline", options->offline, "Run as if the internet could not be reached");
+    command->add_flag("--verbose", options->verbose, "Print the game's warnings and notes too");
+    command->callback([=, &out, &err, &exitCode] {
+        GameRunOptions run = *options;
+        run.dataDirectory = dataDirectory();
+        if (!account->empty()) run.account = *account;
+        if (!nickname->empty()) run.nickname = *nickname;
+        if (!deviceId->empty()) run.deviceId = *deviceId;
+        exitCode = RunGame(run, terminal, out, err);
     });
 }
 

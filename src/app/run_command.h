@@ -1,8 +1,8 @@
-// `herofield run --seconds S`: runs the client headless for S seconds of game time at a fixed
-// step, as fast as the machine allows, and prints a progress line. For now the world is empty.
+// `herofield run`: the command line of the headless game (game_run.h does the run).
 #pragma once
 
-#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <iosfwd>
 
 namespace CLI {
@@ -11,20 +11,9 @@ class App;
 
 namespace app {
 
-struct RunOptions {
-    double seconds = 3.0;
-    float step = 1.0f / 60.0f;
-};
-
-struct RunResult {
-    std::int64_t frames = 0;
-    double gameSeconds = 0.0;
-};
-
-// Steps a world on wall-clock time (stored times stay real) for the game time asked.
-RunResult RunHeadless(const RunOptions& options);
-
-// Adds the `run` command; `exitCode` receives its result.
-void AddRunCommand(CLI::App& cli, std::ostream& out, int& exitCode);
+// Adds the `run` command. `dataDirectory` gives the data directory chosen by the global option;
+// `terminal` is the player's terminal, or null. `exitCode` receives the result.
+void AddRunCommand(CLI::App& cli, std::function<std::filesystem::path()> dataDirectory, std::istream* terminal,
+                   std::ostream& out, std::ostream& err, int& exitCode);
 
 }  // namespace app

@@ -128,6 +128,8 @@ public:
 
     // --- Operations. ---
     void SetUserId(std::string uid) { userId = std::move(uid); }
+    // The provider of a sign-in the hub did not see complete (one kept from an earlier run).
+    void SetLoginProvider(LoginProvider provider) { loginProvider = provider; }
     // Reads the user node of the stored user id (waiting up to 10 x 100 ms for a database
     // service). Never fails: every failure is in the result.
     [[nodiscard]] engine::Task<UserDataLoadResult> LoadUserData();

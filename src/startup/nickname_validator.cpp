@@ -35,12 +35,7 @@ constexpr std::array<std::string_view, 86> kForbiddenWords = {
     "ファック",
 };
 
-struct Messages {
-    std::string_view key;
-    const LocalizedText& text;
-};
-
-const std::array<Messages, 5> kMessages = {{
+const std::array<texts::KeyedText, 5> kMessages = {{
     {NicknameErrorKeys::TooShort, texts::NicknameTooShort},
     {NicknameErrorKeys::TooLong, texts::NicknameTooLong},
     {NicknameErrorKeys::InvalidCharacters, texts::NicknameInvalidCharacters},
@@ -135,10 +130,8 @@ std::string_view NicknameValidator::GetNicknamePattern(std::string_view language
 }
 
 std::string NicknameValidator::GetValidationMessage(std::string_view key, std::string_view languageCode) {
-    for (const Messages& m : kMessages) {
-        if (m.key == key) return std::string(m.text.Get(platform::LanguageOfCode(languageCode)));
-    }
-    return std::string(texts::NicknameGeneralMessage);
+    const LocalizedText* text = texts::FindKeyed(kMessages, key);
+    return std::string(text != nullptr ? text->Get(platform::LanguageOfCode(languageCode)) : texts::NicknameGeneralMessage);
 }
 
 bool NicknameValidator::ContainsForbiddenWord(std::string_view nickname) const {

@@ -58,6 +58,13 @@ constexpr std::array kAll = {
 
 }  // namespace
 
+const LocalizedText* FindKeyed(std::span<const KeyedText> table, std::string_view key) {
+    for (const KeyedText& entry : table) {
+        if (entry.key == key) return &entry.text;
+    }
+    return nullptr;
+}
+
 std::span<const LocalizedText> All() { return kAll; }
 
 std::string Show(const LocalizedText& text) { return std::string(text.Get(DisplayLanguage())); }

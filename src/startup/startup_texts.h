@@ -5,6 +5,8 @@
 #pragma once
 
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "rules/localized_text.h"
 
@@ -128,6 +130,14 @@ inline constexpr LocalizedText NoticeDeviceBanned{"이용이 제한된 기기입
 inline constexpr LocalizedText NoticeDeviceBannedBecause{"이용이 제한된 기기입니다. 사유: ",
                                                          "This device is banned. Reason: ",
                                                          "この端末は利用が制限されています。理由: "};
+
+// One entry of a table of messages by key.
+struct KeyedText {
+    std::string_view key;
+    const LocalizedText& text;
+};
+// The text of `key` in `table`, or null.
+[[nodiscard]] const LocalizedText* FindKeyed(std::span<const KeyedText> table, std::string_view key);
 
 // Every text above, for checks that sweep them.
 [[nodiscard]] std::span<const LocalizedText> All();

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/run_command.h"
 
 namespace {
 
@@ -35,7 +34,7 @@ TEST(CommandLine, VersionHelpAndRun) {
         {{"--version"}, 0, "herofield " HEROFIELD_EXPECTED_VERSION, ""},
         {{"--help"}, 0, "run", ""},
         {{}, 0, "Usage: herofield", ""},
-        {{"run", "--seconds", "0.5"}, 0, "herofield: ran 30 frames, 0.50 s of game time", ""},
+        {{"run", "--seconds", "0.5"}, 2, "", "pass --account NAME"},
         {{"run", "--seconds", "0"}, 105, "", "must be more than 0"},
         {{"run", "--seconds", "soon"}, 105, "", "expected a number of seconds"},
         {{"fly"}, 109, "", "fly"},
@@ -47,12 +46,6 @@ TEST(CommandLine, VersionHelpAndRun) {
         EXPECT_NE(o.out.find(row.inOut), std::string::npos) << o.out;
         EXPECT_NE(o.err.find(row.inErr), std::string::npos) << o.err;
     }
-}
-
-TEST(RunHeadless, StepsTheGameTimeAskedAtAFixedStep) {
-    const app::RunResult r = app::RunHeadless({.seconds = 2.0, .step = 0.25f});
-    EXPECT_EQ(r.frames, 8);
-    EXPECT_DOUBLE_EQ(r.gameSeconds, 2.0);
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+// One game client wired to the backend.
+#include "app/client.h"
+
+#include <fmt/format.h>
+
+#include "engine/preferences.h"
+#include "platform/auth/auth_client.h"
+#include "platform/auth/database_identity.h"
+#include "platform/auth/device_account_sign_in_client.h"
+#include "platform/database/database_client.h"
+#include "platform/device.h"
+#include "platform/network_monitor.h"
+#include "app/game_scenes.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kPreferencesFileName = "preferences.json";
+
+}  // namespace
+
+std::unique_ptr<engine::World> MakeClient(Backend& backend, const ClientOptions& options) {
+    engine::WorldOptions worldOptions;
+    worldOptions.backendClock = &backend.clock();
+    worldOptions.manualTime = options.manualTime;
+    worldOptions.advanceBackendClock = options.advanceBackendClock;
+    worldOptions.deviceSkewMillis = options.deviceSkewMillis;
+    worldOptions.seed = options.seed;
+    worldOptions.name = options.name;
+    auto world = std::make_unique<engine::World>(worldOptions);
+    engine::WorldScope scope(*world);
+
+    const std::filesystem::path& clientDirectory =
+        options.clientDirectory.empty() ? backend.dataDirectory() : options.clientDirectory;
+    if (!clientDirectory.empty()) world->registry().Emplace<engine::Preferences>(clientDirectory / kPreferencesFileName);
+
+    platform::DeviceOptions device;
+    device.dataDirectory = backend.dataDirectory();
+    device.deviceIdOverride = options.deviceIdOverride;
+    device.environment = options.environment;
+    device.utcNowMillis = [w = world.get()] { return w->DeviceNowMillis(); };
+    std::string error;
+    std::optional<platform::Device> opened = platform::Device::Open(device, &error);
+    if (!opened) throw BackendError(fmt::format("the device of client {}: {}", options.name, error));
+    world->registry().Emplace<platform::Device>(std::move(*opened));
+
+    platform::AuthClientOptions auth;
+    if (!clientDirectory.empty()) auth.keptSignInFile = clientDirectory / platform::AuthClient::kKeptSignInFileName;
+    platform::AuthClient::Install(*world, backend.auth(), auth);
+    platform::DeviceAccountSignInClient::InstallSettings(*world, {&backend.auth(), backend.accounts(), options.chooser});
+
+    auto& database = world->registry().Emplace<platform::database::DatabaseClient>(*world, backend.database());
+    platform::UseSignedInIdentity(database, *world);
+    platform::NetworkMonitor::Current().SetOffline(options.offline);
+
+    std::shared_ptr<const GameFonts> fonts = options.fonts;
+    if (!fonts) fonts = std::make_shared<const GameFonts>(GameFonts::Load());
+    AddGameScenes(*world, fonts);
+    return world;
+}
+
+}  // namespace app

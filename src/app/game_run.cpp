@@ -1,0 +1,106 @@
+// The headless run of the game.
+#include "app/game_run.h"
+
+#include <fmt/format.h>
+#include <fmt/ostream.h>
+
+#include <memory>
+#include <ostream>
+
+#include "app/backend.h"
+#include "app/client.h"
+#include "app/headless_player.h"
+#include "engine/clock.h"
+#include "platform/auth/account_chooser.h"
+#include "platform/auth/auth_client.h"
+#include "platform/auth/local_account_store.h"
+#include "platform/database/database_client.h"
+
+namespace app {
+
+namespace {
+
+// Frames the world is pumped after the quit at most, for its last database requests.
+constexpr int kQuitPumpFrames = 600;
+
+void QuitCleanly(engine::World& world, float step) {
+    world.SimulateQuit();
+    platform::database::DatabaseClient* database = platform::database::DatabaseClient::Find(world);
+    for (int i = 0; i < kQuitPumpFrames && database != nullptr && database->OutstandingRequests() > 0; ++i) {
+        world.Step(step);
+    }
+}
+
+// A sign-in kept from an earlier run of another account would start the game as that account:
+// --account names who plays, so that sign-in ends first.
+void ForgetKeptSignInOfAnotherAccount(engine::World& world, const std::string& account, std::ostream& out) {
+    engine::WorldScope scope(world);
+    platform::AuthClient* auth = platform::AuthClient::Find();
+    if (auth == nullptr || !auth->CurrentUser()) return;
+    const std::string wanted = platform::NormalizeAccountName(account);
+    const std::string kept = auth->CurrentUser()->email;
+    if (kept == wanted) return;
+    fmt::print(out, "signing out {} (kept from the last run) to play as {}\n", kept, wanted);
+    auth->SignOut();
+}
+
+}  // namespace
+
+int RunGame(const GameRunOptions& options, std::istream* terminal, std::ostream& out, std::ostream& err) {
+    std::shared_ptr<platform::AccountChooser> chooser;
+    if (options.account) {
+        chooser = std::make_shared<platform::ScriptedAccountChooser>(*options.account);
+    } else if (terminal != nullptr) {
+        chooser = std::make_shared<platform::ConsoleAccountChooser>(*terminal, out);
+    } else {
+        fmt::print(err, "herofield run: no terminal to choose an account on: pass --account NAME\n");
+        return HeadlessPlayer::kNeedsInput;
+    }
+
+    engine::SystemUtcClock clock;
+    std::unique_ptr<Backend> backend;
+    std::unique_ptr<engine::World> world;
+    try {
+        backend = Backend::Open(clock, options.dataDirectory);
+        ClientOptions client;
+        client.chooser = chooser;
+        client.deviceIdOverride = options.deviceId;
+        client.offline = options.offline;
+        world = MakeClient(*backend, client);
+        world->log().SetConsoleLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Error);
+    } catch (const BackendError& e) {
+        fmt::print(err, "herofield run: {}\n", e.what());
+        return HeadlessPlayer::kStoppedByGame;
+    }
+
+    if (options.account) ForgetKeptSignInOfAnotherAccount(*world, *options.account, out);
+
+    HeadlessPlayer player(*world, {options.account.value_or(""), options.nickname, terminal}, out);
+    double elapsed = 0.0;
+    while (!player.OnField() && !player.Stopped() && elapsed < options.introLimitSeconds) {
+        world->Step(options.step);
+        player.Act();
+        elapsed += options.step;
+    }
+    if (!player.OnField() && !player.Stopped()) {
+        fmt::print(out, "herofield run: the game did not reach the field within {:.0f} s of game time\n",
+                   options.introLimitSeconds);
+        QuitCleanly(*world, options.step);
+        return HeadlessPlayer::kStoppedByGame;
+    }
+
+    std::int64_t frames = 0;
+    double played = 0.0;
+    while (player.OnField() && !player.Stopped() && played < options.seconds) {
+        world->Step(options.step);
+        ++frames;
+        played += options.step;
+    }
+    if (player.OnField()) {
+        fmt::print(out, "herofield: played {:.2f} s of game time on the field ({} frames)\n", played, frames);
+    }
+    QuitCleanly(*world, options.step);
+    return player.Stopped() ? player.ExitCode() : 0;
+}
+
+}  // namespace app

@@ -1,0 +1,35 @@
+// `herofield run`: the game client headless. It opens the backend on the data directory, starts
+// a client world, plays the intro to the field as a person would (headless_player.h), steps the
+// field for the game time asked, then quits cleanly: every component hears the quit and the
+// world is pumped until its database requests are done.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct GameRunOptions {
+    std::filesystem::path dataDirectory;
+    // The local account to sign in with; none: chosen on the terminal.
+    std::optional<std::string> account;
+    // The nickname a new account takes; none: asked on the terminal.
+    std::optional<std::string> nickname;
+    double seconds = 3.0;  // of game time on the field
+    float step = 1.0f / 60.0f;
+    std::optional<std::string> deviceId;  // stands for another device
+    bool offline = false;
+    // Warnings and notes of the game's log on the error stream too (errors always are).
+    bool verbose = false;
+    // Game time the intro may take to reach the field before the run gives up.
+    double introLimitSeconds = 300.0;
+};
+
+// The exit code: 0 after the field was played, 1 when the game stopped (a notice, a failure, a
+// data directory in use), 2 when the player's input was missing or refused. `terminal` is the
+// player's terminal, or null when there is none.
+int RunGame(const GameRunOptions& options, std::istream* terminal, std::ostream& out, std::ostream& err);
+
+}  // namespace app

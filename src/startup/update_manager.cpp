@@ -1,0 +1,418 @@
+// The session watch.
+#include "startup/update_manager.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <limits>
+
+#include "engine/awaitables.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/single_instance.h"
+#include "engine/time.h"
+#include "engine/world.h"
+#include "platform/database/database_client.h"
+#include "platform/device.h"
+#include "platform/network_monitor.h"
+#include "startup/intro_manager.h"
+#include "startup/login_manager.h"
+#include "startup/notice_manager.h"
+#include "startup/field_services.h"
+#include "startup/player_data.h"
+#include "startup/startup_texts.h"
+
+namespace game {
+
+namespace {
+
+namespace db = platform::database;
+
+constexpr std::int64_t kKstOffsetMillis = 9LL * 60 * 60 * 1000;
+constexpr float kCheckInterval = 1.0f;
+constexpr float kListenerStartPoll = 0.1f;
+
+// Set when the watch is destroyed or the game quits; stops the look-up of a missing watch.
+struct SessionWatchQuitting {
+    bool quitting = false;
+};
+
+bool& Quitting() { return engine::World::Current().registry().GetOrCreate<SessionWatchQuitting>().quitting; }
+
+std::int64_t DaysFromCivil(int y, int m, int d) {
+    y -= m <= 2 ? 1 : 0;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return static_cast<std::int64_t>(era) * 146097 + doe - 719468;
+}
+
+bool ReadDigits(std::string_view text, std::size_t at, std::size_t count, int& out) {
+    if (at + count > text.size()) return false;
+    out = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        out = out * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+std::string TextOf(const db::Snapshot& snapshot) {
+    if (!snapshot.Exists()) return {};
+    const nlohmann::json value = snapshot.Value();
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+}  // namespace
+
+std::optional<std::int64_t> ParseKstDateTime(std::string_view text) {
+    // YYYY-MM-DD HH:MM:SS (a 'T' may stand for the space).
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || (text[10] != ' ' && text[10] != 'T') ||
+        text[13] != ':' || text[16] != ':') {
+        return std::nullopt;
+    }
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (!ReadDigits(text, 0, 4, year) || !ReadDigits(text, 5, 2, month) || !ReadDigits(text, 8, 2, day) ||
+        !ReadDigits(text, 11, 2, hour) || !ReadDigits(text, 14, 2, minute) || !ReadDigits(text, 17, 2, second)) {
+        return std::nullopt;
+    }
+    static constexpr int kDaysIn[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 || day > kDaysIn[month - 1] || hour > 23 || minute > 59 || second > 59) {
+        return std::nullopt;
+    }
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (month == 2 && day == 29 && !leap) return std::nullopt;
+    const std::int64_t days = DaysFromCivil(year, month, day);
+    const std::int64_t kstMillis = ((days * 24 + hour) * 60 + minute) * 60'000LL + second * 1000LL;
+    return kstMillis - kKstOffsetMillis;
+}
+
+UpdateManager* UpdateManager::Instance() {
+    if (UpdateManager* registered = engine::SingleInstance<UpdateManager>::Get()) return registered;
+    if (Quitting() || engine::World::Current().isQuitting()) return nullptr;
+    return engine::SingleInstance<UpdateManager>::GetOrFind();
+}
+
+void UpdateManager::Awake() {
+    if (!engine::SingleInstance<UpdateManager>::Claim(*this)) {
+        duplicate = true;
+        engine::Destroy(gameObject());
+        return;
+    }
+    engine::DontDestroyOnLoad(gameObject());
+    Quitting() = false;
+    banDeviceId = platform::Device::Current().UniqueIdentifier();
+}
+
+void UpdateManager::Start() {
+    if (duplicate) return;
+    userDataLoaded = PlayerData::SubscribeUserDataLoaded([this](const std::shared_ptr<UserData>&) { AttachUserListeners(); });
+    logoutComplete = LoginManager::OnLogoutComplete().Subscribe([this] { DetachUserListeners(); });
+    StartRoutine(StatusListenerStartRoutine());
+}
+
+void UpdateManager::OnDestroy() {
+    if (duplicate) return;
+    Quitting() = true;
+    engine::SingleInstance<UpdateManager>::Release(*this);
+    userDataLoaded.Unsubscribe();
+    logoutComplete.Unsubscribe();
+    versionListener.Remove();
+    deviceBanListener.Remove();
+    chatBanListener.Remove();
+    accountBanListener.Remove();
+    sessionDeviceListener.Remove();
+}
+
+void UpdateManager::OnApplicationQuit() { Quitting() = true; }
+
+engine::Routine UpdateManager::StatusListenerStartRoutine() {
+    for (;;) {
+        LoginManager* login = LoginManager::Instance();
+        if (login != nullptr && login->IsReady()) break;
+        co_await engine::WaitSeconds(kListenerStartPoll);
+    }
+    AttachVersionListener();
+    AttachDeviceBanListener();
+}
+
+void UpdateManager::AttachVersionListener() {
+    db::DatabaseClient* database = db::DatabaseClient::Find(engine::World::Current());
+    if (database == nullptr) {
+        engine::Log::Error("the required version cannot be watched: no database client");
+        return;
+    }
+    versionListener = database->GetReference(SessionWatchPaths::RequiredVersion)
+                          .AddValueListener([this](const db::ValueEvent& e) { OnVersionChanged(e); });
+}
+
+void UpdateManager::AttachDeviceBanListener() {
+    db::DatabaseClient* database = db::DatabaseClient::Find(engine::World::Current());
+    if (database == nullptr) {
+        engine::Log::Error("the device ban cannot be watched: no database client");
+        return;
+    }
+    deviceBanListener = database->GetReference(SessionWatchPaths::DeviceBans)
+                            .Child(banDeviceId)
+                            .AddValueListener([this](const db::ValueEvent& e) { OnDeviceBanChanged(e); });
+}
+
+void UpdateManager::OnVersionChanged(const db::ValueEvent& event) {
+    if (event.error) {
+        engine::Log::Error("the required-version listener failed: {}", event.error->message);
+        return;
+    }
+    if (!event.snapshot.Exists()) {
+        engine::Log::Warning("there is no required version at {}", SessionWatchPaths::RequiredVersion);
+        return;
+    }
+    const nlohmann::json value = event.snapshot.Value();
+    std::optional<int> version;
+    if (value.is_number_integer()) {
+        const auto number = value.get<std::int64_t>();
+        if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()) {
+            version = static_cast<int>(number);
+        }
+    } else if (value.is_string()) {
+        const std::string text = value.get<std::string>();
+        int parsed = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+        if (ec == std::errc() && end == text.data() + text.size()) version = parsed;
+    }
+    if (!version) {
+        engine::Log::Error("the required version is not a whole number: {}", event.snapshot.GetRawJsonValue());
+        return;
+    }
+    requiredVersion = *version;
+    if (buildVersion < requiredVersion) ShowUpdateRequiredNotice();
+}
+
+void UpdateManager::OnDeviceBanChanged(const db::ValueEvent& event) {
+    if (event.error) {
+        engine::Log::Error("the device-ban listener failed: {}", event.error->message);
+        return;
+    }
+    if (!event.snapshot.Exists()) {
+        deviceBanned = false;
+        deviceBanDescription.clear();
+        return;
+    }
+    deviceBanned = true;
+    deviceBanDescription = TextOf(event.snapshot.Child(SessionWatchPaths::Description));
+    StopFieldActivity();
+    ShowDeviceBanNotice();
+}
+
+void UpdateManager::AttachUserListeners() {
+    chatBanListener.Remove();
+    accountBanListener.Remove();
+    sessionDeviceListener.Remove();
+    const std::string userId = PlayerData::UserId();
+    if (userId.empty()) return;
+    db::DatabaseClient* database = db::DatabaseClient::Find(engine::World::Current());
+    if (database == nullptr) {
+        engine::Log::Error("the bans and the session cannot be watched: no database client");
+        return;
+    }
+    sessionDeviceId = platform::Device::Current().UniqueIdentifier();
+    chatBanListener = database->GetReference(SessionWatchPaths::ChatBans)
+                          .Child(userId)
+                          .AddValueListener([this](const db::ValueEvent& e) { OnBanChanged(BanKind::Chat, e); });
+    accountBanListener = database->GetReference(SessionWatchPaths::AccountBans)
+                             .Child(userId)
+                             .AddValueListener([this](const db::ValueEvent& e) { OnBanChanged(BanKind::Account, e); });
+    sessionDeviceListener = database->GetReference(PlayerData::SessionDevicePath(userId))
+                                .AddValueListener([this](const db::ValueEvent& e) { OnSessionDeviceChanged(e); });
+}
+
+void UpdateManager::DetachUserListeners() {
+    chatBanListener.Remove();
+    accountBanListener.Remove();
+    sessionDeviceListener.Remove();
+    chatBan = Ban{};
+    accountBan = Ban{};
+}
+
+void UpdateManager::OnBanChanged(BanKind kind, const db::ValueEvent& event) {
+    const char* what = kind == BanKind::Chat ? "chat" : "account";
+    if (event.error) {
+        engine::Log::Error("the {}-ban listener failed: {}", what, event.error->message);
+        return;
+    }
+    Ban& ban = BanOf(kind);
+    if (!event.snapshot.Exists()) {
+        ban = Ban{};
+        return;
+    }
+    const db::Snapshot expiryNode = event.snapshot.Child(SessionWatchPaths::Expiry);
+    const std::string expiry = TextOf(expiryNode);
+    if (expiry.empty()) {
+        ban = Ban{};
+        ban.banned = true;
+        if (kind == BanKind::Account) {
+            // Only a record that names an empty expiry stops the field at once; the check does
+            // it within the second either way.
+            if (expiryNode.Exists()) StopFieldActivity();
+            ShowAccountBanNotice();
+        }
+        return;
+    }
+    const std::optional<std::int64_t> expiryMillis = ParseKstDateTime(expiry);
+    if (!expiryMillis) {
+        engine::Log::Warning("the {} ban's expiry \"{}\" is not a date and time; the ban stays as it was", what, expiry);
+        return;
+    }
+    ban.pendingExpiryMillis.reset();
+    ban.pendingExpiry.clear();
+    if (!DecideTimedBan(kind, *expiryMillis, expiry)) {
+        // Decided once the server clock is ready; until then the ban stays as it was.
+        ban.pendingExpiryMillis = expiryMillis;
+        ban.pendingExpiry = expiry;
+    }
+}
+
+bool UpdateManager::DecideTimedBan(BanKind kind, std::int64_t expiryMillis, const std::string& expiry) {
+    const std::optional<std::int64_t> now = NowMillis();
+    if (!now) return false;
+    Ban& ban = BanOf(kind);
+    ban = Ban{};
+    if (*now < expiryMillis) {
+        ban.banned = true;
+        ban.expiry = expiry;
+        ban.expiryMillis = expiryMillis;
+        if (kind == BanKind::Account) {
+            StopFieldActivity();
+            ShowAccountBanNotice();
+        }
+    }
+    return true;
+}
+
+void UpdateManager::ReviewTimedBans() {
+    for (BanKind kind : {BanKind::Chat, BanKind::Account}) {
+        Ban& ban = BanOf(kind);
+        if (ban.pendingExpiryMillis) {
+            const std::int64_t expiryMillis = *ban.pendingExpiryMillis;
+            const std::string expiry = ban.pendingExpiry;
+            if (DecideTimedBan(kind, expiryMillis, expiry)) continue;
+        }
+        if (ban.banned && ban.expiryMillis) {
+            const std::optional<std::int64_t> now = NowMillis();
+            if (now && *now >= *ban.expiryMillis) ban = Ban{};
+        }
+    }
+}
+
+void UpdateManager::OnSessionDeviceChanged(const db::ValueEvent& event) {
+    if (event.error) {
+        engine::Log::Error("the session listener failed: {}", event.error->message);
+        return;
+    }
+    if (duplicateSessionHandled) return;
+    const std::string deviceId = TextOf(event.snapshot);
+    if (deviceId.empty() || sessionDeviceId.empty() || deviceId == sessionDeviceId) return;
+    duplicateSessionDetected = true;
+    HandleDuplicateSession();
+}
+
+void UpdateManager::StopFieldActivity() {
+    FieldServices::DisconnectChat();
+    FieldServices::ClearField();
+}
+
+void UpdateManager::HandleDuplicateSession() {
+    if (duplicateSessionHandled) return;
+    duplicateSessionHandled = true;
+    duplicateNoticeOn = true;
+    engine::Ref<UpdateManager> self(this);
+    if (LoginManager* login = LoginManager::Instance()) login->Logout();
+    if (self) StopFieldActivity();
+}
+
+void UpdateManager::HandleOffline() {
+    engine::Ref<UpdateManager> self(this);
+    if (LoginManager* login = LoginManager::Instance()) login->Logout();
+    if (self) StopFieldActivity();
+}
+
+void UpdateManager::Update() {
+    const float now = engine::Time::time();
+    if (now - lastCheckTime < kCheckInterval) return;
+    lastCheckTime = now;
+    RunCheck();
+}
+
+void UpdateManager::RunCheck() {
+    engine::Ref<UpdateManager> self(this);
+    if (platform::NetworkMonitor* network = platform::NetworkMonitor::Find();
+        network != nullptr && !network->IsInternetAvailable() && !offlineDetected) {
+        offlineDetected = true;
+        offlineNoticeOn = true;
+        HandleOffline();
+        if (!self) return;
+    }
+    if (offlineNoticeOn) ShowOfflineNotice();
+    if (duplicateNoticeOn) ShowDuplicateSessionNotice();
+    if (duplicateSessionDetected && !duplicateSessionHandled) {
+        HandleDuplicateSession();
+        return;
+    }
+    if (!self) return;
+    ReviewTimedBans();
+    if (deviceBanned) {
+        StopFieldActivity();
+        ShowDeviceBanNotice();
+    } else if (accountBan.banned) {
+        StopFieldActivity();
+        ShowAccountBanNotice();
+    } else if (requiredVersion > 0 && buildVersion < requiredVersion) {
+        ShowUpdateRequiredNotice();
+    }
+}
+
+std::optional<std::int64_t> UpdateManager::NowMillis() const {
+    const PlayerData::ServerClockReading clock = PlayerData::ReadServerClock();
+    if (clock.exists) return clock.ready ? std::optional<std::int64_t>(clock.nowMillis) : std::nullopt;
+    return platform::Device::Current().UtcNowMillis();
+}
+
+bool UpdateManager::ShowOn(bool introFirst, const std::string& message) {
+    IntroManager* intro = IntroManager::Instance();
+    NoticeManager* notice = NoticeManager::Instance();
+    if (introFirst) {
+        if (intro != nullptr) return intro->ShowNotice(message), true;
+        if (notice != nullptr) return notice->ShowNotice(message), true;
+    } else {
+        if (notice != nullptr) return notice->ShowNotice(message), true;
+        if (intro != nullptr) return intro->ShowNotice(message), true;
+    }
+    return false;
+}
+
+void UpdateManager::ShowOfflineNotice() { (void)ShowOn(false, texts::Show(texts::NoticeOffline)); }
+
+void UpdateManager::ShowDuplicateSessionNotice() { (void)ShowOn(false, texts::Show(texts::NoticeDuplicateSession)); }
+
+void UpdateManager::ShowUpdateRequiredNotice() {
+    if (!ShowOn(true, texts::Show(texts::NoticeUpdateRequired))) {
+        engine::Log::Error("no panel to show that this version {} is older than the required {}", buildVersion,
+                           requiredVersion);
+    }
+}
+
+void UpdateManager::ShowAccountBanNotice() {
+    const std::string message = accountBan.expiry.empty()
+                                    ? texts::Show(texts::NoticeAccountBanned)
+                                    : texts::Show(texts::NoticeAccountBannedUntil) + accountBan.expiry;
+    if (!ShowOn(true, message)) engine::Log::Error("no panel to show that the account is banned");
+}
+
+void UpdateManager::ShowDeviceBanNotice() {
+    const std::string message = deviceBanDescription.empty()
+                                    ? texts::Show(texts::NoticeDeviceBanned)
+                                    : texts::Show(texts::NoticeDeviceBannedBecause) + deviceBanDescription;
+    if (!ShowOn(true, message)) engine::Log::Error("no panel to show that the device is banned");
+}
+
+}  // namespace game

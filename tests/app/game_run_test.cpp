@@ -1,0 +1,92 @@
+// `herofield run` end to end on a data directory: the first run of an account, the next one, and
+// the runs that cannot go on.
+#include "app/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/clock.h"
+#include "platform/database/database_server.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct Outcome {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+class GameRunTest : public ::testing::Test {
+protected:
+    Outcome Run(std::vector<std::string> args, std::istream* terminal = nullptr) {
+        args.insert(args.begin(), {"--data-dir", dataDir.path().string()});
+        std::ostringstream out;
+        std::ostringstream err;
+        const int code = app::RunCommandLine(args, terminal, out, err);
+        return {code, out.str(), err.str()};
+    }
+    static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+    testing_support::TempDir dataDir;
+};
+
+TEST_F(GameRunTest, TheSecondRunOnOneDataDirectoryIsAReturningPlayer) {
+    const Outcome first = Run({"run", "--account", "alice", "--nickname", "Alice1", "--seconds", "0.5"});
+    ASSERT_EQ(first.code, 0) << first.out << first.err;
+    EXPECT_TRUE(Has(first.out, "signed in as alice@local\n")) << first.out;
+    EXPECT_TRUE(Has(first.out, "new account: record created\n")) << first.out;
+    EXPECT_TRUE(Has(first.out, "nickname Alice1 registered\n")) << first.out;
+    EXPECT_TRUE(Has(first.out, "entered the field\n")) << first.out;
+    EXPECT_TRUE(Has(first.out, "herofield: played 0.50 s of game time on the field")) << first.out;
+
+    const Outcome second = Run({"run", "--account", "alice", "--seconds", "0.5"});
+    ASSERT_EQ(second.code, 0) << second.out << second.err;
+    EXPECT_TRUE(Has(second.out, "signed in as alice@local (kept from the last run)\n")) << second.out;
+    EXPECT_TRUE(Has(second.out, "record loaded\n")) << second.out;
+    EXPECT_TRUE(Has(second.out, "nickname: Alice1\n")) << second.out;
+    EXPECT_TRUE(Has(second.out, "entered the field\n")) << second.out;
+    EXPECT_FALSE(Has(second.out, "created")) << second.out;
+}
+
+TEST_F(GameRunTest, ANewAccountGetsItsNicknameFromTheTerminalOrAClearError) {
+    const Outcome refused = Run({"run", "--account", "bob", "--seconds", "0.5"});
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_TRUE(Has(refused.out, "bob is a new account and needs a nickname: pass --nickname NICK")) << refused.out;
+
+    // On a terminal: an invalid answer is explained and asked again.
+    std::istringstream terminal("x\nBob22\n");
+    const Outcome asked = Run({"run", "--account", "bob", "--seconds", "0.5"}, &terminal);
+    ASSERT_EQ(asked.code, 0) << asked.out << asked.err;
+    EXPECT_TRUE(Has(asked.out, "nickname refused: ")) << asked.out;
+    EXPECT_TRUE(Has(asked.out, "nickname Bob22 registered\n")) << asked.out;
+}
+
+TEST_F(GameRunTest, ANicknameTakenByAnotherAccountIsRefusedWithTheReason) {
+    ASSERT_EQ(Run({"run", "--account", "alice", "--nickname", "Same1", "--seconds", "0.2"}).code, 0);
+    const Outcome taken = Run({"run", "--account", "carol", "--nickname", "Same1", "--seconds", "0.2"});
+    EXPECT_EQ(taken.code, 2);
+    EXPECT_TRUE(Has(taken.out, "nickname refused: ")) << taken.out;
+    EXPECT_TRUE(Has(taken.out, "the nickname Same1 cannot be used")) << taken.out;
+}
+
+TEST_F(GameRunTest, OfflineTheRunEndsWithTheNotice) {
+    const Outcome offline = Run({"run", "--account", "dave", "--nickname", "Dave1", "--offline", "--seconds", "0.5"});
+    EXPECT_EQ(offline.code, 1);
+    EXPECT_TRUE(Has(offline.out, "notice: ")) << offline.out;
+    EXPECT_FALSE(Has(offline.out, "entered the field")) << offline.out;
+}
+
+TEST_F(GameRunTest, ADataDirectoryInUseIsNamed) {
+    engine::SystemUtcClock clock;
+    auto holder = platform::database::DatabaseServer::Open(
+        clock, platform::database::DatabaseServer::FileIn(dataDir.path()));
+    const Outcome busy = Run({"run", "--account", "erin", "--nickname", "Erin1", "--seconds", "0.1"});
+    EXPECT_EQ(busy.code, 1);
+    EXPECT_TRUE(Has(busy.err, "is in use by another herofield process")) << busy.err;
+}
+
+}  // namespace
