@@ -1,4 +1,4 @@
-# The two commands: `make run` runs the game headless for a few seconds, `make test` runs every test
+# The two commands: `make run` plays a short headless demo, `make test` runs every test
 # (release build, then the sanitizer build). Both install missing Debian packages first.
 # The build tool that CMake runs is a make too: keep its directory chatter out of the output.
 MAKEFLAGS += --no-print-directory
@@ -14,8 +14,12 @@ build: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
+# The demo plays a fixed account on a data directory of its own: the first run makes the account,
+# later runs come back to it.
+DEMO_DATA := build/demo-data
+
 run: build
-	@$(BIN) run --seconds 3
+	@$(BIN) --data-dir $(DEMO_DATA) run --account demo --nickname Demo --seconds 3
 
 test: test-release test-sanitize
 
