@@ -38,7 +38,7 @@ namespace texts = game::texts;
 // One client of the game on a backend in memory, with the notices it shows.
 class IntroTest : public testing_support::GameClientTest {
 protected:
-    void Start(const testing_support::ClientSpec& spec = {}) { StartClient(spec); }
+    void Start(const testing_support::ClientSetup& setup = {}) { StartClient(setup); }
     platform::AuthClient& Auth() { return platform::AuthClient::Current(); }
     game::IntroManager& Intro() { return *testing_support::IntroOf(*world); }
     game::DataManager& Hub() { return *game::DataManager::Instance(); }

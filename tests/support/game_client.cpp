@@ -65,10 +65,10 @@ bool PlayNewAccountToField(engine::World& world, const std::string& nickname) {
     return false;
 }
 
-void GameClientTest::StartClient(const ClientSpec& spec) {
+void GameClientTest::StartClient(const ClientSetup& setup) {
     notices.Unsubscribe();
     scope.reset();
-    world = game.NewClient(spec);
+    world = game.NewClient(setup);
     scope = std::make_unique<engine::WorldScope>(*world);
     shown.clear();
     notices = game::Application::Current().OnNoticeShown().Subscribe(

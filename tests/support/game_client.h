@@ -27,7 +27,7 @@
 
 namespace testing_support {
 
-struct ClientSpec {
+struct ClientSetup {
     std::string name = "phone";
     std::string account = "alice";
     // Another device's id; by default each name is a device of its own ("device-<name>").
@@ -51,16 +51,16 @@ public:
         return fonts;
     }
 
-    std::unique_ptr<engine::World> NewClient(const ClientSpec& spec = {}) {
+    std::unique_ptr<engine::World> NewClient(const ClientSetup& setup = {}) {
         app::ClientOptions options;
-        options.name = spec.name;
-        options.chooser = std::make_shared<platform::ScriptedAccountChooser>(spec.account);
-        options.deviceIdOverride = spec.deviceId.value_or("device-" + spec.name);
-        options.offline = spec.offline;
+        options.name = setup.name;
+        options.chooser = std::make_shared<platform::ScriptedAccountChooser>(setup.account);
+        options.deviceIdOverride = setup.deviceId.value_or("device-" + setup.name);
+        options.offline = setup.offline;
         options.manualTime = true;
-        options.advanceBackendClock = spec.ownsClock;
-        options.clientDirectory = folders / spec.name;
-        const std::string language = spec.systemLanguage;
+        options.advanceBackendClock = setup.ownsClock;
+        options.clientDirectory = folders / setup.name;
+        const std::string language = setup.systemLanguage;
         options.environment = [language](const char* name) -> std::optional<std::string> {
             if (std::string_view(name) == "LANG") return language;
             return std::nullopt;
@@ -103,7 +103,7 @@ bool PlayNewAccountToField(engine::World& world, const std::string& nickname);
 class GameClientTest : public ::testing::Test {
 protected:
     // A client, replacing the last one (a client of the same name is that device's next run).
-    void StartClient(const ClientSpec& spec = {});
+    void StartClient(const ClientSetup& setup = {});
     // Steps the client for `seconds` of game time.
     void Run(double seconds) { RunUntil(*world, [] { return false; }, seconds); }
     void TearDown() override;
