@@ -3,7 +3,10 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
+
 #include "engine/preferences.h"
+#include "engine/ui/ui_readers.h"
 #include "platform/auth/auth_client.h"
 #include "platform/auth/database_identity.h"
 #include "platform/auth/device_account_sign_in_client.h"
@@ -11,6 +14,8 @@
 #include "platform/device.h"
 #include "platform/network_monitor.h"
 #include "app/game_scenes.h"
+#include "rules/content_reader.h"
+#include "rules/hero_manager.h"
 
 namespace app {
 
@@ -19,6 +24,19 @@ namespace {
 constexpr const char* kPreferencesFileName = "preferences.json";
 
 }  // namespace
+
+std::filesystem::path DefaultContentDirectory() {
+    if (const char* dir = std::getenv("HEROFIELD_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
+    return HEROFIELD_CONTENT_DIR;
+}
+
+std::shared_ptr<const game::GameContent> LoadContent(const std::filesystem::path& directory) {
+    try {
+        return std::make_shared<const game::GameContent>(game::LoadGameContent(directory));
+    } catch (const std::exception& e) {
+        throw BackendError(fmt::format("the game content in {}: {}", directory.string(), e.what()));
+    }
+}
 
 std::unique_ptr<engine::World> MakeClient(Backend& backend, const ClientOptions& options) {
     engine::WorldOptions worldOptions;
@@ -53,6 +71,14 @@ std::unique_ptr<engine::World> MakeClient(Backend& backend, const ClientOptions&
     auto& database = world->registry().Emplace<platform::database::DatabaseClient>(*world, backend.database());
     platform::UseSignedInIdentity(database, *world);
     platform::NetworkMonitor::Current().SetOffline(options.offline);
+
+    std::shared_ptr<const game::GameContent> content = options.content;
+    if (!content) {
+        content = LoadContent(options.contentDirectory.empty() ? DefaultContentDirectory() : options.contentDirectory);
+    }
+    game::GameContent::Install(*world, std::move(content));
+    engine::ui::RegisterUiComponentReaders(*world);
+    game::HeroManager::RegisterTemplateReader(*world);
 
     std::shared_ptr<const GameFonts> fonts = options.fonts;
     if (!fonts) fonts = std::make_shared<const GameFonts>(GameFonts::Load());

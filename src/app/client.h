@@ -13,6 +13,7 @@
 #include "app/game_fonts.h"
 #include "engine/world.h"
 #include "platform/auth/account_chooser.h"
+#include "rules/game_content.h"
 
 namespace app {
 
@@ -36,10 +37,20 @@ struct ClientOptions {
     std::function<std::optional<std::string>(const char*)> environment{};
     // Shared by the clients of a process; loaded when null.
     std::shared_ptr<const GameFonts> fonts;
+    // The game's content (heroes, items, sets, skills), shared by the clients of a process;
+    // loaded from `contentDirectory` (DefaultContentDirectory() when empty) when null.
+    std::shared_ptr<const game::GameContent> content;
+    std::filesystem::path contentDirectory{};
 };
 
+// The content folder of this build: $HEROFIELD_CONTENT_DIR when set, else the source tree's.
+std::filesystem::path DefaultContentDirectory();
+
+// Loads the content folder; throws BackendError naming the folder and what was wrong.
+std::shared_ptr<const game::GameContent> LoadContent(const std::filesystem::path& directory);
+
 // The world, ready to step: the intro scene loads on its first frame. Throws BackendError
-// when the device id cannot be read or is refused.
+// when the device id cannot be read or is refused, or the content cannot be loaded.
 std::unique_ptr<engine::World> MakeClient(Backend& backend, const ClientOptions& options);
 
 }  // namespace app

@@ -66,6 +66,7 @@ int RunGame(const GameRunOptions& options, std::istream* terminal, std::ostream&
         client.chooser = chooser;
         client.deviceIdOverride = options.deviceId;
         client.offline = options.offline;
+        client.contentDirectory = options.contentDirectory;
         world = MakeClient(*backend, client);
         world->log().SetConsoleLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Error);
     } catch (const BackendError& e) {

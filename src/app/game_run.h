@@ -21,6 +21,8 @@ struct GameRunOptions {
     float step = 1.0f / 60.0f;
     std::optional<std::string> deviceId;  // stands for another device
     bool offline = false;
+    // The game's content folder; the build's default when empty.
+    std::filesystem::path contentDirectory;
     // Warnings and notes of the game's log on the error stream too (errors always are).
     bool verbose = false;
     // Game time the intro may take to reach the field before the run gives up.

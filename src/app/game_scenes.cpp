@@ -4,6 +4,8 @@
 #include "engine/game_object.h"
 #include "engine/scene_manager.h"
 #include "engine/ui/ui_factory.h"
+#include "persistence/item_manager.h"
+#include "rules/hero_manager.h"
 #include "startup/intro_scene.h"
 #include "startup/level_loader.h"
 #include "startup/notice_manager.h"
@@ -13,6 +15,16 @@
 namespace app {
 
 namespace {
+
+// The hero and item catalogues read the world's content when they awake and outlive every scene
+// load; a later visit to the intro finds them in place.
+void BuildCatalogues() {
+    if (game::HeroManager::Instance() != nullptr && game::ItemManager::Instance() != nullptr) return;
+    engine::GameObject& catalogues = engine::GameObject::Create("Catalogues");
+    if (game::HeroManager::Instance() == nullptr) catalogues.AddComponent<game::HeroManager>();
+    if (game::ItemManager::Instance() == nullptr) catalogues.AddComponent<game::ItemManager>();
+    engine::DontDestroyOnLoad(catalogues);
+}
 
 // What the field scene holds so far: its notice panel, its loading page and the sky.
 void BuildFieldScene() {
@@ -27,7 +39,10 @@ void BuildFieldScene() {
 
 void AddGameScenes(engine::World& world, std::shared_ptr<const GameFonts> fonts) {
     game::IntroSceneAssets intro{fonts->nickname, fonts->japaneseLight, fonts->japaneseBold};
-    world.scenes().AddScene(game::kIntroSceneIndex, "Intro", [intro](engine::Scene&) { game::BuildIntroScene(intro); });
+    world.scenes().AddScene(game::kIntroSceneIndex, "Intro", [intro](engine::Scene&) {
+        BuildCatalogues();
+        game::BuildIntroScene(intro);
+    });
     world.scenes().AddScene(game::kFieldSceneIndex, "Field", [](engine::Scene&) { BuildFieldScene(); });
     (void)world.scenes().LoadScene(game::kIntroSceneIndex);
 }

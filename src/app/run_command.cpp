@@ -35,6 +35,7 @@ void AddRunCommand(CLI::App& cli, std::function<std::filesystem::path()> dataDir
         ->capture_default_str();
     command->add_option("--device-id", *deviceId, "Play as another device (1 to 64 letters, digits, - or _)");
     command->add_flag("--offline", options->offline, "Run as if the internet could not be reached");
+    command->add_option("--content-dir", options->contentDirectory, "The game's content folder (default: this build's)");
     command->add_flag("--verbose", options->verbose, "Print the game's warnings and notes too");
     command->callback([=, &out, &err, &exitCode] {
         GameRunOptions run = *options;

@@ -52,6 +52,23 @@ TEST_F(GameRunTest, TheSecondRunOnOneDataDirectoryIsAReturningPlayer) {
     EXPECT_FALSE(Has(second.out, "created")) << second.out;
 }
 
+// The client world carries the game's content: the published record is rated from the
+// catalogue (a missing catalogue rates every hero 0).
+TEST_F(GameRunTest, ThePublishedRecordIsRatedFromTheGameContent) {
+    ASSERT_EQ(Run({"run", "--account", "erin", "--nickname", "Erin1", "--seconds", "0.5"}).code, 0);
+    const Outcome power = Run({"db", "get", "fieldHeroes/Erin1/combatPower"});
+    ASSERT_EQ(power.code, 0) << power.err;
+    EXPECT_GT(std::stoi(power.out), 0) << power.out;
+}
+
+TEST_F(GameRunTest, ABadContentFolderIsNamed) {
+    const Outcome bad = Run({"run", "--account", "erin", "--nickname", "Erin1", "--content-dir",
+                             (dataDir.path() / "no-such-content").string()});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_TRUE(Has(bad.err, "the game content in")) << bad.err;
+    EXPECT_TRUE(Has(bad.err, "no-such-content")) << bad.err;
+}
+
 TEST_F(GameRunTest, ANewAccountGetsItsNicknameFromTheTerminalOrAClearError) {
     const Outcome refused = Run({"run", "--account", "bob", "--seconds", "0.5"});
     EXPECT_EQ(refused.code, 2);

@@ -73,7 +73,9 @@ TEST_F(HeroRosterTest, RemovalsAndSalesThatAreRefused) {
         EXPECT_FALSE(Roster().SellHero(row.index));
         EXPECT_EQ(Gold(), gold);
         EXPECT_EQ(Roster().HeroCount(), static_cast<int>(row.heroes.size()));
-        if (!row.removable) EXPECT_FALSE(Roster().RemoveHero(row.index));
+        if (!row.removable) {
+            EXPECT_FALSE(Roster().RemoveHero(row.index));
+        }
     }
 }
 

@@ -182,7 +182,9 @@ TEST_F(InventoryTest, EnhancementWithScriptedDraws) {
             EXPECT_EQ(Roster().HeroAt(0)->equipments.at(slot).enhanceLevel, row.expected.newLevel);
             EXPECT_EQ(Stored("heroes/0/equipments/" + slot + "/enhanceLevel"), row.expected.newLevel);
         }
-        if (row.expected.newLevel != row.level) EXPECT_EQ(Stored("inventory/items/0/enhanceLevel"), row.expected.newLevel);
+        if (row.expected.newLevel != row.level) {
+            EXPECT_EQ(Stored("inventory/items/0/enhanceLevel"), row.expected.newLevel);
+        }
     }
 }
 
