@@ -28,6 +28,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream* terminal,
     cli.name("herofield");
     cli.set_version_flag("--version", std::string("herofield ") + HEROFIELD_VERSION);
     cli.require_subcommand(0, 1);
+    // The global options may also follow the command: `herofield run --account A --data-dir D`.
+    cli.fallthrough();
     std::string dataDirectory;
     cli.add_option("--data-dir", dataDirectory,
                    "Where the database, preferences, accounts and device id are kept "

@@ -52,6 +52,25 @@ TEST_F(GameRunTest, TheSecondRunOnOneDataDirectoryIsAReturningPlayer) {
     EXPECT_FALSE(Has(second.out, "created")) << second.out;
 }
 
+// The data directory may come before or after the command, for the game and the database alike.
+TEST_F(GameRunTest, TheDataDirectoryMayFollowTheCommand) {
+    const std::string dir = dataDir.path().string();
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(app::RunCommandLine({"run", "--account", "alice", "--nickname", "Alice1", "--seconds", "0.2", "--data-dir",
+                                   dir},
+                                  nullptr, out, err),
+              0)
+        << out.str() << err.str();
+    std::ostringstream read;
+    ASSERT_EQ(app::RunCommandLine({"db", "get", "nicknames/Alice1/userId", "--data-dir", dir}, nullptr, read, err), 0)
+        << err.str();
+    EXPECT_NE(read.str(), "null\n");
+
+    const Outcome second = Run({"run", "--account", "alice", "--seconds", "0.2"});
+    EXPECT_TRUE(Has(second.out, "record loaded\n")) << second.out;
+}
+
 // The client world carries the game's content: the published record is rated from the
 // catalogue (a missing catalogue rates every hero 0).
 TEST_F(GameRunTest, ThePublishedRecordIsRatedFromTheGameContent) {
