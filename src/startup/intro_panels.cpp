@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
+#include "startup/localized_label.h"
 #include "startup/panel_builder.h"
 #include "startup/startup_texts.h"
 
@@ -22,7 +23,8 @@ Image& Panel(const char* name, engine::Transform& parent, engine::Vector2 size) 
 
 Text& Label(const char* name, engine::Transform& parent, const LocalizedText& text, engine::Vector2 at,
             engine::Vector2 size = {760, 120}) {
-    Text& label = CreateText(name, parent, texts::Show(text), 40, size);
+    Text& label = CreateText(name, parent, "", 40, size);
+    LocalizedLabel::Attach(label, text);
     label.SetAlignment(TextAnchor::MiddleCenter);
     label.rectTransform().SetAnchoredPosition(at);
     return label;
@@ -30,13 +32,15 @@ Text& Label(const char* name, engine::Transform& parent, const LocalizedText& te
 
 Button& LabeledButton(const char* name, engine::Transform& parent, const LocalizedText& text, engine::Vector2 at,
                       engine::Vector2 size = {560, 120}) {
-    Button& button = CreateButton(name, parent, texts::Show(text), size);
+    Button& button = CreateButton(name, parent, "", size);
+    if (Text* label = button.GetComponentInChildren<Text>(/*includeInactive=*/true)) LocalizedLabel::Attach(*label, text);
     button.rectTransform().SetAnchoredPosition(at);
     return button;
 }
 
 InputField& Field(const char* name, engine::Transform& parent, const LocalizedText& placeholder, engine::Vector2 at) {
-    InputField& field = CreateInputField(name, parent, texts::Show(placeholder), {640, 110});
+    InputField& field = CreateInputField(name, parent, "", {640, 110});
+    if (auto* hint = dynamic_cast<Text*>(field.placeholder())) LocalizedLabel::Attach(*hint, placeholder);
     field.rectTransform().SetAnchoredPosition(at);
     return field;
 }

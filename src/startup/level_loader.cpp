@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "startup/localized_label.h"
 #include "startup/panel_builder.h"
 #include "startup/startup_texts.h"
 
@@ -30,7 +31,8 @@ LevelLoader& LevelLoader::Build() {
     Image& circle = CreateImage("LoadingCircle", page.transform(), engine::Color::white(), {160, 160});
     circle.SetType(Image::Type::Filled);
     circle.SetFillAmount(0.0f);
-    Text& label = CreateText("LoadingText", page.transform(), texts::Show(texts::LabelLoading), 36, {600, 60});
+    Text& label = CreateText("LoadingText", page.transform(), "", 36, {600, 60});
+    game::LocalizedLabel::Attach(label, texts::LabelLoading);
     label.SetAlignment(TextAnchor::MiddleCenter);
     label.rectTransform().SetAnchoredPosition({0, -140});
     page.gameObject().SetActive(false);

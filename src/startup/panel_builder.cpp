@@ -4,6 +4,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
+#include "startup/localized_label.h"
 #include "startup/startup_texts.h"
 
 namespace game {
@@ -23,7 +24,10 @@ NoticePanelParts BuildNoticePanel(engine::Transform& parent, std::string name) {
     Text& text = CreateText("NoticeText", box, "", 40, {820, 360});
     text.SetAlignment(TextAnchor::MiddleCenter);
     text.rectTransform().SetAnchoredPosition({0, 60});
-    Button& close = CreateButton("CloseButton", box, texts::Show(texts::LabelQuit), {320, 110});
+    Button& close = CreateButton("CloseButton", box, "", {320, 110});
+    if (Text* label = close.GetComponentInChildren<Text>(/*includeInactive=*/true)) {
+        LocalizedLabel::Attach(*label, texts::LabelQuit);
+    }
     close.rectTransform().SetAnchoredPosition({0, -190});
     return {&dim.gameObject(), &text, &close};
 }

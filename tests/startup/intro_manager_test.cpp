@@ -11,11 +11,13 @@
 #include "engine/input.h"
 #include "engine/scene_manager.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_driver.h"
 #include "persistence/data_manager.h"
 #include "persistence/server_time_helper.h"
 #include "platform/auth/auth_client.h"
 #include "platform/database/database_client.h"
+#include "platform/localization.h"
 #include "startup/application.h"
 #include "startup/login_manager.h"
 #include "startup/player_data.h"
@@ -94,6 +96,35 @@ TEST_F(IntroTest, ANewPlayerGoesFromTheStartPromptToTheFieldWithANickname) {
     // The services of the whole run came along; the intro did not.
     EXPECT_NE(game::LoginManager::Instance(), nullptr);
     EXPECT_EQ(testing_support::IntroOf(*world), nullptr);
+}
+
+// The panels are built before the language is chosen; their labels follow the choice.
+TEST_F(IntroTest, ThePanelsSpeakThePlayersLanguage) {
+    struct Label {
+        const char* path;
+        const game::LocalizedText* text;
+    };
+    const Label labels[] = {
+        {"IntroCanvas/PressToStart", &texts::LabelPressToStart},
+        {"IntroCanvas/LoginPanel/GoogleButton/Text", &texts::LabelGoogleLogin},
+        {"IntroCanvas/NestedLoginPanel/Message", &texts::LabelNestedLogin},
+        {"IntroCanvas/NestedLoginPanel/CancelButton/Text", &texts::LabelCancel},
+        {"IntroCanvas/NicknamePanel/Prompt", &texts::LabelNicknamePrompt},
+        {"IntroCanvas/NicknamePanel/NicknameInput/Placeholder", &texts::LabelNicknamePrompt},
+        {"IntroCanvas/NoticePanel/Box/CloseButton/Text", &texts::LabelQuit},
+        {"LoadingCanvas/LoadingPage/LoadingText", &texts::LabelLoading},
+    };
+    auto expectLanguage = [&](platform::TextLanguage language) {
+        for (const Label& label : labels) {
+            SCOPED_TRACE(label.path);
+            EXPECT_EQ(UiDriver::Get<engine::ui::Text>(label.path).text(), label.text->Get(language));
+        }
+    };
+    Start({.systemLanguage = "en_US.UTF-8"});
+    Await(IntroState::WaitingForStart);
+    expectLanguage(platform::TextLanguage::English);
+    platform::Localization::Current().SetSelectedLocale(std::string(platform::LocaleCodes::Japanese));
+    expectLanguage(platform::TextLanguage::Japanese);
 }
 
 TEST_F(IntroTest, AReturningPlayerSkipsTheLoginPanelAndTheNickname) {
