@@ -94,7 +94,9 @@ IntroManager& IntroManager::Build(std::shared_ptr<platform::FontAsset> font) {
 
     intro.blockerCanvas = &BuildBlocker(root, "Blocker");
 
-    const NoticePanelParts notice = BuildNoticePanel(root, "NoticePanel");
+    // A notice after which the flow goes on (a sign-in error, a return to the start prompt)
+    // leaves the login panel and the start prompt usable: the player may try again or quit.
+    const NoticePanelParts notice = BuildNoticePanel(root, "NoticePanel", NoticeCover::BoxOnly);
     intro.noticeCanvas = notice.panel;
     intro.noticeText = notice.text;
     intro.noticeCloseButton = notice.closeButton;

@@ -15,12 +15,16 @@ engine::GameObject& BuildBlocker(engine::Transform& parent, std::string name) {
     return blocker.gameObject();
 }
 
-NoticePanelParts BuildNoticePanel(engine::Transform& parent, std::string name) {
+NoticePanelParts BuildNoticePanel(engine::Transform& parent, std::string name, NoticeCover cover) {
     using namespace engine::ui;
-    Image& dim = CreateImage(std::move(name), parent, engine::Color(0, 0, 0, 0.6f));
+    const bool wholeScreen = cover == NoticeCover::WholeScreen;
+    Image& dim = CreateImage(std::move(name), parent, engine::Color(0, 0, 0, wholeScreen ? 0.6f : 0.0f));
     dim.rectTransform().StretchToParent();
-    engine::Transform& box = CreateImage("Box", dim.transform(), engine::Color(0.1f, 0.1f, 0.15f, 0.95f), {900, 560})
-                                 .transform();
+    dim.SetRaycastTarget(wholeScreen);
+    Image& boxImage = CreateImage("Box", dim.transform(), engine::Color(0.1f, 0.1f, 0.15f, 0.95f), {900, 560});
+    // Clear of the panels in the middle of the screen and of the start prompt below them.
+    if (!wholeScreen) boxImage.rectTransform().SetAnchoredPosition({0, 640});
+    engine::Transform& box = boxImage.transform();
     Text& text = CreateText("NoticeText", box, "", 40, {820, 360});
     text.SetAlignment(TextAnchor::MiddleCenter);
     text.rectTransform().SetAnchoredPosition({0, 60});

@@ -195,6 +195,9 @@ TEST_F(IntroTest, EachSignInFailureShowsItsNoticeOverTheLoginPanel) {
         EXPECT_TRUE(UiDriver::IsShown(IntroPaths::LoginPanel));
         EXPECT_EQ(shown, std::vector<std::string>{game::LoginManager::GetLoginErrorMessage(c.key)});
         EXPECT_EQ(UiDriver::VisibleText(IntroPaths::NoticeText), shown.at(0));
+        // The player may try again under the notice.
+        UiDriver::Click(IntroPaths::GoogleButton);
+        EXPECT_TRUE(RunUntil(*world, [this] { return !Hub().UserId().empty(); }, 2.0));
     }
 }
 
@@ -272,6 +275,9 @@ TEST_F(IntroTest, TheLoginDataServerTimeAndRecordTimeOuts) {
         EXPECT_EQ(shown, std::vector<std::string>{texts::Show(*c.notice)});
         EXPECT_TRUE(UiDriver::IsShown(IntroPaths::StartButton));
         EXPECT_FALSE(UiDriver::IsShown(IntroPaths::Blocker));
+        // The start prompt under the notice offers a new attempt.
+        UiDriver::Click(IntroPaths::StartButton);
+        EXPECT_NE(State(), IntroState::WaitingForStart);
     }
 }
 
