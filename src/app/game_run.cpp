@@ -49,6 +49,12 @@ void ForgetKeptSignInOfAnotherAccount(engine::World& world, const std::string& a
 int RunGame(const GameRunOptions& options, std::istream* terminal, std::ostream& out, std::ostream& err) {
     std::shared_ptr<platform::AccountChooser> chooser;
     if (options.account) {
+        // Refused before anything opens, so a kept sign-in of another account is not ended for a
+        // name that cannot sign in.
+        if (const auto refused = platform::AccountEmailError(platform::NormalizeAccountName(*options.account))) {
+            fmt::print(err, "herofield run: the account name \"{}\" is refused: {}\n", *options.account, *refused);
+            return HeadlessPlayer::kNeedsInput;
+        }
         chooser = std::make_shared<platform::ScriptedAccountChooser>(*options.account);
     } else if (terminal != nullptr) {
         chooser = std::make_shared<platform::ConsoleAccountChooser>(*terminal, out);

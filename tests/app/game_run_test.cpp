@@ -101,6 +101,22 @@ TEST_F(GameRunTest, ANewAccountGetsItsNicknameFromTheTerminalOrAClearError) {
     EXPECT_TRUE(Has(asked.out, "nickname Bob22 registered\n")) << asked.out;
 }
 
+// A name no account can have is refused before the game starts, and the sign-in kept from the
+// last run stays.
+TEST_F(GameRunTest, ARefusedAccountNameIsAClearErrorAndKeepsTheLastSignIn) {
+    ASSERT_EQ(Run({"run", "--account", "alice", "--nickname", "Alice1", "--seconds", "0.2"}).code, 0);
+    for (const char* name : {"a/b", "../../etc", "two@at@signs", "dot..dot"}) {
+        SCOPED_TRACE(name);
+        const Outcome refused = Run({"run", "--account", name, "--seconds", "0.2"});
+        EXPECT_EQ(refused.code, 2);
+        EXPECT_TRUE(Has(refused.err, std::string("the account name \"") + name + "\" is refused: ")) << refused.err;
+        EXPECT_FALSE(Has(refused.out, "signing out")) << refused.out;
+    }
+    const Outcome again = Run({"run", "--account", "alice", "--seconds", "0.2"});
+    ASSERT_EQ(again.code, 0) << again.out << again.err;
+    EXPECT_TRUE(Has(again.out, "signed in as alice@local (kept from the last run)\n")) << again.out;
+}
+
 TEST_F(GameRunTest, ANicknameTakenByAnotherAccountIsRefusedWithTheReason) {
     ASSERT_EQ(Run({"run", "--account", "alice", "--nickname", "Same1", "--seconds", "0.2"}).code, 0);
     const Outcome taken = Run({"run", "--account", "carol", "--nickname", "Same1", "--seconds", "0.2"});
