@@ -52,14 +52,24 @@ std::optional<std::string> NotAKey(std::string_view what, const std::string& tex
 }  // namespace
 
 void DatabaseService::Initialize() {
-    // The embedded client keeps no local copy of the tree and is always online, so there is no
-    // local persistence to switch off and nothing to bring online: only the flag is kept.
-    world().registry().GetOrCreate<DatabasePersistence>().persistenceConfigured = true;
-    if (auto* client = platform::database::DatabaseClient::Find(world())) {
-        rootReference = client->RootReference();
-    } else {
+    auto* client = platform::database::DatabaseClient::Find(world());
+    if (client == nullptr) {
         engine::Log::Error("the database service has no database client in world {}", world().name());
+        WatchSignIn();
+        return;
     }
+    // Queued writes are never kept on the device: what was not flushed is lost with the process.
+    bool& configured = world().registry().GetOrCreate<DatabasePersistence>().persistenceConfigured;
+    if (!configured) {
+        try {
+            client->SetPersistenceEnabled(false);
+            configured = true;
+        } catch (const std::exception&) {
+            // Left unset: the next service tries again.
+        }
+    }
+    rootReference = client->RootReference();
+    client->GoOnline();
     WatchSignIn();
 }
 
