@@ -3,11 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "persistence/acquisition_log.h"
 #include "persistence/database_keys.h"
+#include "persistence/date_time.h"
+#include "persistence/server_time_manager.h"
 #include "platform/database/access_rules.h"
 #include "support/player_fixture.h"
 
@@ -181,14 +185,17 @@ TEST_F(DatabaseServiceTest, QueuedUpdatesStayWithTheUserTheyWereQueuedFor) {
     EXPECT_EQ(service.pendingUpdates().TotalCount(), 0u);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "could not send"), 1);
 
-    // A write queued while nobody is signed in waits for its user to sign in.
+    // A write queued while nobody is signed in waits for its user to sign in; an immediate one
+    // made then is lost.
     service.UpdateData(userId, "resources/cash", 4, false);
+    service.UpdateData(userId, "profile/level", 5, true);
     engine::Task<void> early = service.SavePendingUpdates(userId);
     EXPECT_EQ(service.pendingUpdates().Count(userId), 1u);
     EXPECT_EQ(backend.SignIn(*world, "alice", kStep), userId);
     engine::Task<void> flush = service.SavePendingUpdates(userId);
     ASSERT_TRUE(StepUntilCompleted(*world, flush));
     EXPECT_EQ(Stored("resources"), (json{{"cash", 4}}));
+    EXPECT_TRUE(Stored("profile").is_null());
 
     // A flush that fails after its user signed out is dropped, not put back for the next user.
     service.UpdateData(userId, "resources/gold", 300, false);
@@ -301,6 +308,51 @@ TEST_F(DatabaseServiceTest, AnAcquisitionLogEntryForANameWithADot) {
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_THAT(entries.begin().key(), ::testing::StartsWith("Lv_10 Dragon@"));
     EXPECT_EQ(entries.begin().value(), (json{{"source", "summon"}, {"nickname", "ann"}, {"userId", userId}}));
+}
+
+// The KST reading in ms of an entry key's time part ("...@2026-01-01 09:00:00,123").
+std::int64_t KstMillisOfEntryKey(const std::string& key) {
+    const std::size_t at = key.rfind(AcquisitionLog::kSeparator);
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+    if (at == std::string::npos ||
+        std::sscanf(key.c_str() + at + 1, "%d-%d-%d %d:%d:%d,%d", &y, &mo, &d, &h, &mi, &s, &ms) != 7) {
+        ADD_FAILURE() << "no time in " << key;
+        return 0;
+    }
+    using namespace std::chrono;
+    const sys_days day{year{y} / mo / d};
+    return UnixMillisOf(DateTime{day} + hours{h} + minutes{mi} + seconds{s} + milliseconds{ms});
+}
+
+// An entry is dated by the server clock once it is ready; before that by the device clock, never
+// by the unset instant of a clock that is not ready (every entry of one name would share a key).
+TEST_F(DatabaseServiceTest, AnAcquisitionLogEntryIsDatedByTheServerClockOnceItIsReady) {
+    constexpr std::int64_t kServerAhead = 3'600'000;
+    backend.database.SetClockSkewMillis(kServerAhead);
+    const std::int64_t kst = std::chrono::duration_cast<std::chrono::milliseconds>(KstOffset).count();
+    const auto logOnce = [&](const char* name) {
+        engine::Task<void> logged = service.SaveItemAcquisitionLog(name, "drop");
+        EXPECT_TRUE(StepUntilCompleted(*world, logged));
+        const json entries = backend.Peek(std::string(DatabaseKeys::ItemAcquisitionLogs));
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
+            if (it.key().rfind(std::string(name) + "@", 0) == 0) return KstMillisOfEntryKey(it.key());
+        }
+        ADD_FAILURE() << "no entry for " << name;
+        return std::int64_t{0};
+    };
+
+    const std::int64_t noClock = logOnce("Ring");
+    EXPECT_NEAR(static_cast<double>(noClock - world->DeviceNowMillis()), static_cast<double>(kst), 1000.0);
+
+    ServerTimeManager* clock = ServerTimeManager::Instance();
+    ASSERT_FALSE(clock->IsServerTimeReady());
+    const std::int64_t notReady = logOnce("Amulet");
+    EXPECT_NEAR(static_cast<double>(notReady - world->DeviceNowMillis()), static_cast<double>(kst), 1000.0);
+
+    ASSERT_TRUE(testing_support::StepUntil(*world, [&] { return clock->IsServerTimeReady(); }, 40, kStep));
+    const std::int64_t ready = logOnce("Crown");
+    EXPECT_NEAR(static_cast<double>(ready - backend.database.NowMillis()), static_cast<double>(kst), 1000.0);
+    EXPECT_NEAR(static_cast<double>(ready - world->DeviceNowMillis()), static_cast<double>(kst + kServerAhead), 1000.0);
 }
 
 }  // namespace

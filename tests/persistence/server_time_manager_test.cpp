@@ -142,6 +142,34 @@ TEST_F(ServerTimeManagerTest, ResyncsOnItsSchedule) {
     EXPECT_THAT(requests, ElementsAreArray(expected));
 }
 
+// A resume asks the server again only once the clock is ready; a pause never asks.
+TEST_F(ServerTimeManagerTest, PausingNeverRequestsAndAResumeNeedsAReadyClock) {
+    int sharedWrites = 0;
+    int userWrites = 0;
+    engine::Subscription shared = backend.database.Watch(Path::Parse(std::string(DatabaseKeys::SharedServerTime)),
+                                                         [&](const platform::database::Snapshot&) { ++sharedWrites; });
+    engine::Subscription user = backend.database.Watch(Path::Parse(UserPath(DatabaseKeys::ServerTimeCheck)),
+                                                       [&](const platform::database::Snapshot&) { ++userWrites; });
+    RunUntil(2.0);
+    ASSERT_FALSE(clock->IsServerTimeReady());
+    ASSERT_EQ(sharedWrites, 1);  // the start-up write
+    world->SimulatePause(true);
+    world->SimulatePause(false);
+    RunUntil(Now() + 1.0);
+    EXPECT_EQ(sharedWrites, 1);
+
+    BecomeReady();
+    const int afterBinding = userWrites;
+    ASSERT_GE(afterBinding, 1);
+    world->SimulatePause(true);
+    RunUntil(Now() + 1.0);
+    EXPECT_EQ(userWrites, afterBinding);
+    world->SimulatePause(false);
+    RunUntil(Now() + 1.0);
+    EXPECT_EQ(userWrites, afterBinding + 1);
+    EXPECT_EQ(sharedWrites, 1);
+}
+
 TEST_F(ServerTimeManagerTest, OfflineTimeIsCappedAndFloored) {
     BecomeReady();
     const std::int64_t now = clock->ServerTimestamp();
@@ -199,6 +227,22 @@ TEST_F(ServerTimeManagerTest, TheSharedNodeServesBeforeTheUserIsKnown) {
     world->Step(kStep);
     EXPECT_TRUE(clock->IsServerTimeReady());
     EXPECT_FALSE(clock->UserNodesBound());
+}
+
+// An event for a node without a value is passed over without counting: the shared listener's
+// first event here finds the node removed, so two values must still follow before one is used.
+TEST_F(ServerTimeManagerTest, AnEventWithoutAValueDoesNotCountTowardsTheTwo) {
+    const std::string node(DatabaseKeys::SharedServerTime);
+    ASSERT_TRUE(testing_support::StepUntil(*world, [&] { return !backend.Peek(node).is_null(); }, 20, kStep));
+    backend.Load(node, nullptr);  // before the start-up write's completion attaches the listener
+    RunUntil(Now() + 1.0);
+    backend.Load(node, backend.database.NowMillis());
+    world->Step(kStep);
+    EXPECT_FALSE(clock->IsServerTimeReady());
+    backend.Load(node, backend.database.NowMillis() + 1);
+    world->Step(kStep);
+    EXPECT_TRUE(clock->IsServerTimeReady());
+    EXPECT_EQ(readyEvents, 1);
 }
 
 }  // namespace
