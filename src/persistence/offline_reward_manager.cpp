@@ -53,6 +53,11 @@ void OfflineRewardManager::ProcessOfflineRewards() {
         deferredCheck = StartRoutine(DeferredOfflineRewardCheck());
         return;
     }
+    // The same absence is not paid twice: a later run would count the time played since.
+    const std::string& loadedTime = record->account->sessions.lastActivityAt;
+    const std::string userId = HubUserId();
+    if (settled && settled->userId == userId && settled->lastActivityAt == loadedTime) return;
+    settled = SettledAbsence{userId, loadedTime};
     const Duration duration = ServerTimeManager::Instance()->CalculateOfflineTime(*lastActivity);
     if (duration < std::chrono::minutes(kMinOfflineMinutes)) return;
     const std::int64_t amount = CalculateOfflineGold(duration);

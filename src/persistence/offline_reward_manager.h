@@ -3,11 +3,16 @@
 // it), announced as a system line in the chat, and the player's last activity time recorded
 // whenever the hub makes its full save.
 //
-// A sub-manager on the hub's object; it keeps nothing of its own (a sign-out leaves it as it
-// is). Main thread only.
+// The loaded activity time stays as it was read at sign-in, so one absence is settled once: a
+// later run for the same player and the same loaded time (the chat started again) pays nothing,
+// as the time since then was spent playing.
+//
+// A sub-manager on the hub's object; what it remembers of the settled absence survives a
+// sign-out. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +43,7 @@ public:
 
     // Pays the reward for the time since the activity time loaded at sign-in. Nothing without
     // that time or when it is under a minute ago; waits for a server clock that is not ready.
+    // Nothing either once that loaded time of this player was measured by an earlier run.
     void ProcessOfflineRewards();
     // Records now (server time) as the last activity time, immediately. Nothing without a ready
     // clock or without the record's account sessions; the in-memory record keeps its value.
@@ -59,6 +65,12 @@ private:
 
     // At most one run waits for the clock, so a reward is paid once however often it was asked.
     engine::RoutineHandle deferredCheck;
+    // The player and the loaded activity time that the last measured run settled.
+    struct SettledAbsence {
+        std::string userId;
+        std::string lastActivityAt;
+    };
+    std::optional<SettledAbsence> settled;
 };
 
 }  // namespace game

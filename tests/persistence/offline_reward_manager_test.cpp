@@ -105,6 +105,27 @@ TEST_F(OfflineRewardTest, ARunBeforeTheClockIsReadyPaysOnceWhenItIs) {
     EXPECT_EQ(chat->systemLines.size(), 1u);
 }
 
+TEST_F(OfflineRewardTest, AnAbsenceIsPaidOnceHoweverOftenTheChatStarts) {
+    LoadAway(1h);
+    ReadyClock();
+    SetServerNow(kStart);
+    Rewards().ProcessOfflineRewards();
+    ASSERT_EQ(Gold(), 69);
+
+    // The chat starts again five hours later: the loaded time is the same, the hours were played.
+    SetServerNow(kStart + 5 * 3'600'000);
+    Rewards().ProcessOfflineRewards();
+    EXPECT_EQ(Gold(), 69);
+    EXPECT_EQ(chat->systemLines.size(), 1u);
+
+    // A later sign-in loads a new activity time, one hour before now: that absence is paid
+    // (the loaded record starts at 0 gold).
+    LoadAway(-4h);
+    Rewards().ProcessOfflineRewards();
+    EXPECT_EQ(Gold(), 69);
+    EXPECT_EQ(chat->systemLines.size(), 2u);
+}
+
 TEST_F(OfflineRewardTest, NoActivityTimeMeansNoReward) {
     for (const char* stored : {"", "abc", "0"}) {
         SCOPED_TRACE(stored);
