@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -610,11 +611,52 @@ std::map<std::string, Handler> Handlers() {
 
 // ---- The driver ------------------------------------------------------------------------------
 
+const std::vector<std::string> kRuleFiles = {"stats_and_hero_rules.jsonl", "combat_and_item_rules.jsonl",
+                                             "equipment_and_combat_power.jsonl", "skills_and_progression.jsonl"};
+
 TEST(ReferenceVectors, EveryRowOfTheRulesOperationsMatches) {
-    testing_support::RunReferenceRows(std::string(HEROFIELD_TEST_DATA_DIR) + "/rules",
-                                      {"stats_and_hero_rules.jsonl", "combat_and_item_rules.jsonl",
-                                       "equipment_and_combat_power.jsonl", "skills_and_progression.jsonl"},
-                                      Handlers());
+    testing_support::RunReferenceRows(std::string(HEROFIELD_TEST_DATA_DIR) + "/rules", kRuleFiles, Handlers());
+}
+
+// The row driver passes over operations it has no handler for, so a row that no suite runs would
+// go unnoticed: every operation of the files is run here or by the player-data suite.
+TEST(ReferenceVectors, EveryOperationOfTheFilesIsRunBySomeSuite) {
+    const std::set<std::string> playerData = {
+        "AccountLevelBonus",
+        "CombatPowerCalculator.CalculateByHeroData",
+        "CombatPowerCalculator.CalculateByHeroIndex",
+        "CombatPowerCalculator.CalculateCombatPower",
+        "CombatPowerCalculator.CalculateEquipmentScore",
+        "CombatPowerCalculator.GetClassCombatPowerBonus",
+        "CombatPowerCalculator.GetEquipmentEnhanceBonus",
+        "HeroRosterService",
+        "InventoryDataManager.GetInventoryExpansionCost",
+        "ItemManager.CalculateAllEquipmentStatsFromDictionary",
+        "ItemManager.GetAllHeroEquipmentStats",
+        "ItemManager.GetItemDataSetType",
+        "ItemManager.GetItemSetType",
+        "OfflineRewardManager.CalculateMaxOfflineGold",
+        "OfflineRewardManager.CalculateOfflineGold",
+        "OfflineRewardManager.GetOfflineTimeString",
+        "OfflineRewardManager.ProcessOfflineRewards",
+        "ProfileManager.AddExperience",
+        "ProfileManager.GetLevelProgress",
+        "ProfileManager.GetRequiredExp",
+    };
+    const auto handlers = Handlers();
+    for (const std::string& op : playerData) EXPECT_FALSE(handlers.contains(op)) << op << " is run twice";
+    for (const std::string& file : kRuleFiles) {
+        const std::string path = std::string(HEROFIELD_TEST_DATA_DIR) + "/rules/" + file;
+        std::ifstream input(path);
+        ASSERT_TRUE(input) << "cannot open " << path;
+        std::string text;
+        for (int line = 1; std::getline(input, text); ++line) {
+            if (text.empty()) continue;
+            const std::string op = json::parse(text).at("op").get<std::string>();
+            EXPECT_TRUE(handlers.contains(op) || playerData.contains(op))
+                << file << ":" << line << ": no suite runs " << op;
+        }
+    }
 }
 
 }  // namespace
