@@ -134,9 +134,19 @@ void LoginDataManager::UpdateLoginInfo() {
     } else {
         PutSessionTime(updates, DatabaseKeys::LastLoginAt);
         PutSessionTime(updates, DatabaseKeys::LastActivityAt);
+        // The loaded record is in place only after the clock is ready, so the clock's own
+        // readiness finds no record to count this sign-in on: it is counted here.
+        updates[SessionPath(DatabaseKeys::TotalLoginCount)] = NextLoginCount();
     }
     service->UpdateMultipleData(userId, updates, true);
     LoginInfoUpdatedEvent::Get().Raise();
+}
+
+std::int32_t LoginDataManager::NextLoginCount() const {
+    // A record read from a node without sessions has no KST texts: its login is the first.
+    const bool hasSessions = account && account->sessions.lastLoginAtKST.has_value();
+    const std::int32_t stored = hasSessions ? account->sessions.totalLoginCount : 0;
+    return stored < std::numeric_limits<std::int32_t>::max() ? stored + 1 : stored;
 }
 
 void LoginDataManager::UpdateLastLoginTime() {
@@ -146,14 +156,10 @@ void LoginDataManager::UpdateLastLoginTime() {
         if (!deferredLoginUpdate.IsRunning()) deferredLoginUpdate = StartRoutine(DeferredLastLoginUpdate());
         return;
     }
-    // A record read from a node without sessions has no KST texts: its login is the first.
-    const bool hasSessions = account && account->sessions.lastLoginAtKST.has_value();
-    const std::int32_t stored = hasSessions ? account->sessions.totalLoginCount : 0;
-    const std::int32_t count = stored < std::numeric_limits<std::int32_t>::max() ? stored + 1 : stored;
     UpdateMap updates;
     PutSessionTime(updates, DatabaseKeys::LastLoginAt);
     PutSessionTime(updates, DatabaseKeys::LastActivityAt);
-    updates[SessionPath(DatabaseKeys::TotalLoginCount)] = count;
+    updates[SessionPath(DatabaseKeys::TotalLoginCount)] = NextLoginCount();
     updates[AccountPath(DatabaseKeys::DeviceId)] = platform::Device::Current().UniqueIdentifier();
     service->UpdateMultipleData(HubUserId(), updates, true);
     if (DataManager* hub = Hub()) {

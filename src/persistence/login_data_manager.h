@@ -7,6 +7,7 @@
 // A sub-manager on the user-data hub's object. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -55,7 +56,7 @@ public:
     [[nodiscard]] bool CheckNestedLogin();
     // Records this device, platform, version and provider: the device id alone, then (with a
     // loaded record that has resources and heroes and a ready server clock) the account keys
-    // with both session times, else only the four account keys.
+    // with both session times and the login count plus one, else only the four account keys.
     void UpdateLoginInfo();
     // With a ready server clock: both session times, the login count plus one and the device
     // id, then the offline reward's activity time. Before that, once the clock is ready.
@@ -70,6 +71,8 @@ protected:
 private:
     static engine::Task<void> LoadLoginDataAsync(engine::Ref<LoginDataManager> self);
     engine::Routine DeferredLastLoginUpdate();
+    // The attached record's login count plus one; 1 for a record without sessions.
+    [[nodiscard]] std::int32_t NextLoginCount() const;
 
     std::shared_ptr<AccountData> account;
     bool loaded = false;

@@ -141,6 +141,37 @@ TEST_F(LoginDataManagerTest, TheSignInIsRecordedWholeOnlyWithALoadedRecordAndARe
     EXPECT_EQ(Hub().CurrentUserData()->account->sessions.lastLoginAt, "1000");
 }
 
+// The intro waits for the server clock before it loads the record, so the clock's readiness
+// finds no record to count on; the sign-in is counted when the loaded record is recorded.
+TEST_F(LoginDataManagerTest, EverySignInAfterTheClockIsReadyIsCountedOnce) {
+    AddHub();
+    ReadyClock();
+    client.LoadRecord(SampleUserNode());
+    EXPECT_EQ(Stored("account/sessions/totalLoginCount"), 4);  // nothing counted yet
+
+    Hub().UpdateLoginInfo();
+    EXPECT_EQ(Stored("account/sessions/totalLoginCount"), 5);
+    Hub().UpdateLoginInfo();  // the same sign-in again: the same count
+    EXPECT_EQ(Stored("account/sessions/totalLoginCount"), 5);
+    EXPECT_EQ(Hub().CurrentUserData()->account->sessions.totalLoginCount, 4);  // memory keeps the loaded count
+
+    // Signing out and in again in the same run reads the stored count and adds this sign-in.
+    Hub().ClearData();
+    Hub().SetUserId(client.userId);
+    client.LoadRecord(Stored());
+    Hub().UpdateLoginInfo();
+    EXPECT_EQ(Stored("account/sessions/totalLoginCount"), 6);
+
+    // A record without sessions: this sign-in is the first.
+    Hub().ClearData();
+    Hub().SetUserId(client.userId);
+    json node = SampleUserNode();
+    node["account"].erase("sessions");
+    client.LoadRecord(node);
+    Hub().UpdateLoginInfo();
+    EXPECT_EQ(Stored("account/sessions/totalLoginCount"), 1);
+}
+
 TEST_F(LoginDataManagerTest, ALoginTimeAskedForBeforeTheClockIsReadyIsWrittenOnceItIs) {
     InstallFakeSubManagers();
     AddHub();
