@@ -140,6 +140,22 @@ TEST_F(HubSavesTest, APlayerWithoutANicknamePublishesNothingButIsSaved) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
+// The field-hero record is keyed by nickname; a stored nickname that is not one key is not
+// published anywhere, and the rest of the save goes on.
+TEST_F(HubSavesTest, ANicknameThatIsNotOneKeyPublishesNothing) {
+    for (const char* nickname : {"a/b", "a.b", "a[0]"}) {
+        SCOPED_TRACE(nickname);
+        log.Clear();
+        client.LoadRecord(SampleUserNode(nickname));
+        ASSERT_TRUE(Hub().ResourceManager()->AddGold(1));
+        Hub().SaveGameData();
+        Step(2);
+        EXPECT_EQ(Stored("resources/gold"), 1001);
+        EXPECT_TRUE(backend.Peek("fieldHeroes").is_null());
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "is not published"), 1);
+    }
+}
+
 struct LearnableCase {
     const char* name;
     bool catalogue;
