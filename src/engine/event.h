@@ -127,14 +127,22 @@ public:
         // Hold the core so a handler that destroys this event cannot free it mid-pass.
         std::shared_ptr<detail::EventCore> hold = this->core;
         const std::size_t count = hold->slots.size();
-        ++hold->raising;
+        // Ends the raise even when a handler throws, so later unsubscriptions still compact.
+        struct Raising {
+            detail::EventCore& core;
+            explicit Raising(detail::EventCore& c) : core(c) { ++core.raising; }
+            ~Raising() {
+                --core.raising;
+                core.Compact();
+            }
+            Raising(const Raising&) = delete;
+            Raising& operator=(const Raising&) = delete;
+        } raising(*hold);
         for (std::size_t i = 0; i < count && i < hold->slots.size() && !hold->destroyed; ++i) {
             std::shared_ptr<detail::SlotBase> slot = hold->slots[i];
             if (!slot->alive) continue;
             static_cast<typename Base::Slot&>(*slot).handler(args...);
         }
-        --hold->raising;
-        hold->Compact();
     }
 
     // Drops every handler; their subscriptions become inactive.

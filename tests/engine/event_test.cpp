@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -61,4 +62,26 @@ TEST(Event, ClearDropsEveryHandler) {
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(s.Active());
     EXPECT_EQ(e.HandlerCount(), 0u);
+}
+
+TEST(Event, AHandlerThatThrowsEndsTheRaiseAndLaterUnsubscriptionsStillFreeTheirSlots) {
+    // Reads the slot storage, which the public view does not show.
+    struct Probe : engine::Event<> {
+        [[nodiscard]] std::size_t Slots() const { return core->slots.size(); }
+    };
+    Probe e;
+    int calls = 0;
+    {
+        auto thrower = e.Subscribe([] { throw std::runtime_error("handler failed"); });
+        auto after = e.Subscribe([&] { ++calls; });
+        EXPECT_THROW(e.Raise(), std::runtime_error);
+        EXPECT_EQ(calls, 0);
+    }
+    auto kept = e.Subscribe([&] { ++calls; });
+    for (int i = 0; i < 100; ++i) {
+        auto passing = e.Subscribe([] {});
+    }
+    EXPECT_LE(e.Slots(), 2u);
+    e.Raise();
+    EXPECT_EQ(calls, 1);
 }
