@@ -57,8 +57,12 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
         data += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        SetError(error, fmt::format("cannot save {}: {}", temp.string(), std::strerror(errno)));
+    // Closed whether or not the sync worked, so a failing disk does not also leak descriptors.
+    const bool synced = ::fsync(fd) == 0;
+    const int syncErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!synced || !closed) {
+        SetError(error, fmt::format("cannot save {}: {}", temp.string(), std::strerror(synced ? errno : syncErrno)));
         ::unlink(temp.c_str());
         return false;
     }
