@@ -177,12 +177,15 @@ engine::Task<TransactionResult> ClientCore::Transact(const Location& where, Tran
         request->function = std::move(function);
         request->failure = FaultFor(request->touched);
         // Run once on the local view, so the world sees the likely result at once; the server
-        // runs it again on its own value.
+        // runs it again on its own value. Only where this world may read: the view is the
+        // server's tree, and the function must not see what the server would refuse to show.
         std::optional<nlohmann::json> local;
-        try {
-            local = request->function(NodeToJson(View(where)));
-        } catch (const std::exception&) {
-            local.reset();  // the server run reports the failure
+        if (server_.CheckRead(request->identity, where.path).ok()) {
+            try {
+                local = request->function(NodeToJson(View(where)));
+            } catch (const std::exception&) {
+                local.reset();  // the server run reports the failure
+            }
         }
         if (local) {
             if (auto node = NodeFromJson(*local, where.path, world.DeviceNowMillis() + offsetMillis)) {

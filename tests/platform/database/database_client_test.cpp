@@ -258,6 +258,28 @@ TEST_F(DatabaseClientTest, TransactionRacingAnotherWorldsWrite) {
     EXPECT_EQ(abort.Result().snapshot.Value(), json(11));
 }
 
+TEST_F(DatabaseClientTest, ATransactionNeverShowsAValueItsWorldMayNotRead) {
+    Seed("users/u1/gold", 500);
+    Seed("heroAcquisitionLogs/Ari_1", {{"userId", "u1"}, {"source", "gacha"}});
+    for (const char* path : {"users/u1/gold", "heroAcquisitionLogs/Ari_1"}) {
+        SCOPED_TRACE(path);
+        for (std::optional<std::string> who : {std::optional<std::string>(), std::optional<std::string>("u2")}) {
+            Player& p = AddPlayer(who);
+            std::vector<json> shown;
+            auto steal = p.Ref(path).RunTransaction([&](const json& current) -> std::optional<json> {
+                shown.push_back(current);
+                return json(1);
+            });
+            Frame();
+            ASSERT_TRUE(steal.IsFaulted());
+            EXPECT_NE(steal.ErrorMessage().find("permission denied"), std::string::npos) << steal.ErrorMessage();
+            EXPECT_TRUE(shown.empty()) << shown.front().dump();
+            players.clear();
+        }
+    }
+    EXPECT_EQ(OnServer("users/u1/gold"), "500");
+}
+
 TEST_F(DatabaseClientTest, ChildListenerReportsAddedChangedRemoved) {
     Player& a = AddPlayer("u1");
     Seed("users/u1/members", {{"bob", 1}, {"ann", 1}});
