@@ -99,6 +99,32 @@ TEST_F(AuthClientTest, AKeptSignInWhoseSessionEndedIsDroppedAtTheFirstFrame) {
     EXPECT_FALSE(std::filesystem::exists(keptFile));
 }
 
+TEST_F(AuthClientTest, AKeptSignInNamingAnotherUserThanItsSessionIsNotTaken) {
+    std::string bobId;
+    {
+        auto other = backend.NewWorld("other");
+        AuthClient& second = AuthClient::Install(*other, backend.server);
+        bobId = SignIn(second, *other, "bob")->userId;
+    }
+    {
+        AuthClient& client = Install(*world);
+        SignIn(client, *world, "alice");
+    }
+    // Alice's kept session, edited to name Bob.
+    nlohmann::json kept = nlohmann::json::parse(engine::ReadWholeFile(keptFile).value_or("{}"));
+    kept["userId"] = bobId;
+    ASSERT_TRUE(engine::WriteFileAtomically(keptFile, kept.dump()));
+    world = backend.NewWorld();
+    std::vector<engine::LogRecord> logged;
+    engine::Subscription sink = world->log().AddSink([&](const engine::LogRecord& r) { logged.push_back(r); });
+    AuthClient& restarted = Install(*world);
+    EXPECT_EQ(restarted.CurrentUser(), nullptr);  // at once: no request is ever issued as Bob
+    EXPECT_FALSE(std::filesystem::exists(keptFile));
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].level, engine::LogLevel::Warning);
+    EXPECT_NE(logged[0].message.find("another user"), std::string::npos) << logged[0].message;
+}
+
 TEST_F(AuthClientTest, SignOutNotifiesInsideTheCallAndForgetsTheSession) {
     AuthClient& client = Install(*world);
     SignIn(client, *world, "alice");

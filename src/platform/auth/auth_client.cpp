@@ -348,6 +348,18 @@ void AuthClient::RestoreKeptSignIn() {
     } else {
         ++serverRefreshes;
         result.emplace(server.RefreshSession(tokens.refreshToken));
+        // The kept file names the user, the session says who it is: a file whose user is not
+        // the session's is not taken, so no request ever carries an identity nobody checked.
+        if (result->ok() && result->value().account.userId != user->userId) {
+            world.log().Write(engine::LogLevel::Warning,
+                              fmt::format("the kept sign-in {} is not used (it names another user than its "
+                                          "session); sign in again",
+                                          options.keptSignInFile.string()));
+            user.reset();
+            tokens = AuthTokens{};
+            ForgetKeptSignIn();
+            return;
+        }
     }
     Enqueue([this, result = std::move(*result), asked] {
         if (user != asked) return;  // signed out or replaced meanwhile
