@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/database/database_error.h"
+#include "platform/database/node.h"
 
 namespace platform::database {
 namespace {
@@ -44,6 +45,12 @@ TEST(Path, KeyValidation) {
         SCOPED_TRACE(c.name);
         const auto problem = KeyProblem(c.key);
         EXPECT_EQ(!problem.has_value(), c.valid) << problem.value_or("");
+        // The same key inside a written value, where '/' is no separator and is refused too.
+        const auto inside = NodeFromJson(nlohmann::json{{"profile", {{c.key, 1}}}}, Path::Parse("users/u1"), 0);
+        EXPECT_EQ(inside.ok(), c.valid);
+        if (!inside.ok()) {
+            EXPECT_EQ(inside.error().code, DatabaseErrorCode::InvalidPath) << inside.error().message;
+        }
         // A key refused on its own is refused inside a path ('/' just separates two keys there).
         if (c.key.find('/') != std::string::npos) continue;
         std::string error;
