@@ -242,8 +242,14 @@ Status SqliteStore::WriteChanges(const NodePtr& root, const std::vector<Path>& c
         if (path.IsRoot()) {
             ok = ok && run(deleteAll);
         } else {
-            // A leaf above the changed path is gone once anything lies below it.
+            // A leaf above the changed path is gone once anything lies below it. One that is
+            // still a leaf was left as it was (a removal below a leaf changes nothing), and
+            // nothing above it can be a leaf: its row stays.
             for (Path up = path; ok && !up.IsRoot(); up = up.Parent()) {
+                if (up != path) {
+                    const NodePtr held = NodeAt(root, up);
+                    if (held && held->IsLeaf()) break;
+                }
                 bind(deleteExact, 1, up.ToString());
                 ok = run(deleteExact);
             }

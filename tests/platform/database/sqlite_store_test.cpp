@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 #include "platform/database/database_server.h"
 
@@ -80,6 +81,34 @@ TEST_F(SqliteStoreTest, CommittedWritesSurviveAReopen) {
     ASSERT_TRUE(reopened->Commit().ok());
     reopened.reset();
     EXPECT_EQ(Open()->Dump(Path()), (json{{"only", 1}}));
+}
+
+TEST_F(SqliteStoreTest, RemovingBelowALeafKeepsTheLeafOnDisk) {
+    // Removing a path below a leaf changes nothing; the leaf stays, in memory and on disk, also
+    // when the same commit holds a write that turned a leaf into a map and back.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, json>> writes;  // path, value (null removes)
+        json tree;
+    };
+    const Case cases[] = {
+        {"remove below a leaf", {{"a/b", nullptr}}, {{"a", 1}, {"k", 1}}},
+        {"remove deeper below a leaf", {{"a/b/c", nullptr}}, {{"a", 1}, {"k", 1}}},
+        {"leaf to map, then removed", {{"a/b", 2}, {"a/b", nullptr}}, {{"k", 1}}},
+        {"map back to a leaf, then a removal below it", {{"a/b", 2}, {"a", 3}, {"a/b", nullptr}}, {{"a", 3}, {"k", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            auto server = Open();
+            ASSERT_TRUE(server->Set(op, Path(), {{"a", 1}, {"k", 1}}).ok());
+            ASSERT_TRUE(server->Commit().ok());
+            for (const auto& [path, value] : c.writes) ASSERT_TRUE(server->Set(op, Path::Parse(path), value).ok());
+            ASSERT_TRUE(server->Commit().ok());
+            EXPECT_EQ(server->Dump(Path()), c.tree);
+        }
+        EXPECT_EQ(Open()->Dump(Path()), c.tree);
+    }
 }
 
 TEST_F(SqliteStoreTest, NewFileIsOwnerOnly) {
