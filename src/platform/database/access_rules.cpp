@@ -18,6 +18,7 @@ struct Access {
     NodePtr data;
     NodePtr newData;
     const NodePtr& newRoot;
+    std::int64_t now = 0;  // the server time of a write request
 
     [[nodiscard]] std::string_view Var(std::string_view name) const {
         for (const auto& [n, v] : vars) {
@@ -58,9 +59,12 @@ const Condition OwnsNickname = [](const Access& a) {
     return a.who.IsSignedIn() && IsOwner(a, NodeAt(a.newRoot, entry));
 };
 
-// The shared clock node holds one number: the server time a client last stamped there.
+// The shared clock node holds one number: the server time a client last stamped there. Every
+// client takes it as the server's clock, so only the server's own time of the write (what the
+// timestamp placeholder becomes) is taken, never a number a client chose.
 const Condition StampsSharedClock = [](const Access& a) {
-    return a.who.IsSignedIn() && (!a.newData || (a.newData->IsLeaf() && a.newData->leaf.is_number()));
+    return a.who.IsSignedIn() &&
+           (!a.newData || (a.newData->IsLeaf() && a.newData->leaf.is_number_integer() && a.newData->leaf == a.now));
 };
 // Acquisition logs only grow: a signed-in user adds a new entry that names them as its user.
 const Condition AddsOwnLogEntry = [](const Access& a) {
@@ -96,7 +100,7 @@ const Rule kRules[] = {
     {"fieldHeroes/$nickname", SignedIn,     "signed-in users",
                               OwnsNickname, "the user who owns the nickname in the nickname registry"},
     {"serverTime",            SignedIn,     "signed-in users",
-                              StampsSharedClock, "signed-in users writing a number"},
+                              StampsSharedClock, "signed-in users writing the server timestamp"},
     {"heroAcquisitionLogs/$entry", OperatorOnly, "the operator only",
                               AddsOwnLogEntry, "a signed-in user adding a new entry under their own user id"},
     {"itemAcquisitionLogs/$entry", OperatorOnly, "the operator only",
@@ -172,14 +176,17 @@ Status AccessRules::CheckRead(const Identity& who, const Path& path, const NodeP
     return Denied(who, "read", path, why);
 }
 
-Status AccessRules::CheckWrite(const Identity& who, const Path& path, const NodePtr& oldRoot, const NodePtr& newRoot) {
+Status AccessRules::CheckWrite(const Identity& who, const Path& path, const NodePtr& oldRoot, const NodePtr& newRoot,
+                               std::int64_t requestMillis) {
     if (who.IsOperator()) return {};
     std::string why;
     std::vector<std::pair<std::string_view, std::string_view>> vars;
     for (const CompiledRule& rule : Compiled()) {
         if (!Matches(rule, path, vars)) continue;
         const Path level = RuleLevel(rule, path);
-        if (rule.rule->write(Access{who, vars, NodeAt(oldRoot, level), NodeAt(newRoot, level), newRoot})) return {};
+        if (rule.rule->write(Access{who, vars, NodeAt(oldRoot, level), NodeAt(newRoot, level), newRoot, requestMillis})) {
+            return {};
+        }
         why = fmt::format(" (writable by {})", rule.rule->writers);
     }
     return Denied(who, "write", path, why);

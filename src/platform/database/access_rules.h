@@ -9,10 +9,12 @@
 //  - A write is checked for each path it writes (each entry of a multi-path update on its own):
 //    allowed when a rule at that path or at one of its ancestors allows it, judged with the data
 //    at the rule's level before the request (`data`) and after the whole request (`newData`,
-//    `newRoot`). One refused path refuses the whole request.
+//    `newRoot`), and the server time of the request (`now`). One refused path refuses the whole
+//    request.
 //  - Paths no rule covers are refused to every client.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/database/database_error.h"
@@ -39,9 +41,10 @@ class AccessRules {
 public:
     // `root` is the tree as it is now.
     [[nodiscard]] static Status CheckRead(const Identity& who, const Path& path, const NodePtr& root);
-    // `oldRoot` and `newRoot` are the tree before and after the whole request.
+    // `oldRoot` and `newRoot` are the tree before and after the whole request; `requestMillis`
+    // is the server time the request's timestamp placeholders became.
     [[nodiscard]] static Status CheckWrite(const Identity& who, const Path& path, const NodePtr& oldRoot,
-                                           const NodePtr& newRoot);
+                                           const NodePtr& newRoot, std::int64_t requestMillis);
 };
 
 }  // namespace platform::database

@@ -48,7 +48,7 @@ Result<std::uint64_t> DatabaseServer::Write(const Identity& who, const WriteRequ
         paths.push_back(entry.path);
     }
     for (const Path& path : paths) {
-        if (Status allowed = AccessRules::CheckWrite(who, path, root, newRoot); !allowed) return allowed.error();
+        if (Status allowed = AccessRules::CheckWrite(who, path, root, newRoot, now); !allowed) return allowed.error();
     }
     std::uint64_t sequence = 0;
     Apply(std::move(newRoot), std::move(paths), sequence);

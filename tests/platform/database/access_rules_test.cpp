@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/database/database_server.h"
+#include "platform/database/server_value.h"
 
 namespace platform::database {
 namespace {
@@ -24,6 +25,8 @@ const Identity anon = Identity::Anonymous();
 const Identity u1 = Identity::User("u1");
 const Identity u2 = Identity::User("u2");
 const Identity op = Identity::Operator();
+
+constexpr std::int64_t kServerNow = 1'767'225'600'000;
 
 const json kState = {
     {"requiredVersion", 3},
@@ -89,8 +92,13 @@ TEST(AccessRules, TableAllowsAndRefuses) {
         {"register and publish in one update", u2, Op::Update, "",
          json{{"nicknames/dave", {{"userId", "u2"}}}, {"fieldHeroes/dave/nickname", "dave"}}, true},
         // The shared clock node: a number stamped by signed-in users.
-        {"user stamps the shared clock", u1, Op::Set, "serverTime", 123, true},
-        {"anon stamps the shared clock", anon, Op::Set, "serverTime", 123, false},
+        {"user stamps the shared clock", u1, Op::Set, "serverTime", ServerValue::Timestamp(), true},
+        {"user stamps the shared clock in an update", u1, Op::Update, "", json{{"serverTime", ServerValue::Timestamp()}},
+         true},
+        {"user writes the server's time itself", u1, Op::Set, "serverTime", kServerNow, true},
+        {"user writes a time of their own at the shared clock", u1, Op::Set, "serverTime", kServerNow + 86'400'000, false},
+        {"user writes text at the shared clock", u1, Op::Set, "serverTime", "123", false},
+        {"anon stamps the shared clock", anon, Op::Set, "serverTime", ServerValue::Timestamp(), false},
         {"user writes a tree at the shared clock", u1, Op::Set, "serverTime", json{{"x", 1}}, false},
         {"user reads the shared clock", u2, Op::Read, "serverTime", nullptr, true},
         // Acquisition logs only grow, each entry under its writer's own user id.
@@ -101,6 +109,7 @@ TEST(AccessRules, TableAllowsAndRefuses) {
         {"user reads the logs", u1, Op::Read, "heroAcquisitionLogs/old@1", nullptr, false},
     };
     engine::ManualUtcClock clock;
+    clock.SetMillis(kServerNow);
     for (const AccessCase& c : cases) {
         SCOPED_TRACE(c.name);
         DatabaseServer server(clock);
