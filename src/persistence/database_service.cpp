@@ -203,9 +203,9 @@ void DatabaseService::OnWriteCompleted(const engine::Task<void>& write) const {
 engine::Task<void> DatabaseService::SavePendingUpdates(std::string userId) {
     if (!AcceptUserId(userId, "flush the queue to")) co_return;
     if (pending.Empty(userId) || !IsSignedIn()) co_return;
-    PendingUpdates::Batch batch = pending.Take(userId);
+    PendingUpdates::Sending sending = pending.TakeToSend(userId);
     const engine::Ref<DatabaseService> self(this);
-    engine::Task<void> write = UserNode(userId).UpdateChildren(ToUpdateJson(batch));
+    engine::Task<void> write = UserNode(userId).UpdateChildren(ToUpdateJson(sending.batch));
     bool failed = false;
     std::string error;
     try {
@@ -217,32 +217,40 @@ engine::Task<void> DatabaseService::SavePendingUpdates(std::string userId) {
     DatabaseService* service = self.Get();
     if (service == nullptr) co_return;  // the hub is gone; so is the queue
     if (!failed) {
+        service->pending.Sent(userId, sending.ticket);
         service->lastSaveTime_ = service->GameTime();
         co_return;
     }
-    service->RequeueBatch(userId, batch, error);
+    service->RequeueBatch(userId, sending, error);
 }
 
 void DatabaseService::SavePendingUpdatesImmediate(const std::string& userId) {
     if (!AcceptUserId(userId, "flush the queue to")) return;
     if (pending.Empty(userId) || !IsSignedIn()) return;
-    FailedFlushRequeue requeue{engine::Ref<DatabaseService>(this), userId, pending.Take(userId)};
-    engine::Task<void> write = UserNode(userId).UpdateChildren(ToUpdateJson(requeue.batch));
-    write.ContinueWith([requeue = std::move(requeue)](const engine::Task<void>& done) { requeue.RequeueOnFailure(done); });
+    FailedFlushRequeue requeue{engine::Ref<DatabaseService>(this), userId, pending.TakeToSend(userId)};
+    engine::Task<void> write = UserNode(userId).UpdateChildren(ToUpdateJson(requeue.sending.batch));
+    write.ContinueWith([requeue = std::move(requeue)](const engine::Task<void>& done) { requeue.OnWriteDone(done); });
 }
 
-void DatabaseService::FailedFlushRequeue::RequeueOnFailure(const engine::Task<void>& write) const {
-    if (!write.IsFaulted()) return;
-    if (DatabaseService* owner = service.Get()) owner->RequeueBatch(userId, batch, write.ErrorMessage());
-}
-
-void DatabaseService::RequeueBatch(const std::string& userId, const PendingUpdates::Batch& batch, const std::string& error) {
-    if (SignedInUserId() == userId) {
-        pending.Requeue(userId, batch);
-        engine::Log::Warning("saving {} queued updates of user {} failed; they stay queued: {}", batch.size(), userId, error);
+void DatabaseService::FailedFlushRequeue::OnWriteDone(const engine::Task<void>& write) const {
+    DatabaseService* owner = service.Get();
+    if (owner == nullptr) return;
+    if (write.IsFaulted()) {
+        owner->RequeueBatch(userId, sending, write.ErrorMessage());
     } else {
+        owner->pending.Sent(userId, sending.ticket);
+    }
+}
+
+void DatabaseService::RequeueBatch(const std::string& userId, const PendingUpdates::Sending& sending, const std::string& error) {
+    const std::size_t count = sending.batch.size();
+    if (SignedInUserId() == userId) {
+        pending.Requeue(userId, sending);
+        engine::Log::Warning("saving {} queued updates of user {} failed; they stay queued: {}", count, userId, error);
+    } else {
+        pending.Sent(userId, sending.ticket);
         engine::Log::Warning("saving {} queued updates of user {} failed after the user signed out; they are dropped: {}",
-                             batch.size(), userId, error);
+                             count, userId, error);
     }
     if (HasAuthorizationMarker(error)) RefreshAuthToken();
 }

@@ -110,8 +110,8 @@ private:
     struct FailedFlushRequeue {
         engine::Ref<DatabaseService> service;
         std::string userId;
-        PendingUpdates::Batch batch;
-        void RequeueOnFailure(const engine::Task<void>& write) const;
+        PendingUpdates::Sending sending;
+        void OnWriteDone(const engine::Task<void>& write) const;
     };
 
     // False (with a logged error naming `what`) for an empty or invalid user id.
@@ -121,7 +121,7 @@ private:
     void Enqueue(const std::string& userId, std::string_view path, nlohmann::json value);
     void OnWriteCompleted(const engine::Task<void>& write) const;
     // Puts a batch back, unless its user is no longer the one signed in.
-    void RequeueBatch(const std::string& userId, const PendingUpdates::Batch& batch, const std::string& error);
+    void RequeueBatch(const std::string& userId, const PendingUpdates::Sending& sending, const std::string& error);
     void RefreshAuthToken() const;
     // The registry entry `entry` names `userId` as its owner.
     [[nodiscard]] static bool IsNicknameOwner(const nlohmann::json& entry, const std::string& userId);

@@ -40,6 +40,20 @@ void AssignInside(json& target, const std::vector<std::string>& keys, std::size_
     AssignInside(target[key], keys, from + 1, std::move(value));
 }
 
+// Removes `keys[from..]` from inside `target` where it is there; a list on the way is read as
+// the map it is stored as.
+void EraseInside(json& target, const std::vector<std::string>& keys, std::size_t from) {
+    target = AsMap(target);
+    if (!target.is_object()) return;
+    auto it = target.find(keys[from]);
+    if (it == target.end()) return;
+    if (from + 1 == keys.size()) {
+        target.erase(it);
+    } else {
+        EraseInside(*it, keys, from + 1);
+    }
+}
+
 }  // namespace
 
 std::optional<std::string> PendingUpdates::Put(const std::string& userId, std::string_view path, json value) {
@@ -94,11 +108,56 @@ void PendingUpdates::Requeue(const std::string& userId, const Batch& batch) {
     queues[userId] = std::move(merged);
 }
 
+PendingUpdates::Sending PendingUpdates::TakeToSend(const std::string& userId) {
+    Sending sending{Take(userId), ++sequence};
+    inFlight[userId].insert(sending.ticket);
+    return sending;
+}
+
+void PendingUpdates::Requeue(const std::string& userId, const Sending& sending) {
+    Requeue(userId, WithoutLaterDrops(userId, sending.batch, sending.ticket));
+    Sent(userId, sending.ticket);
+}
+
+void PendingUpdates::Sent(const std::string& userId, std::uint64_t ticket) {
+    auto found = inFlight.find(userId);
+    if (found == inFlight.end()) return;
+    found->second.erase(ticket);
+    if (!found->second.empty()) return;
+    inFlight.erase(found);
+    dropsInFlight.erase(userId);
+}
+
+PendingUpdates::Batch PendingUpdates::WithoutLaterDrops(const std::string& userId, const Batch& batch,
+                                                        std::uint64_t ticket) const {
+    auto drops = dropsInFlight.find(userId);
+    if (drops == dropsInFlight.end()) return batch;
+    Batch kept;
+    for (const auto& [text, value] : batch) {
+        const std::optional<Path> path = Path::TryParse(text);
+        if (!path) continue;
+        json remaining = value;
+        bool dropped = false;
+        for (const auto& [when, prefix] : drops->second) {
+            if (when < ticket) continue;
+            if (prefix.IsAncestorOrSelfOf(*path)) {
+                dropped = true;
+                break;
+            }
+            // The batch writes a node that holds the dropped branch: it goes back without it.
+            if (path->IsAncestorOrSelfOf(prefix)) EraseInside(remaining, prefix.keys(), path->size());
+        }
+        if (!dropped) kept.emplace(text, std::move(remaining));
+    }
+    return kept;
+}
+
 std::size_t PendingUpdates::DropUnder(const std::string& userId, std::string_view path) {
-    auto found = queues.find(userId);
-    if (found == queues.end()) return 0;
     const std::optional<Path> prefix = Path::TryParse(path);
     if (!prefix) return 0;
+    if (inFlight.contains(userId)) dropsInFlight[userId].emplace_back(++sequence, *prefix);
+    auto found = queues.find(userId);
+    if (found == queues.end()) return 0;
     std::size_t dropped = 0;
     Queue& queue = found->second;
     for (auto it = queue.lower_bound(*prefix); it != queue.end() && prefix->IsAncestorOrSelfOf(it->first);) {

@@ -148,6 +148,30 @@ TEST_F(DatabaseServiceTest, TheImmediateFlushRequeuesOnFailureAndAFailedImmediat
     EXPECT_EQ(service.lastSaveTime(), 0.0f);  // only the waiting flush moves it
 }
 
+TEST_F(DatabaseServiceTest, AFlushThatFailsAfterItsBranchWasRewrittenComesBackWithoutIt) {
+    // Both flush paths: the waiting one and the immediate one.
+    for (const bool immediate : {false, true}) {
+        SCOPED_TRACE(immediate ? "immediate flush" : "waiting flush");
+        service.UpdateData(userId, "resources/gold", 100, false);
+        service.UpdateData(userId, "heroes/2/isLocked", true, false);
+        FailNextWrite("the disk is full", DatabaseErrorCode::StorageFailure);
+        engine::Task<void> flush;
+        if (immediate) {
+            service.SavePendingUpdatesImmediate(userId);
+        } else {
+            flush = service.SavePendingUpdates(userId);
+        }
+        // A hero is removed while the batch is on its way: the heroes branch is written whole.
+        service.DiscardPendingUpdates(userId, "heroes");
+        Step(3);
+        EXPECT_EQ(*service.pendingUpdates().Find(userId, "resources/gold"), 100);
+        EXPECT_EQ(service.pendingUpdates().Count(userId), 1u);
+        service.SavePendingUpdatesImmediate(userId);
+        Step(3);
+        EXPECT_TRUE(Stored("heroes").is_null());
+    }
+}
+
 TEST_F(DatabaseServiceTest, AWriteForABadUserIdNeverReachesTheUsersRoot) {
     const std::string bad[] = {"", "a.b", "x#1", userId + "/resources", "../" + userId};
     const json before = backend.Peek("users");

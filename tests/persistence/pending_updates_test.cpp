@@ -139,5 +139,24 @@ TEST(PendingUpdates, ARequeuedBatchGivesWayToNewerValues) {
     EXPECT_EQ(queue.Take("u1"), expected);
 }
 
+TEST(PendingUpdates, WhatIsDroppedWhileABatchIsOnItsWayStaysDropped) {
+    PendingUpdates queue;
+    ASSERT_EQ(queue.Put("u1", "resources/gold", 5), std::nullopt);
+    ASSERT_EQ(queue.Put("u1", "heroes/1/isLocked", true), std::nullopt);
+    ASSERT_EQ(queue.Put("u1", "inventory", json{{"7", {{"itemId", 3}}}, {"8", {{"itemId", 4}}}}), std::nullopt);
+    const PendingUpdates::Sending early = queue.TakeToSend("u1");
+
+    EXPECT_EQ(queue.DropUnder("u1", "heroes"), 0u);
+    EXPECT_EQ(queue.DropUnder("u1", "inventory/8"), 0u);
+    // A batch taken after the drops is not cut by them.
+    ASSERT_EQ(queue.Put("u1", "heroes/0/level", 2), std::nullopt);
+    const PendingUpdates::Sending late = queue.TakeToSend("u1");
+    queue.Requeue("u1", late);
+    queue.Requeue("u1", early);
+    const PendingUpdates::Batch expected = {
+        {"heroes/0/level", 2}, {"inventory", {{"7", {{"itemId", 3}}}}}, {"resources/gold", 5}};
+    EXPECT_EQ(queue.Take("u1"), expected);
+}
+
 }  // namespace
 }  // namespace game
