@@ -17,6 +17,7 @@
 #include "persistence/resource_manager.h"
 #include "persistence/server_time_manager.h"
 #include "persistence/sign_in_service.h"
+#include "persistence/user_data_writer.h"
 
 namespace game {
 
@@ -212,6 +213,7 @@ void DataManager::SetUserData(std::shared_ptr<UserData> record) {
         isInitialized = InitializeSubManagersAndEvents();
     }
     currentUserData = std::move(record);
+    if (currentUserData && currentUserData->heroesRenumbered) RewriteRenumberedRoster(*currentUserData);
     DistributeUserData();
     // A copy: a handler may replace the record.
     const std::shared_ptr<UserData> loaded = currentUserData;
@@ -224,6 +226,23 @@ void DataManager::DistributeUserData() {
     for (const SubManagerSlot slot : kDistributeOrder) {
         if (HubSubManager* manager = SubManager(slot)) manager->ReceiveUserData(record);
     }
+}
+
+void DataManager::RewriteRenumberedRoster(UserData& record) {
+    if (!databaseService || userId.empty()) return;
+    record.heroesRenumbered = false;
+    nlohmann::json heroes = nlohmann::json::array();
+    for (const std::shared_ptr<HeroData>& hero : record.heroes) heroes.push_back(UserDataWriter::HeroNode(*hero));
+    game::DatabaseService::UpdateMap updates = {{std::string(DatabaseKeys::Heroes), std::move(heroes)},
+                                                {std::string(DatabaseKeys::LastUsedHeroIndex), record.lastUsedHeroIndex}};
+    if (record.inventory) {
+        updates[JoinPath({DatabaseKeys::Inventory, DatabaseKeys::Items})] = UserDataWriter::ItemsNode(record.inventory->items);
+    }
+    databaseService->DiscardPendingUpdates(userId, DatabaseKeys::Heroes);
+    databaseService->UpdateMultipleData(userId, updates, true);
+    engine::Log::Info("the stored heroes of user {} were not numbered from 0 without gaps; the roster of {} is written again in order",
+                      userId,
+                      record.heroes.size());
 }
 
 void DataManager::ClearData() {

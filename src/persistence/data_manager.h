@@ -207,6 +207,8 @@ private:
     void SubscribeEvents();
     void UnsubscribeEvents();
     void DistributeUserData();
+    // Writes the roster again when the record renumbered it, before any write by hero index.
+    void RewriteRenumberedRoster(UserData& record);
     void OnLoginComplete(const LoginResult& result);
     void HandleServerTimeReady();
     void HandleServerTimeUpdated(DateTime time);

@@ -127,6 +127,9 @@ struct UserData {
     std::shared_ptr<InventoryData> inventory;
     std::shared_ptr<UserPartyInfo> party;
     std::shared_ptr<ShopData> shop;
+    // Not stored: the heroes were read from keys other than 0..n-1, so the hero branch and the
+    // indexes into it (current hero, equipped items) are to be written again in this numbering.
+    bool heroesRenumbered = false;
 };
 
 }  // namespace game

@@ -2,6 +2,8 @@
 #include "persistence/user_data_parser.h"
 
 #include <exception>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/log.h"
@@ -92,6 +94,24 @@ void ReadInventory(const Snapshot& node, UserData& record) {
     record.inventory = std::move(inventory);
 }
 
+// The stored indexes into the roster named hero keys: they now name positions. An index whose
+// hero could not be read falls back to the first hero, or takes the item off.
+void FollowRenumbering(const std::map<std::int32_t, std::int32_t>& positionOfKey, UserData& record) {
+    const auto current = positionOfKey.find(record.lastUsedHeroIndex);
+    record.lastUsedHeroIndex = current == positionOfKey.end() ? 0 : current->second;
+    if (!record.inventory) return;
+    for (ItemInstanceData& item : record.inventory->items) {
+        if (item.equippedHeroIndex < 0) continue;
+        const auto wearer = positionOfKey.find(item.equippedHeroIndex);
+        if (wearer != positionOfKey.end()) {
+            item.equippedHeroIndex = wearer->second;
+        } else {
+            item.equippedHeroIndex = -1;
+            item.equippedSlot.clear();
+        }
+    }
+}
+
 void ReadShop(const Snapshot& node, UserData& record) {
     auto shop = std::make_shared<ShopData>();
     for (const Snapshot& entry : node.Child(Path(K::Shop, K::GeneralShopCooldowns)).Children()) {
@@ -137,12 +157,20 @@ std::shared_ptr<UserData> Parse(const Snapshot& node) {
         record->field = std::move(field);
     }
     // A hero's index is its position among the readable heroes, not the number in its key.
+    std::map<std::int32_t, std::int32_t> positionOfKey;
     for (const Snapshot& hero : node.Child(K::Heroes).Children()) {
-        if (std::shared_ptr<HeroData> data = UserDataParser::ParseHeroData(hero)) record->heroes.push_back(std::move(data));
+        std::shared_ptr<HeroData> data = UserDataParser::ParseHeroData(hero);
+        const std::optional<std::int32_t> key = V::ParseInt(hero.Key());
+        const auto position = static_cast<std::int32_t>(record->heroes.size());
+        if (!data || key != position) record->heroesRenumbered = true;
+        if (!data) continue;
+        if (key) positionOfKey[*key] = position;
+        record->heroes.push_back(std::move(data));
     }
     record->lastUsedHeroIndex = UserDataParser::GetChildInt(node, K::LastUsedHeroIndex, 0);
     record->heroSlotCount = UserDataParser::GetChildInt(node, K::HeroSlotCount, 3);
     if (node.HasChild(K::Inventory)) ReadInventory(node, *record);
+    if (record->heroesRenumbered) FollowRenumbering(positionOfKey, *record);
     if (node.HasChild(K::Party)) {
         auto party = std::make_shared<UserPartyInfo>();
         party->currentPartyLeader = UserDataParser::GetChildString(node, Path(K::Party, K::CurrentPartyLeader), "");

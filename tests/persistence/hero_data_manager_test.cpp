@@ -164,6 +164,25 @@ TEST_F(HeroRosterTest, QueuedWritesOfShiftedHeroesNeitherRecreateNorMisplaceThem
     EXPECT_EQ(reloaded->lastUsedHeroIndex, 0);
 }
 
+TEST_F(HeroRosterTest, ARosterStoredWithAGapIsWrittenAgainInOrderSoWritesByIndexFindTheirHero) {
+    json node = PlayerNode({}, 0, 4, {ItemJson(103, 0, 3, "Ring")});
+    node["heroes"] = {{"0", HeroJson(1)}, {"3", HeroJson(2, 4)}};
+    node["lastUsedHeroIndex"] = 3;
+    Load(node);
+    Step(2);
+    EXPECT_TRUE(Stored("heroes/3").is_null());
+    EXPECT_EQ(Stored("heroes/1/enhanceLevel"), 4);
+    EXPECT_EQ(Stored("lastUsedHeroIndex"), 1);
+    EXPECT_EQ(Stored("inventory/items/0/equippedHeroIndex"), 1);
+
+    Roster().SetHeroLocked(1, true);
+    Hub().SaveGameData();
+    Step(2);
+    EXPECT_EQ(Stored("heroes/1/isLocked"), true);
+    EXPECT_TRUE(Stored("heroes/3").is_null()) << "the write by index found the hero at its position";
+    EXPECT_EQ(Reloaded()->heroesRenumbered, false);
+}
+
 TEST_F(HeroRosterTest, RemovingTheLastIndexMakesTheNewLastHeroCurrentBeforeTheRemovalIsAnnounced) {
     Load(PlayerNode({HeroJson(1), HeroJson(2), HeroJson(3)}, 2));
     std::vector<std::string> events;

@@ -145,13 +145,34 @@ TEST(UserDataParser, AbsentMistypedAndPartialNodesTakeTheirDefaults) {
              EXPECT_EQ(r.heroSlotCount, 3);
              EXPECT_EQ(r.lastUsedHeroIndex, 2);
          }},
-        {"heroes with a gap keep their order, not their numbers",
-         R"({"heroes": {"10": {"heroUniqueId": 30}, "0": {"heroUniqueId": 10}, "2": {"heroUniqueId": 20}}})",
+        {"heroes with a gap keep their order, not their numbers, and the indexes into them follow",
+         R"({"heroes": {"10": {"heroUniqueId": 30}, "0": {"heroUniqueId": 10}, "2": {"heroUniqueId": 20}},
+             "lastUsedHeroIndex": 10,
+             "inventory": {"items": [
+               {"itemUniqueId": 1, "equippedHeroIndex": 2, "equippedSlot": "Ring"},
+               {"itemUniqueId": 2, "equippedHeroIndex": 1, "equippedSlot": "Helmet"},
+               {"itemUniqueId": 3}]}})",
          [](const UserData& r) {
              ASSERT_EQ(r.heroes.size(), 3u);
              EXPECT_EQ(r.heroes[0]->heroUniqueId, 10);
              EXPECT_EQ(r.heroes[1]->heroUniqueId, 20);
              EXPECT_EQ(r.heroes[2]->heroUniqueId, 30);
+             EXPECT_TRUE(r.heroesRenumbered);
+             EXPECT_EQ(r.lastUsedHeroIndex, 2);
+             ASSERT_EQ(r.inventory->items.size(), 3u);
+             EXPECT_EQ(r.inventory->items[0].equippedHeroIndex, 1);
+             EXPECT_EQ(r.inventory->items[0].equippedSlot, "Ring");
+             // Key 1 held no hero: what it wore comes off.
+             EXPECT_EQ(r.inventory->items[1].equippedHeroIndex, -1);
+             EXPECT_EQ(r.inventory->items[1].equippedSlot, "");
+             EXPECT_EQ(r.inventory->items[2].equippedHeroIndex, -1);
+         }},
+        {"heroes numbered from 0 are not renumbered",
+         R"({"heroes": [{"heroUniqueId": 10}, {"heroUniqueId": 20}], "lastUsedHeroIndex": 1})",
+         [](const UserData& r) {
+             ASSERT_EQ(r.heroes.size(), 2u);
+             EXPECT_FALSE(r.heroesRenumbered);
+             EXPECT_EQ(r.lastUsedHeroIndex, 1);
          }},
         {"items without a valid id are dropped",
          R"({"inventory": {"items": [
