@@ -389,7 +389,11 @@ void IntroManager::OnBackPressed() {
 
 void IntroManager::EnterGame() {
     SetState(IntroState::Ready);
-    if (LevelLoader* loader = LevelLoader::instance()) loader->LoadLevel(kFieldSceneIndex);
+    LevelLoader* loader = LevelLoader::instance();
+    if (loader == nullptr) return;
+    // A field that cannot be loaded leaves this scene up: end in the quit notice, not in a wait.
+    fieldLoadFailed = loader->loadFailed.Subscribe([this](int) { Fail(texts::Show(texts::NoticeStartingFailed), true); });
+    loader->LoadLevel(kFieldSceneIndex);
 }
 
 }  // namespace game

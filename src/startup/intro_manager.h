@@ -193,6 +193,7 @@ private:
     engine::Subscription loginError;
     engine::Subscription userDataLoaded;
     engine::Subscription dataError;
+    engine::Subscription fieldLoadFailed;
 };
 
 }  // namespace game

@@ -56,6 +56,7 @@ engine::Routine LevelLoader::SceneLoadRoutine(int idx) {
         // Nothing replaces this scene: take the page down again rather than leave it up for good.
         if (engine::GameObject* page = loadingPage.Get()) page->SetActive(false);
         if (engine::GameObject* blocker = blockerCanvasForLoading.Get()) blocker->SetActive(false);
+        loadFailed.Raise(idx);
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/component.h"
+#include "engine/event.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
 #include "engine/ui/image.h"
@@ -25,6 +26,9 @@ public:
 
     // Loads the scene of build index `idx` behind the loading page.
     void LoadLevel(int idx);
+    // Raised with the build index when a load fails (the page is down again and this scene
+    // stays), so whoever asked for the load can tell the player.
+    engine::Event<int> loadFailed;
 
 private:
     engine::Routine SceneLoadRoutine(int idx);

@@ -19,6 +19,7 @@
 #include "platform/database/database_client.h"
 #include "platform/localization.h"
 #include "startup/application.h"
+#include "startup/level_loader.h"
 #include "startup/login_manager.h"
 #include "startup/player_data.h"
 #include "startup/scene_indices.h"
@@ -143,6 +144,19 @@ TEST_F(IntroTest, AReturningPlayerSkipsTheLoginPanelAndTheNickname) {
     EXPECT_EQ(Hub().Nickname(), "Alice1");
     EXPECT_EQ(Hub().CurrentLoginProvider(), game::LoginProvider::Google);
     EXPECT_EQ(game.Peek("users/" + userId + "/account/loginProvider"), "google");
+}
+
+TEST_F(IntroTest, AFieldThatCannotBeLoadedEndsInTheQuitNotice) {
+    Start();
+    SignInWithGoogle();
+    Await(IntroState::WaitingForNickname);
+    ChooseNickname("Alice1");
+    Await(IntroState::Ready);
+    // The scene change has not happened yet; the loader reports that it never will.
+    game::LevelLoader::instance()->loadFailed.Raise(game::kFieldSceneIndex);
+    EXPECT_EQ(State(), IntroState::Error);
+    EXPECT_EQ(shown, std::vector<std::string>{texts::Show(texts::NoticeStartingFailed)});
+    EXPECT_EQ(UiDriver::VisibleText(IntroPaths::NoticeText), shown.at(0));
 }
 
 TEST_F(IntroTest, AKeptSignInGivesTheHubTheProviderItWasMadeWith) {

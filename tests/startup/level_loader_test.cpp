@@ -52,10 +52,13 @@ TEST_F(LevelLoaderTest, ThePageShowsTheProgressUntilTheNewSceneReplacesIt) {
 
 TEST_F(LevelLoaderTest, APageWithoutACircleStillLoadsAndAnUnknownSceneTakesThePageDown) {
     game::LevelLoader* loader = game::LevelLoader::instance();
+    std::vector<int> failures;
+    engine::Subscription failed = loader->loadFailed.Subscribe([&failures](int idx) { failures.push_back(idx); });
     loader->LoadLevel(7);
     world.RunFrames(2, 0.02f);
     EXPECT_FALSE(UiDriver::IsShown("LoadingCanvas/LoadingPage"));
     EXPECT_FALSE(UiDriver::IsShown("LoadingCanvas/LoadingBlocker"));
+    EXPECT_EQ(failures, std::vector<int>{7});
 
     engine::Destroy(loader->loadingCircle.Get());
     world.Step(0.02f);
