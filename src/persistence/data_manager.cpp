@@ -231,18 +231,15 @@ void DataManager::DistributeUserData() {
 void DataManager::RewriteRenumberedRoster(UserData& record) {
     if (!databaseService || userId.empty()) return;
     record.heroesRenumbered = false;
-    nlohmann::json heroes = nlohmann::json::array();
-    for (const std::shared_ptr<HeroData>& hero : record.heroes) heroes.push_back(UserDataWriter::HeroNode(*hero));
-    game::DatabaseService::UpdateMap updates = {{std::string(DatabaseKeys::Heroes), std::move(heroes)},
+    game::DatabaseService::UpdateMap updates = {{std::string(DatabaseKeys::Heroes), UserDataWriter::HeroesNode(record.heroes)},
                                                 {std::string(DatabaseKeys::LastUsedHeroIndex), record.lastUsedHeroIndex}};
     if (record.inventory) {
         updates[JoinPath({DatabaseKeys::Inventory, DatabaseKeys::Items})] = UserDataWriter::ItemsNode(record.inventory->items);
     }
     databaseService->DiscardPendingUpdates(userId, DatabaseKeys::Heroes);
     databaseService->UpdateMultipleData(userId, updates, true);
-    engine::Log::Info("the stored heroes of user {} were not numbered from 0 without gaps; the roster of {} is written again in order",
-                      userId,
-                      record.heroes.size());
+    engine::Log::Info("the stored heroes of user {} were not numbered from 0 without gaps; all {} are written again in order",
+                      userId, record.heroes.size());
 }
 
 void DataManager::ClearData() {

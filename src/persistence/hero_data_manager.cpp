@@ -92,9 +92,7 @@ void HeroDataManager::SaveHeroAt(int index, const HeroData& hero) {
 
 void HeroDataManager::SaveAllHeroes() {
     if (!record) return;
-    json heroes = json::array();
-    for (const HeroPtr& hero : record->heroes) heroes.push_back(UserDataWriter::HeroNode(*hero));
-    WriteNow({{std::string(K::Heroes), std::move(heroes)}});
+    WriteNow({{std::string(K::Heroes), UserDataWriter::HeroesNode(record->heroes)}});
 }
 
 void HeroDataManager::WriteEnhancement(int index, const HeroData& hero, bool sealed) const {

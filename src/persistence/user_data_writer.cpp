@@ -26,6 +26,12 @@ json UserDataWriter::EquipmentsNode(const std::map<std::string, EquipmentData>& 
     return node;
 }
 
+json UserDataWriter::HeroesNode(const std::vector<std::shared_ptr<HeroData>>& heroes) {
+    json list = json::array();
+    for (const std::shared_ptr<HeroData>& hero : heroes) list.push_back(HeroNode(*hero));
+    return list;
+}
+
 json UserDataWriter::HeroNode(const HeroData& hero) {
     json node = json::object();
     node[K::HeroUniqueId] = hero.heroUniqueId;

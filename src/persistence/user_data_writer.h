@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ namespace game {
 class UserDataWriter {
 public:
     [[nodiscard]] static nlohmann::json HeroNode(const HeroData& hero);
+    // The roster as the list the heroes branch holds, written whole.
+    [[nodiscard]] static nlohmann::json HeroesNode(const std::vector<std::shared_ptr<HeroData>>& heroes);
     [[nodiscard]] static nlohmann::json ItemNode(const ItemInstanceData& item);
     [[nodiscard]] static nlohmann::json EquipmentNode(const EquipmentData& equipment);
     // Slot name -> equipment entry.
