@@ -11,6 +11,7 @@ namespace app {
 Backend::Backend(const engine::UtcClock& clock) : Backend(clock, {}) {
     database_ = std::make_unique<platform::database::DatabaseServer>(clock);
     auth_ = std::make_unique<platform::AuthServer>(clock);
+    chat_ = std::make_unique<platform::chat::ChatServer>(*auth_);
     accounts_ = std::make_shared<platform::LocalAccountStore>();
 }
 
@@ -33,6 +34,7 @@ std::unique_ptr<Backend> Backend::Open(const engine::UtcClock& clock, const std:
     }
     backend->auth_ = platform::AuthServer::Open(clock, dataDirectory / platform::AuthServer::kStateFileName, {}, &error);
     if (!backend->auth_) throw BackendError(error);
+    backend->chat_ = std::make_unique<platform::chat::ChatServer>(*backend->auth_);
     std::unique_ptr<platform::LocalAccountStore> accounts =
         platform::LocalAccountStore::Open(dataDirectory / platform::LocalAccountStore::kFileName, &error);
     if (!accounts) throw BackendError(error);

@@ -1,6 +1,7 @@
 // What one process hosts for the game clients it runs: the backend clock that every server half
-// reads, the database server, the authentication server and this desktop user's local accounts.
-// Kept in the data directory, or all in memory for tests.
+// reads, the database server, the authentication server, the chat server and this desktop
+// user's local accounts. Kept in the data directory, or all in memory for tests; the chat
+// server's channels always live in memory.
 #pragma once
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "engine/clock.h"
 #include "platform/auth/auth_server.h"
 #include "platform/auth/local_account_store.h"
+#include "platform/chat/chat_server.h"
 #include "platform/database/database_server.h"
 
 namespace app {
@@ -35,6 +37,7 @@ public:
     [[nodiscard]] const engine::UtcClock& clock() const { return clock_; }
     [[nodiscard]] platform::database::DatabaseServer& database() { return *database_; }
     [[nodiscard]] platform::AuthServer& auth() { return *auth_; }
+    [[nodiscard]] platform::chat::ChatServer& chat() { return *chat_; }
     [[nodiscard]] const std::shared_ptr<platform::LocalAccountStore>& accounts() const { return accounts_; }
     // Empty for a backend in memory.
     [[nodiscard]] const std::filesystem::path& dataDirectory() const { return dataDirectory_; }
@@ -46,6 +49,7 @@ private:
     std::filesystem::path dataDirectory_;
     std::unique_ptr<platform::database::DatabaseServer> database_;
     std::unique_ptr<platform::AuthServer> auth_;
+    std::unique_ptr<platform::chat::ChatServer> chat_;  // after auth_, which it verifies tokens with
     std::shared_ptr<platform::LocalAccountStore> accounts_;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/auth/auth_client.h"
 #include "platform/auth/database_identity.h"
 #include "platform/auth/device_account_sign_in_client.h"
+#include "platform/chat/chat_link.h"
 #include "platform/database/database_client.h"
 #include "platform/device.h"
 #include "platform/network_monitor.h"
@@ -70,6 +71,7 @@ std::unique_ptr<engine::World> MakeClient(Backend& backend, const ClientOptions&
 
     auto& database = world->registry().Emplace<platform::database::DatabaseClient>(*world, backend.database());
     platform::UseSignedInIdentity(database, *world);
+    platform::chat::ChatLink::Install(*world, backend.chat());
     platform::NetworkMonitor::Current().SetOffline(options.offline);
 
     std::shared_ptr<const game::GameContent> content = options.content;

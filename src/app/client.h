@@ -1,6 +1,6 @@
 // Makes one game client: a world wired to the process's backend, with its preferences, device,
-// sign-in, database client and network monitor, and the game's scenes, as the program runs it.
-// Tests make several side by side on one backend.
+// sign-in, database client, chat link and network monitor, and the game's scenes, as the program
+// runs it. Tests make several side by side on one backend.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // A backend for tests of game code against the hosted services: one manual backend clock, a
-// database server and an authentication server in memory, and client worlds on them. Each world
-// gets a database client that signs its requests as the world's signed-in user and an
-// authentication client that starts signed out.
+// database server, an authentication server and a chat server in memory, and client worlds on
+// them. Each world gets a database client that signs its requests as the world's signed-in
+// user, an authentication client that starts signed out, and a link to the chat server.
 //
 // Declare the Backend before the worlds it makes (it must outlive them). One world may advance
 // the clock itself; several worlds stepped together leave it to StepRound.
@@ -20,6 +20,8 @@
 #include "platform/auth/auth_client.h"
 #include "platform/auth/auth_server.h"
 #include "platform/auth/database_identity.h"
+#include "platform/chat/chat_link.h"
+#include "platform/chat/chat_server.h"
 #include "platform/database/database_client.h"
 #include "platform/database/database_server.h"
 #include "platform/database/path.h"
@@ -31,6 +33,7 @@ public:
     engine::ManualUtcClock clock;
     platform::database::DatabaseServer database{clock};
     platform::AuthServer auth{clock};
+    platform::chat::ChatServer chat{auth};
 
     // A client world. `ownsClock`: each of its steps advances the backend clock (one world
     // alone); false for worlds stepped together by StepRound.
@@ -44,6 +47,7 @@ public:
         auto& db = world->registry().Emplace<platform::database::DatabaseClient>(*world, database);
         platform::AuthClient::Install(*world, auth);
         platform::UseSignedInIdentity(db, *world);
+        platform::chat::ChatLink::Install(*world, chat);
         return world;
     }
 
