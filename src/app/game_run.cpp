@@ -11,6 +11,7 @@
 #include "app/client.h"
 #include "app/headless_player.h"
 #include "engine/clock.h"
+#include "engine/service.h"
 #include "platform/auth/account_chooser.h"
 #include "platform/auth/auth_client.h"
 #include "platform/auth/local_account_store.h"
@@ -25,7 +26,7 @@ constexpr int kQuitPumpFrames = 600;
 
 void QuitCleanly(engine::World& world, float step) {
     world.SimulateQuit();
-    platform::database::DatabaseClient* database = platform::database::DatabaseClient::Find(world);
+    platform::database::DatabaseClient* database = engine::Service<platform::database::DatabaseClient>::Find(world);
     for (int i = 0; i < kQuitPumpFrames && database != nullptr && database->OutstandingRequests() > 0; ++i) {
         world.Step(step);
     }
@@ -35,7 +36,7 @@ void QuitCleanly(engine::World& world, float step) {
 // --account names who plays, so that sign-in ends first.
 void ForgetKeptSignInOfAnotherAccount(engine::World& world, const std::string& account, std::ostream& out) {
     engine::WorldScope scope(world);
-    platform::AuthClient* auth = platform::AuthClient::Find();
+    platform::AuthClient* auth = engine::Service<platform::AuthClient>::Find();
     if (auth == nullptr || !auth->CurrentUser()) return;
     const std::string wanted = platform::NormalizeAccountName(account);
     const std::string kept = auth->CurrentUser()->email;

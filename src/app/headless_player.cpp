@@ -8,9 +8,9 @@
 #include <ostream>
 
 #include "engine/scene_manager.h"
-#include "engine/single_instance.h"
-#include "engine/ui/input_field.h"
+#include "engine/service.h"
 #include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/ui_driver.h"
 #include "persistence/user_data_hub.h"
 #include "startup/application.h"
@@ -52,7 +52,7 @@ void HeadlessPlayer::Stop(int code, const std::string& line) {
 void HeadlessPlayer::Act() {
     if (stopped || onField) return;
     engine::WorldScope scope(world);
-    game::IntroManager* intro = engine::SingleInstance<game::IntroManager>::Get();
+    game::IntroManager* intro = engine::Service<game::IntroManager>::Find();
     if (intro == nullptr) return;
     const IntroState state = intro->CurrentState();
     // The other-device prompt leaves the state as it is: it is watched for itself.
@@ -101,7 +101,7 @@ void HeadlessPlayer::OnEnter(IntroState state, game::IntroManager& intro) {
             EnterNickname(nicknameGiven);
             return;
         case IntroState::Ready: {
-            const game::IUserDataHub* hub = game::IUserDataHub::Current();
+            const game::IUserDataHub* hub = engine::Service<game::IUserDataHub>::Find();
             const std::string nickname = hub != nullptr && !hub->Nickname().empty() ? hub->Nickname() : chosenNickname;
             if (nicknameGiven) {
                 fmt::print(out, "nickname {} registered\n", nickname);

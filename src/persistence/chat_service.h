@@ -1,13 +1,13 @@
 // The chat client as the player's data and the start-up use it: a global announcement of an
 // item, a system line in the chat window, and disconnecting. The chat subsystem's client
-// implements it and registers itself; none while the chat is not set up, and callers then
-// do nothing.
+// implements it and registers itself (engine::Service<IChatManager>::Register); none while the
+// chat is not set up, and callers then do nothing.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "persistence/registered_service.h"
+#include "engine/service.h"
 
 namespace game {
 
@@ -22,9 +22,7 @@ public:
     virtual void DisconnectChat() = 0;
 
     // The registered chat client, or null.
-    [[nodiscard]] static IChatManager* Instance() { return RegisteredService<IChatManager>::Current(); }
-    static void Register(IChatManager& chat) { RegisteredService<IChatManager>::Register(chat); }
-    static void Release(IChatManager& chat) { RegisteredService<IChatManager>::Release(chat); }
+    [[nodiscard]] static IChatManager* Instance() { return engine::Service<IChatManager>::Find(); }
 
 protected:
     ~IChatManager() = default;

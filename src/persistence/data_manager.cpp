@@ -7,7 +7,7 @@
 #include "engine/awaitables.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
-#include "engine/single_instance.h"
+#include "engine/service.h"
 #include "engine/world.h"
 #include "persistence/database_keys.h"
 #include "persistence/database_service.h"
@@ -23,7 +23,7 @@ namespace game {
 
 namespace {
 
-using Hub = engine::SingleInstance<DataManager>;
+using Hub = engine::Service<DataManager>;
 
 // Set when the application quits, so that no hub is looked up during shutdown.
 struct HubShutdown {
@@ -50,21 +50,21 @@ constexpr SubManagerSlot kEnsureOrder[] = {SubManagerSlot::Profile,   SubManager
 DataManager* DataManager::Instance() {
     engine::World* world = engine::World::CurrentOrNull();
     if (world == nullptr) return nullptr;
-    if (DataManager* hub = Hub::Get(*world)) return hub;
+    if (DataManager* hub = Hub::Find(*world)) return hub;
     if (Quitting(*world) || world->isQuitting()) return nullptr;
-    return Hub::GetOrFind();
+    return Hub::FindInScenes();
 }
 
 // --- Life. ---
 
 void DataManager::Awake() {
-    if (!Hub::Claim(*this)) {
+    if (!Hub::Register(*this)) {
         engine::Destroy(gameObject());  // a second hub
         return;
     }
     engine::DontDestroyOnLoad(gameObject());
     Quitting(world()) = false;
-    IUserDataHub::Register(*this);
+    engine::Service<IUserDataHub>::Register(*this);
 }
 
 void DataManager::Start() {
@@ -89,12 +89,12 @@ void DataManager::OnApplicationQuit() {
     // roster through the instance, stores the hero too; nothing is looked up after.
     SaveIfLoaded();
     Hub::Release(*this);
-    IUserDataHub::Release(*this);
+    engine::Service<IUserDataHub>::Release(*this);
 }
 
 void DataManager::OnDestroy() {
     Hub::Release(*this);
-    IUserDataHub::Release(*this);
+    engine::Service<IUserDataHub>::Release(*this);
     UnsubscribeEvents();
     SaveIfLoaded();
 }
@@ -110,7 +110,7 @@ void DataManager::SaveIfLoaded() {
 engine::Routine DataManager::InitializeWhenLoginReadyRoutine() {
     isInitializing = true;
     for (;;) {
-        const ISignInService* signIn = ISignInService::Of(world());
+        const ISignInService* signIn = ISignInService::Instance(world());
         if (signIn != nullptr && signIn->IsReady()) break;
         co_await engine::WaitSeconds(kLoginReadyPollSeconds);
     }

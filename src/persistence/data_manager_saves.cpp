@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/log.h"
+#include "engine/service.h"
 #include "persistence/data_manager.h"
 #include "persistence/database_keys.h"
 #include "persistence/database_service.h"
@@ -54,7 +55,7 @@ json FieldHeroUpdate(const FieldHeroData& record) {
 }  // namespace
 
 void DataManager::SaveGameData() {
-    const ISignInService* signIn = ISignInService::Of(world());
+    const ISignInService* signIn = ISignInService::Instance(world());
     if (!currentUserData || !databaseService || signIn == nullptr || !signIn->IsLoggedIn()) return;
     game::DatabaseService& service = *databaseService;
 
@@ -91,7 +92,7 @@ engine::Task<void> DataManager::SaveFieldHeroData() {
     const IHeroRoster* roster = HeroRoster();
     const std::shared_ptr<HeroData> hero = roster ? roster->CurrentHero() : nullptr;
     if (!currentUserData || nickname.empty() || !hero) co_return;
-    const auto* auth = world().registry().Find<platform::AuthClient>();
+    const auto* auth = engine::Service<platform::AuthClient>::Find(world());
     if (auth == nullptr || !auth->CurrentUser()) {
         engine::Log::Error("the field-hero record of {} is not published: nobody is signed in", nickname);
         co_return;
@@ -101,7 +102,7 @@ engine::Task<void> DataManager::SaveFieldHeroData() {
         engine::Log::Error("the field-hero record of \"{}\" is not published: the nickname {}", nickname, *problem);
         co_return;
     }
-    auto* client = platform::database::DatabaseClient::Find(world());
+    auto* client = engine::Service<platform::database::DatabaseClient>::Find(world());
     if (client == nullptr) {
         engine::Log::Error("the field-hero record of {} is not published: no database client", nickname);
         co_return;

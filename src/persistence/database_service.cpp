@@ -6,7 +6,7 @@
 
 #include "engine/awaitables.h"
 #include "engine/log.h"
-#include "engine/single_instance.h"
+#include "engine/service.h"
 #include "engine/text.h"
 #include "engine/world.h"
 #include "persistence/acquisition_log.h"
@@ -52,7 +52,7 @@ std::optional<std::string> NotAKey(std::string_view what, const std::string& tex
 }  // namespace
 
 void DatabaseService::Initialize() {
-    auto* client = platform::database::DatabaseClient::Find(world());
+    auto* client = engine::Service<platform::database::DatabaseClient>::Find(world());
     if (client == nullptr) {
         engine::Log::Error("the database service has no database client in world {}", world().name());
         WatchSignIn();
@@ -75,7 +75,7 @@ void DatabaseService::Initialize() {
 
 void DatabaseService::WatchSignIn() {
     if (signInWatch.Active()) return;
-    if (auto* auth = world().registry().Find<platform::AuthClient>()) {
+    if (auto* auth = engine::Service<platform::AuthClient>::Find(world())) {
         signInWatch = auth->StateChanged().Subscribe([this] { OnSignedInUserChanged(); });
     }
 }
@@ -99,7 +99,7 @@ Reference DatabaseService::UserNode(const std::string& userId) const {
 }
 
 std::string DatabaseService::SignedInUserId() const {
-    const auto* auth = world().registry().Find<platform::AuthClient>();
+    const auto* auth = engine::Service<platform::AuthClient>::Find(world());
     return auth ? auth->CurrentUserId() : std::string();
 }
 
@@ -259,7 +259,7 @@ void DatabaseService::ProcessAutoSave(const std::string& userId) {
     const float now = GameTime();
     if (now - lastSaveTime_ <= kAutoSaveInterval) return;
     engine::Task<void> flush = SavePendingUpdates(userId);
-    IUserDataHub* hub = IUserDataHub::Of(world());
+    IUserDataHub* hub = engine::Service<IUserDataHub>::Find(world());
     if (hub == nullptr) return;
     // The check keeps passing while the queue is empty or its flush fails; the record is
     // published once per interval, not every frame.
@@ -280,7 +280,7 @@ void DatabaseService::OnSignedInUserChanged() {
 }
 
 void DatabaseService::RefreshAuthToken() const {
-    auto* auth = world().registry().Find<platform::AuthClient>();
+    auto* auth = engine::Service<platform::AuthClient>::Find(world());
     if (auth == nullptr || !auth->CurrentUser()) return;
     engine::Task<std::string> refresh = auth->TokenAsync(true);
     refresh.ContinueWith([](const engine::Task<std::string>& done) {
@@ -321,11 +321,11 @@ engine::Task<void> DatabaseService::SaveAcquisitionLog(std::string_view root, st
     try {
         // A clock that is not ready yet would date every entry 0001-01-01 09:00:00,000, so
         // that entries of one name overwrite each other: take the device clock then.
-        const ServerTimeManager* clock = engine::SingleInstance<ServerTimeManager>::Get(world());
+        const ServerTimeManager* clock = engine::Service<ServerTimeManager>::Find(world());
         const DateTime kst = clock != nullptr && clock->IsServerTimeReady()
                                  ? clock->CurrentTimeKST()
                                  : DateTime{std::chrono::milliseconds{world().DeviceNowMillis()}} + KstOffset;
-        const IUserDataHub* hub = IUserDataHub::Of(world());
+        const IUserDataHub* hub = engine::Service<IUserDataHub>::Find(world());
         std::string nickname = hub ? hub->Nickname() : std::string();
         std::string userId = hub ? hub->UserId() : std::string();
         json entry = json::object();

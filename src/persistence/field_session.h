@@ -1,12 +1,14 @@
 // The field session as the player's data and the start-up use it: the current field, the
 // saving of the local hero's state and the clearing of the field. The field scene's manager
-// implements it and registers itself; there is none outside the field scene, and every caller
-// treats none as no field (no hero-state save, no field id).
+// implements it and registers itself (engine::Service<IFieldManager>::Register); there is none
+// outside the field scene, and every caller treats none as no field (no hero-state save, no
+// field id).
 #pragma once
 
 #include <cstdint>
 
-#include "persistence/registered_service.h"
+#include "engine/service.h"
+#include "engine/world.h"
 
 namespace game {
 
@@ -24,10 +26,10 @@ public:
     // the loaded scenes (then registered); else null. Never created on demand.
     [[nodiscard]] static IFieldManager* Instance() {
         engine::World* world = engine::World::CurrentOrNull();
-        return world ? RegisteredService<IFieldManager>::GetOrFind(*world) : nullptr;
+        if (world == nullptr) return nullptr;
+        if (IFieldManager* registered = engine::Service<IFieldManager>::Find(*world)) return registered;
+        return world->isQuitting() ? nullptr : engine::Service<IFieldManager>::FindInScenes(*world);
     }
-    static void Register(IFieldManager& manager) { RegisteredService<IFieldManager>::Register(manager); }
-    static void Release(IFieldManager& manager) { RegisteredService<IFieldManager>::Release(manager); }
 
 protected:
     ~IFieldManager() = default;

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
-#include "engine/single_instance.h"
+#include "engine/service.h"
 #include "engine/world.h"
 #include "persistence/data_manager.h"
 #include "persistence/inventory_data_manager.h"
@@ -23,11 +23,11 @@ ItemManager::ItemManager(std::vector<ItemData> items, std::vector<ItemSetData> s
 
 ItemManager* ItemManager::Instance() {
     if (engine::World::CurrentOrNull() == nullptr) return nullptr;
-    return engine::SingleInstance<ItemManager>::GetOrFind();
+    return engine::Service<ItemManager>::FindInScenes();
 }
 
 void ItemManager::Awake() {
-    if (!engine::SingleInstance<ItemManager>::Claim(*this)) {
+    if (!engine::Service<ItemManager>::Register(*this)) {
         engine::Destroy(gameObject());  // a duplicate: the first manager stays in charge
         return;
     }
@@ -41,7 +41,7 @@ void ItemManager::Awake() {
     BuildItemIndexes();
 }
 
-void ItemManager::OnDestroy() { engine::SingleInstance<ItemManager>::Release(*this); }
+void ItemManager::OnDestroy() { engine::Service<ItemManager>::Release(*this); }
 
 // ---- Look-ups ------------------------------------------------------------------------------
 

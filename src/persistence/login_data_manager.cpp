@@ -7,7 +7,7 @@
 
 #include "engine/awaitables.h"
 #include "engine/log.h"
-#include "engine/single_instance.h"
+#include "engine/service.h"
 #include "persistence/data_manager.h"
 #include "persistence/database_keys.h"
 #include "persistence/database_service.h"
@@ -26,7 +26,7 @@ using UpdateMap = DatabaseService::UpdateMap;
 
 // The world's server clock exists and is ready (never creates one).
 bool ClockReady() {
-    const ServerTimeManager* clock = engine::SingleInstance<ServerTimeManager>::Get();
+    const ServerTimeManager* clock = engine::Service<ServerTimeManager>::Find();
     return clock != nullptr && clock->IsServerTimeReady();
 }
 

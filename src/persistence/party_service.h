@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "engine/service.h"
 #include "engine/task.h"
 #include "persistence/hub_sub_manager.h"
-#include "persistence/registered_service.h"
 
 namespace game {
 
@@ -17,7 +17,7 @@ public:
     // Keeps the hub and registers this manager as its world's party manager.
     void Initialize(DataManager& hub) override {
         HubSubManager::Initialize(hub);
-        RegisteredService<IPartyManager>::Register(*this);
+        engine::Service<IPartyManager>::Register(*this);
     }
 
     // Takes the current leader from the hub record's party branch and checks that party still
@@ -31,7 +31,7 @@ public:
     [[nodiscard]] bool IsInParty() const { return !CurrentPartyLeader().empty(); }
 
     // The world's party manager once initialised, else null.
-    [[nodiscard]] static IPartyManager* Instance() { return RegisteredService<IPartyManager>::Current(); }
+    [[nodiscard]] static IPartyManager* Instance() { return engine::Service<IPartyManager>::Find(); }
 
 protected:
     void ReceiveUserData(const std::shared_ptr<UserData>& record) override;

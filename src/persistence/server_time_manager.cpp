@@ -9,7 +9,7 @@
 #include "engine/awaitables.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
-#include "engine/single_instance.h"
+#include "engine/service.h"
 #include "engine/world.h"
 #include "persistence/database_keys.h"
 #include "persistence/database_value.h"
@@ -26,7 +26,7 @@ using platform::database::DatabaseClient;
 using platform::database::Reference;
 using platform::database::ServerValue;
 using platform::database::ValueEvent;
-using Clock = engine::SingleInstance<ServerTimeManager>;
+using Clock = engine::Service<ServerTimeManager>;
 
 // Set when the application quits, so that no clock is created during shutdown.
 struct ServerTimeShutdown {
@@ -42,7 +42,7 @@ void WritePlaceholder(const Reference& node) {
 }
 
 bool HubHasUser() {
-    const IUserDataHub* hub = IUserDataHub::Current();
+    const IUserDataHub* hub = engine::Service<IUserDataHub>::Find();
     return hub != nullptr && !hub->UserId().empty();
 }
 
@@ -51,16 +51,16 @@ bool HubHasUser() {
 ServerTimeManager* ServerTimeManager::Instance() {
     engine::World* world = engine::World::CurrentOrNull();
     if (world == nullptr) return nullptr;
-    if (ServerTimeManager* clock = Clock::Get(*world)) return clock;
+    if (ServerTimeManager* clock = Clock::Find(*world)) return clock;
     if (Quitting(*world) || world->isQuitting()) return nullptr;
-    if (ServerTimeManager* found = Clock::GetOrFind()) return found;
+    if (ServerTimeManager* found = Clock::FindInScenes()) return found;
     engine::GameObject& object = engine::GameObject::Create(kObjectName);
     object.AddComponent<ServerTimeManager>();  // registers itself in Awake
-    return Clock::Get(*world);
+    return Clock::Find(*world);
 }
 
 void ServerTimeManager::Awake() {
-    if (!Clock::Claim(*this)) {
+    if (!Clock::Register(*this)) {
         engine::Destroy(gameObject());  // a second clock
         return;
     }
@@ -76,7 +76,7 @@ void ServerTimeManager::StartStartupRoutine() { startupRoutine = StartRoutine(Se
 
 engine::Routine ServerTimeManager::ServerTimeStartupRoutine() {
     co_await engine::WaitSeconds(kStartDelay);
-    DatabaseClient* client = DatabaseClient::Find(world());
+    DatabaseClient* client = engine::Service<platform::database::DatabaseClient>::Find(world());
     if (client == nullptr) {
         engine::Log::Error("the server clock cannot start: this world has no database client");
         co_return;
@@ -105,14 +105,14 @@ void ServerTimeManager::OnSharedTimeWritten(std::uint64_t startedIn) {
 
 void ServerTimeManager::BindUserNodes() {
     if (userNodesBound) return;
-    const IUserDataHub* hub = IUserDataHub::Current();
+    const IUserDataHub* hub = engine::Service<IUserDataHub>::Find();
     const std::string userId = hub ? hub->UserId() : std::string();
     if (userId.empty()) return;
     if (const auto problem = platform::database::KeyProblem(userId)) {
         engine::Log::Error("the server clock does not bind to the user id \"{}\": it {}", userId, *problem);
         return;
     }
-    DatabaseClient* client = DatabaseClient::Find(world());
+    DatabaseClient* client = engine::Service<platform::database::DatabaseClient>::Find(world());
     if (client == nullptr) return;
 
     userNodesBound = true;

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
-#include "engine/single_instance.h"
+#include "engine/service.h"
 #include "persistence/data_manager.h"
 #include "persistence/database_keys.h"
 #include "persistence/database_service.h"
@@ -17,7 +17,7 @@ namespace {
 
 // The world's server clock when it exists and is ready; never creates one.
 const ServerTimeManager* ReadyClock() {
-    const ServerTimeManager* clock = engine::SingleInstance<ServerTimeManager>::Get();
+    const ServerTimeManager* clock = engine::Service<ServerTimeManager>::Find();
     return clock != nullptr && clock->IsServerTimeReady() ? clock : nullptr;
 }
 

@@ -1,6 +1,7 @@
 // The sign-in service as the player's data sees it: whether it is usable and signed in, its
 // sign-out, and the class-wide event of a completed sign-in. The start-up's sign-in service
-// implements it and registers itself with its world; tests use a fake.
+// implements it and registers itself (engine::Service<ISignInService>::Register); tests use a
+// fake.
 #pragma once
 
 #include "engine/class_event.h"
@@ -25,18 +26,14 @@ public:
     // Saves the player's data, clears it and signs out; nothing while not signed in.
     virtual void Logout() = 0;
 
-    // The current world's service: the registered one, else the first found in the loaded
-    // scenes (then registered); null without one.
+    // The current world's (`world`'s) service: the registered one, else, unless the world is
+    // quitting, the first found in the loaded scenes (then registered); null without one.
     [[nodiscard]] static ISignInService* Instance();
-    [[nodiscard]] static ISignInService* Of(engine::World& world);
+    [[nodiscard]] static ISignInService* Instance(engine::World& world);
     // Raised after every successful interactive sign-in. Class-wide: subscribers may attach
     // before the service exists.
     static engine::Listenable<const LoginResult&>& OnLoginComplete() { return LoginCompleteEvent::Get(); }
 
-    // The service registers itself when it becomes its world's instance and releases the
-    // registration when it goes. REQUIRES: `service` is a component of a live world.
-    static void Register(ISignInService& service);
-    static void Release(ISignInService& service);
 
 protected:
     ~ISignInService() = default;

@@ -3,7 +3,7 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
-#include "engine/single_instance.h"
+#include "engine/service.h"
 #include "engine/world.h"
 #include "persistence/data_manager.h"
 #include "persistence/field_session.h"
@@ -15,7 +15,7 @@ namespace game {
 
 namespace {
 
-using Registration = engine::SingleInstance<StatManager>;
+using Registration = engine::Service<StatManager>;
 
 struct StatManagerShutdown {
     bool quitting = false;
@@ -33,13 +33,13 @@ HeroDataManager* Roster() {
 StatManager* StatManager::Instance() {
     engine::World* world = engine::World::CurrentOrNull();
     if (world == nullptr || Quitting(*world) || world->isQuitting()) return nullptr;
-    if (StatManager* found = Registration::GetOrFind()) return found;
+    if (StatManager* found = Registration::FindInScenes()) return found;
     engine::GameObject::Create(kObjectName).AddComponent<StatManager>();  // registers itself in Awake
-    return Registration::Get(*world);
+    return Registration::Find(*world);
 }
 
 void StatManager::Awake() {
-    if (!Registration::Claim(*this)) {
+    if (!Registration::Register(*this)) {
         engine::Destroy(gameObject());  // a duplicate
         return;
     }

@@ -1,6 +1,8 @@
 // What the database layer, the snapshot parser and the server clock need of the user-data hub:
 // the signed-in user id, the nickname, the publishing of the field-hero record and the
-// auto-sell manager. The hub component implements it and registers itself with its world.
+// auto-sell manager. The hub component implements it and registers itself with its world while
+// it is the instance: callers find it with engine::Service<IUserDataHub>::Find (none without a
+// hub, and from the moment the hub has quit or is being destroyed).
 #pragma once
 
 #include <cstdint>
@@ -8,10 +10,6 @@
 #include <vector>
 
 #include "engine/task.h"
-
-namespace engine {
-class World;
-}
 
 namespace game {
 
@@ -35,15 +33,6 @@ public:
     virtual engine::Task<void> SaveFieldHeroData() = 0;
     // The hub's auto-sell manager, or null while it has none.
     [[nodiscard]] virtual IAutoSellDataLoader* AutoSellDataLoader() const = 0;
-
-    // The hub of the current world (of `world`): the registered one while it is not being
-    // destroyed, else the first hub component found in the loaded scenes, else null.
-    [[nodiscard]] static IUserDataHub* Current();
-    [[nodiscard]] static IUserDataHub* Of(engine::World& world);
-    // The hub claims its world's slot when it becomes the instance and releases it when it goes.
-    // REQUIRES: `hub` is a component (an engine::Object) of a live world.
-    static void Register(IUserDataHub& hub);
-    static void Release(IUserDataHub& hub);
 
 protected:
     ~IUserDataHub() = default;

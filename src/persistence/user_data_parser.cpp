@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/service.h"
 #include "persistence/database_keys.h"
 #include "persistence/database_value.h"
 #include "persistence/user_data_hub.h"
@@ -128,7 +129,7 @@ void HandOverAutoSellList(const Snapshot& list) {
         const std::optional<std::string> text = TextOf(entry);
         if (const std::optional<std::int32_t> id = text ? V::ParseInt(*text) : std::nullopt) ids.push_back(*id);
     }
-    IUserDataHub* hub = IUserDataHub::Current();
+    IUserDataHub* hub = engine::Service<IUserDataHub>::Find();
     if (IAutoSellDataLoader* loader = hub ? hub->AutoSellDataLoader() : nullptr) loader->LoadAutoSellData(ids);
 }
 

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "engine/files.h"
+#include "engine/service.h"
 #include "engine/world.h"
 #include "platform/secrets.h"
 
@@ -103,7 +104,7 @@ std::optional<Device> Device::Open(DeviceOptions options, std::string* error) {
 
 Device& Device::Current() {
     engine::World& world = engine::World::Current();
-    if (Device* installed = world.registry().Find<Device>()) return *installed;
+    if (Device* installed = engine::Service<platform::Device>::Find(world)) return *installed;
     // A default desktop reads the world's device clock (the backend clock plus its skew).
     DeviceOptions options;
     options.utcNowMillis = [&world] { return world.DeviceNowMillis(); };

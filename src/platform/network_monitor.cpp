@@ -7,6 +7,5 @@ namespace platform {
 
 NetworkMonitor& NetworkMonitor::Current() { return engine::World::Current().registry().GetOrCreate<NetworkMonitor>(); }
 
-NetworkMonitor* NetworkMonitor::Find() { return engine::World::Current().registry().Find<NetworkMonitor>(); }
 
 }  // namespace platform

@@ -6,10 +6,9 @@ namespace platform {
 
 class NetworkMonitor {
 public:
-    // The monitor of the current world (created on first use, online), or null when none was
-    // created: a world without one has no connectivity watch.
+    // The monitor of the current world, created on first use (online). A world where none was
+    // created has no connectivity watch: engine::Service<NetworkMonitor>::Find() is null there.
     static NetworkMonitor& Current();
-    static NetworkMonitor* Find();
 
     [[nodiscard]] bool IsInternetAvailable() const { return !offline; }
     void SetOffline(bool value) { offline = value; }

@@ -5,7 +5,7 @@
 
 #include "engine/component_readers.h"
 #include "engine/log.h"
-#include "engine/single_instance.h"
+#include "engine/service.h"
 #include "engine/world.h"
 #include "rules/game_content.h"
 #include "rules/hero_rarity_rules.h"
@@ -26,7 +26,7 @@ HeroManager::HeroManager(std::vector<HeroInfo> heroes, std::vector<ClassIconInfo
 
 HeroManager* HeroManager::Instance() {
     if (engine::World::CurrentOrNull() == nullptr) return nullptr;
-    return engine::SingleInstance<HeroManager>::GetOrFind();
+    return engine::Service<HeroManager>::FindInScenes();
 }
 
 void HeroManager::RegisterTemplateReader(engine::World& world) {
@@ -34,7 +34,7 @@ void HeroManager::RegisterTemplateReader(engine::World& world) {
 }
 
 void HeroManager::Awake() {
-    if (!engine::SingleInstance<HeroManager>::Claim(*this)) {
+    if (!engine::Service<HeroManager>::Register(*this)) {
         engine::Destroy(gameObject());  // a duplicate: the first catalogue stays in charge
         return;
     }
@@ -49,7 +49,7 @@ void HeroManager::Awake() {
     InitializeAllRuntimeStats();
 }
 
-void HeroManager::OnDestroy() { engine::SingleInstance<HeroManager>::Release(*this); }
+void HeroManager::OnDestroy() { engine::Service<HeroManager>::Release(*this); }
 
 void HeroManager::BuildHeroLookup() {
     heroIndexById.clear();

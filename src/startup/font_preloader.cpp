@@ -7,7 +7,7 @@
 #include "engine/awaitables.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
-#include "engine/single_instance.h"
+#include "engine/service.h"
 #include "engine/text.h"
 #include "platform/device.h"
 #include "platform/font_asset.h"
@@ -62,10 +62,10 @@ std::string LanguagePreference::CodeForSystemLanguage() {
     }
 }
 
-FontPreloader* FontPreloader::Instance() { return engine::SingleInstance<FontPreloader>::GetOrFind(); }
+FontPreloader* FontPreloader::Instance() { return engine::Service<FontPreloader>::FindInScenes(); }
 
 void FontPreloader::Awake() {
-    if (!engine::SingleInstance<FontPreloader>::Claim(*this)) {
+    if (!engine::Service<FontPreloader>::Register(*this)) {
         duplicate = true;
         engine::Destroy(gameObject());
         return;
@@ -78,7 +78,7 @@ void FontPreloader::Start() {
     StartRoutine(FontStartupRoutine());
 }
 
-void FontPreloader::OnDestroy() { engine::SingleInstance<FontPreloader>::Release(*this); }
+void FontPreloader::OnDestroy() { engine::Service<FontPreloader>::Release(*this); }
 
 engine::Routine FontPreloader::FontStartupRoutine() {
     co_await LocaleSelectionRoutine();

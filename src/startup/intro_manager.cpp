@@ -10,7 +10,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/screen.h"
-#include "engine/single_instance.h"
+#include "engine/service.h"
 #include "engine/time.h"
 #include "startup/application.h"
 #include "startup/level_loader.h"
@@ -37,10 +37,10 @@ std::string_view ToString(IntroState state) {
     return "unknown";
 }
 
-IntroManager* IntroManager::Instance() { return engine::SingleInstance<IntroManager>::GetOrFind(); }
+IntroManager* IntroManager::Instance() { return engine::Service<IntroManager>::FindInScenes(); }
 
 void IntroManager::Awake() {
-    if (!engine::SingleInstance<IntroManager>::Claim(*this)) {
+    if (!engine::Service<IntroManager>::Register(*this)) {
         duplicate = true;
         engine::Destroy(gameObject());
         return;
@@ -58,7 +58,7 @@ void IntroManager::Start() {
 
 void IntroManager::OnDestroy() {
     if (duplicate) return;
-    engine::SingleInstance<IntroManager>::Release(*this);
+    engine::Service<IntroManager>::Release(*this);
     loginComplete.Unsubscribe();
     loginError.Unsubscribe();
     userDataLoaded.Unsubscribe();

@@ -4,7 +4,7 @@
 #include "engine/awaitables.h"
 #include "engine/game_object.h"
 #include "engine/scene_manager.h"
-#include "engine/single_instance.h"
+#include "engine/service.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
@@ -18,7 +18,7 @@ namespace {
 constexpr int kLoadingSortingOrder = 100;
 }
 
-LevelLoader* LevelLoader::instance() { return engine::SingleInstance<LevelLoader>::GetOrFind(); }
+LevelLoader* LevelLoader::instance() { return engine::Service<LevelLoader>::FindInScenes(); }
 
 LevelLoader& LevelLoader::Build() {
     using namespace engine::ui;

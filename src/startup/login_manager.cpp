@@ -7,7 +7,7 @@
 #include "engine/awaitables.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
-#include "engine/single_instance.h"
+#include "engine/service.h"
 #include "engine/text.h"
 #include "platform/analytics.h"
 #include "platform/auth/auth_client.h"
@@ -54,7 +54,7 @@ std::string_view MethodName(LoginProvider provider) {
 LoginManager::LoginManager() = default;
 LoginManager::~LoginManager() = default;
 
-LoginManager* LoginManager::Instance() { return engine::SingleInstance<LoginManager>::GetOrFind(); }
+LoginManager* LoginManager::Instance() { return engine::Service<LoginManager>::FindInScenes(); }
 
 std::string LoginManager::UserId() const { return currentUser ? currentUser->userId : std::string(); }
 
@@ -64,7 +64,7 @@ LoginProvider LoginManager::UserProvider() const {
     return currentUser ? ProviderOf(currentUser->provider) : LoginProvider::Google;
 }
 
-platform::AuthClient* LoginManager::Auth() const { return authReady ? platform::AuthClient::Find() : nullptr; }
+platform::AuthClient* LoginManager::Auth() const { return authReady ? engine::Service<platform::AuthClient>::Find() : nullptr; }
 
 std::string LoginManager::GetLoginErrorMessage(std::string_view key) {
     const LocalizedText* text = texts::FindKeyed(kErrorMessages, key);
@@ -72,13 +72,13 @@ std::string LoginManager::GetLoginErrorMessage(std::string_view key) {
 }
 
 void LoginManager::Awake() {
-    if (!engine::SingleInstance<LoginManager>::Claim(*this)) {
+    if (!engine::Service<LoginManager>::Register(*this)) {
         duplicate = true;
         engine::Destroy(gameObject());
         return;
     }
     engine::DontDestroyOnLoad(gameObject());
-    ISignInService::Register(*this);
+    engine::Service<ISignInService>::Register(*this);
     state = LoginState::Initializing;
     (void)CheckDependenciesAsync(engine::Ref<LoginManager>(this));
 }
@@ -86,13 +86,13 @@ void LoginManager::Awake() {
 void LoginManager::OnDestroy() {
     authStateChanged.Unsubscribe();
     if (duplicate) return;
-    engine::SingleInstance<LoginManager>::Release(*this);
-    ISignInService::Release(*this);
+    engine::Service<LoginManager>::Release(*this);
+    engine::Service<ISignInService>::Release(*this);
 }
 
 engine::Task<void> LoginManager::CheckDependenciesAsync(engine::Ref<LoginManager> self) {
     platform::DependencyStatus status = platform::DependencyStatus::UnavailableMissing;
-    if (platform::AuthClient* auth = platform::AuthClient::Find()) {
+    if (platform::AuthClient* auth = engine::Service<platform::AuthClient>::Find()) {
         try {
             engine::Task<platform::DependencyStatus> check = auth->CheckAndFixDependenciesAsync();
             status = co_await check;

@@ -2,15 +2,15 @@
 #include "startup/notice_manager.h"
 
 #include "engine/game_object.h"
-#include "engine/single_instance.h"
-#include "engine/ui/ui_factory.h"
+#include "engine/service.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_factory.h"
 #include "startup/application.h"
 #include "startup/panel_builder.h"
 
 namespace game {
 
-NoticeManager* NoticeManager::Instance() { return engine::SingleInstance<NoticeManager>::GetOrFind(); }
+NoticeManager* NoticeManager::Instance() { return engine::Service<NoticeManager>::FindInScenes(); }
 
 NoticeManager& NoticeManager::Build(engine::Transform& canvas) {
     engine::ui::RectTransform& root = engine::ui::CreateStretched("Notice", canvas);
@@ -25,7 +25,7 @@ NoticeManager& NoticeManager::Build(engine::Transform& canvas) {
 }
 
 void NoticeManager::Awake() {
-    if (!engine::SingleInstance<NoticeManager>::Claim(*this)) {
+    if (!engine::Service<NoticeManager>::Register(*this)) {
         duplicate = true;
         engine::Destroy(gameObject());
         return;
@@ -38,7 +38,7 @@ void NoticeManager::Awake() {
 
 void NoticeManager::OnDestroy() {
     if (duplicate) return;
-    engine::SingleInstance<NoticeManager>::Release(*this);
+    engine::Service<NoticeManager>::Release(*this);
     if (engine::ui::Button* close = noticeCloseButton.Get()) close->onClick().Clear();
 }
 

@@ -6,7 +6,7 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
-#include "engine/single_instance.h"
+#include "engine/service.h"
 #include "persistence/data_manager.h"
 #include "persistence/database_keys.h"
 #include "persistence/database_service.h"
@@ -22,7 +22,7 @@ namespace {
 
 using Snapshot = platform::database::Snapshot;
 
-ServerTimeManager* ExistingClock() { return engine::SingleInstance<ServerTimeManager>::GetOrFind(); }
+ServerTimeManager* ExistingClock() { return engine::Service<ServerTimeManager>::FindInScenes(); }
 
 std::string TextOf(const Snapshot& snapshot) {
     if (!snapshot.Exists()) return {};

@@ -9,16 +9,16 @@
 #include "engine/awaitables.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
-#include "engine/single_instance.h"
+#include "engine/service.h"
 #include "engine/time.h"
 #include "engine/world.h"
 #include "platform/database/database_client.h"
 #include "platform/device.h"
 #include "platform/network_monitor.h"
+#include "startup/field_services.h"
 #include "startup/intro_manager.h"
 #include "startup/login_manager.h"
 #include "startup/notice_manager.h"
-#include "startup/field_services.h"
 #include "startup/player_data.h"
 #include "startup/startup_texts.h"
 
@@ -89,13 +89,13 @@ std::optional<std::int64_t> ParseKstDateTime(std::string_view text) {
 }
 
 UpdateManager* UpdateManager::Instance() {
-    if (UpdateManager* registered = engine::SingleInstance<UpdateManager>::Get()) return registered;
+    if (UpdateManager* registered = engine::Service<UpdateManager>::Find()) return registered;
     if (Quitting() || engine::World::Current().isQuitting()) return nullptr;
-    return engine::SingleInstance<UpdateManager>::GetOrFind();
+    return engine::Service<UpdateManager>::FindInScenes();
 }
 
 void UpdateManager::Awake() {
-    if (!engine::SingleInstance<UpdateManager>::Claim(*this)) {
+    if (!engine::Service<UpdateManager>::Register(*this)) {
         duplicate = true;
         engine::Destroy(gameObject());
         return;
@@ -115,7 +115,7 @@ void UpdateManager::Start() {
 void UpdateManager::OnDestroy() {
     if (duplicate) return;
     Quitting() = true;
-    engine::SingleInstance<UpdateManager>::Release(*this);
+    engine::Service<UpdateManager>::Release(*this);
     userDataLoaded.Unsubscribe();
     logoutComplete.Unsubscribe();
     versionListener.Remove();
@@ -138,7 +138,7 @@ engine::Routine UpdateManager::StatusListenerStartRoutine() {
 }
 
 void UpdateManager::AttachVersionListener() {
-    db::DatabaseClient* database = db::DatabaseClient::Find(engine::World::Current());
+    db::DatabaseClient* database = engine::Service<db::DatabaseClient>::Find(engine::World::Current());
     if (database == nullptr) {
         engine::Log::Error("the required version cannot be watched: no database client");
         return;
@@ -148,7 +148,7 @@ void UpdateManager::AttachVersionListener() {
 }
 
 void UpdateManager::AttachDeviceBanListener() {
-    db::DatabaseClient* database = db::DatabaseClient::Find(engine::World::Current());
+    db::DatabaseClient* database = engine::Service<db::DatabaseClient>::Find(engine::World::Current());
     if (database == nullptr) {
         engine::Log::Error("the device ban cannot be watched: no database client");
         return;
@@ -210,7 +210,7 @@ void UpdateManager::AttachUserListeners() {
     sessionDeviceListener.Remove();
     const std::string userId = PlayerData::UserId();
     if (userId.empty()) return;
-    db::DatabaseClient* database = db::DatabaseClient::Find(engine::World::Current());
+    db::DatabaseClient* database = engine::Service<db::DatabaseClient>::Find(engine::World::Current());
     if (database == nullptr) {
         engine::Log::Error("the bans and the session cannot be watched: no database client");
         return;
@@ -345,7 +345,7 @@ void UpdateManager::Update() {
 
 void UpdateManager::RunCheck() {
     engine::Ref<UpdateManager> self(this);
-    if (platform::NetworkMonitor* network = platform::NetworkMonitor::Find();
+    if (platform::NetworkMonitor* network = engine::Service<platform::NetworkMonitor>::Find();
         network != nullptr && !network->IsInternetAvailable() && !offlineDetected) {
         offlineDetected = true;
         offlineNoticeOn = true;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/awaitables.h"
-#include "engine/single_instance.h"
+#include "engine/service.h"
 #include "engine/world.h"
 #include "support/lifecycle_recorder.h"
 
@@ -25,7 +25,7 @@ public:
 
 protected:
     void Awake() override {
-        if (!engine::SingleInstance<SceneManagerProbe>::Claim(*this)) {
+        if (!engine::Service<SceneManagerProbe>::Register(*this)) {
             wasDuplicate = true;
             engine::Destroy(gameObject());
         }

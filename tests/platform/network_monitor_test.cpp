@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/service.h"
 #include "engine/world.h"
 
 TEST(NetworkMonitor, OnlineUntilSwitchedOfflinePerWorld) {
@@ -9,10 +10,10 @@ TEST(NetworkMonitor, OnlineUntilSwitchedOfflinePerWorld) {
     engine::World second;
     {
         engine::WorldScope scope(first);
-        EXPECT_EQ(platform::NetworkMonitor::Find(), nullptr);
+        EXPECT_EQ(engine::Service<platform::NetworkMonitor>::Find(), nullptr);
         EXPECT_TRUE(platform::NetworkMonitor::Current().IsInternetAvailable());
         platform::NetworkMonitor::Current().SetOffline(true);
-        EXPECT_FALSE(platform::NetworkMonitor::Find()->IsInternetAvailable());
+        EXPECT_FALSE(engine::Service<platform::NetworkMonitor>::Find()->IsInternetAvailable());
     }
     engine::WorldScope scope(second);
     EXPECT_TRUE(platform::NetworkMonitor::Current().IsInternetAvailable());

@@ -9,20 +9,20 @@
 #include <vector>
 
 #include "engine/game_object.h"
+#include "engine/ui/ui_driver.h"
 #include "engine/ui/ui_factory.h"
-#include "platform/device.h"
-#include "platform/network_monitor.h"
-#include "startup/application.h"
-#include "startup/login_manager.h"
-#include "startup/notice_manager.h"
-#include "startup/startup_texts.h"
 #include "persistence/chat_service.h"
 #include "persistence/date_time.h"
 #include "persistence/field_session.h"
 #include "persistence/server_time_helper.h"
-#include "engine/ui/ui_driver.h"
+#include "platform/device.h"
+#include "platform/network_monitor.h"
+#include "startup/application.h"
 #include "startup/intro_manager.h"
+#include "startup/login_manager.h"
+#include "startup/notice_manager.h"
 #include "startup/player_data.h"
+#include "startup/startup_texts.h"
 #include "support/backend_fixture.h"
 #include "support/game_client.h"
 #include "support/log_capture.h"
@@ -174,8 +174,8 @@ public:
     void ClearField() override { ++cleared; }
 
 protected:
-    void Awake() override { game::IFieldManager::Register(*this); }
-    void OnDestroy() override { game::IFieldManager::Release(*this); }
+    void Awake() override { engine::Service<game::IFieldManager>::Register(*this); }
+    void OnDestroy() override { engine::Service<game::IFieldManager>::Release(*this); }
 };
 
 class CountingChatManager final : public engine::Component, public game::IChatManager {
@@ -186,8 +186,8 @@ public:
     void DisconnectChat() override { ++disconnected; }
 
 protected:
-    void Awake() override { game::IChatManager::Register(*this); }
-    void OnDestroy() override { game::IChatManager::Release(*this); }
+    void Awake() override { engine::Service<game::IChatManager>::Register(*this); }
+    void OnDestroy() override { engine::Service<game::IChatManager>::Release(*this); }
 };
 
 // A player on the field of a client wired as the program wires it, with the field and chat

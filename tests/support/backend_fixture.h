@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/clock.h"
+#include "engine/service.h"
 #include "engine/task.h"
 #include "engine/world.h"
 #include "platform/auth/auth_client.h"
@@ -57,7 +58,7 @@ public:
         engine::WorldScope scope(world);
         const std::string token =
             auth.IssueProviderToken({platform::IdentityProvider::Google, subject, subject + "@local", subject}).value().idToken;
-        auto& client = *world.registry().Find<platform::AuthClient>();
+        auto& client = *engine::Service<platform::AuthClient>::Find(world);
         auto task = client.SignInWithCredentialAsync(platform::AuthCredential::Google(token));
         for (int i = 0; i < 20 && !task.IsCompleted(); ++i) world.Step(dt);
         if (!task.IsCompletedSuccessfully()) {
@@ -68,9 +69,9 @@ public:
     }
 
     static platform::database::DatabaseClient& Database(engine::World& world) {
-        return *platform::database::DatabaseClient::Find(world);
+        return *engine::Service<platform::database::DatabaseClient>::Find(world);
     }
-    static platform::AuthClient& Auth(engine::World& world) { return *world.registry().Find<platform::AuthClient>(); }
+    static platform::AuthClient& Auth(engine::World& world) { return *engine::Service<platform::AuthClient>::Find(world); }
 
     // The value at `path` on the server (null when absent), read past the access rules.
     nlohmann::json Peek(const std::string& path) const {

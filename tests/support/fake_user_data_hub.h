@@ -9,6 +9,7 @@
 
 #include "engine/component.h"
 #include "engine/game_object.h"
+#include "engine/service.h"
 #include "persistence/database_service.h"
 #include "persistence/user_data_hub.h"
 
@@ -39,8 +40,8 @@ public:
     [[nodiscard]] game::IAutoSellDataLoader* AutoSellDataLoader() const override { return autoSell; }
 
 protected:
-    void Awake() override { Register(*this); }
-    void OnDestroy() override { Release(*this); }
+    void Awake() override { engine::Service<game::IUserDataHub>::Register(*this); }
+    void OnDestroy() override { engine::Service<game::IUserDataHub>::Release(*this); }
     void Update() override {
         if (autoSaveService) autoSaveService->ProcessAutoSave(userId);
     }

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene_manager.h"
-#include "engine/single_instance.h"
+#include "engine/service.h"
 #include "engine/ui/ui_driver.h"
+#include "platform/database/path.h"
 #include "startup/application.h"
 #include "startup/scene_indices.h"
-#include "platform/database/path.h"
 
 namespace testing_support {
 
@@ -22,7 +22,7 @@ nlohmann::json GameBackend::Peek(const std::string& path) const {
 }
 
 game::IntroManager* IntroOf(engine::World& world) {
-    return engine::SingleInstance<game::IntroManager>::Get(world);
+    return engine::Service<game::IntroManager>::Find(world);
 }
 
 bool RunUntil(engine::World& world, const std::function<bool()>& done, double seconds, float dt) {

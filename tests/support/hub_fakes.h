@@ -10,6 +10,7 @@
 
 #include "engine/component.h"
 #include "engine/game_object.h"
+#include "engine/service.h"
 #include "engine/task.h"
 #include "persistence/data_manager.h"
 #include "persistence/field_session.h"
@@ -37,8 +38,8 @@ public:
     static void Complete(const game::LoginResult& result) { RaiseLoginComplete(result); }
 
 protected:
-    void Awake() override { Register(*this); }
-    void OnDestroy() override { Release(*this); }
+    void Awake() override { engine::Service<game::ISignInService>::Register(*this); }
+    void OnDestroy() override { engine::Service<game::ISignInService>::Release(*this); }
 };
 
 class FakeFieldManager final : public engine::Component, public game::IFieldManager {
@@ -57,8 +58,8 @@ public:
     void ClearField() override {}
 
 protected:
-    void Awake() override { Register(*this); }
-    void OnDestroy() override { Release(*this); }
+    void Awake() override { engine::Service<game::IFieldManager>::Register(*this); }
+    void OnDestroy() override { engine::Service<game::IFieldManager>::Release(*this); }
 };
 
 // A sub-manager of a slot built elsewhere: logs "<name> receive" and "<name> forget".

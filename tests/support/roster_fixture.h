@@ -18,6 +18,7 @@
 
 #include "engine/component.h"
 #include "engine/game_object.h"
+#include "engine/service.h"
 #include "persistence/auto_sell_manager.h"
 #include "persistence/chat_service.h"
 #include "persistence/data_manager.h"
@@ -58,8 +59,8 @@ public:
     void DisconnectChat() override {}
 
 protected:
-    void Awake() override { Register(*this); }
-    void OnDestroy() override { Release(*this); }
+    void Awake() override { engine::Service<game::IChatManager>::Register(*this); }
+    void OnDestroy() override { engine::Service<game::IChatManager>::Release(*this); }
 };
 
 inline game::ItemData CatalogueItem(int id, game::ItemRarity rarity, game::EquipmentSlot slot) {

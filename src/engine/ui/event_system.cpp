@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
-#include "engine/single_instance.h"
+#include "engine/service.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_update_registry.h"
@@ -75,24 +75,24 @@ void CollectGraphics(GameObject& object, std::vector<Graphic*>& out) {
 
 }  // namespace
 
-EventSystem* EventSystem::current() { return Of(World::Current()); }
+EventSystem* EventSystem::current() { return Find(World::Current()); }
 
-EventSystem* EventSystem::Of(World& world) {
-    if (EventSystem* es = SingleInstance<EventSystem>::Get(world); es != nullptr && es->isActiveAndEnabled()) return es;
+EventSystem* EventSystem::Find(World& world) {
+    if (EventSystem* es = Service<EventSystem>::Find(world); es != nullptr && es->isActiveAndEnabled()) return es;
     for (EventSystem* es : world.objects().FindAllOfType<EventSystem>(false)) {
         if (es->isActiveAndEnabled()) {
-            SingleInstance<EventSystem>::Claim(*es);
+            Service<EventSystem>::Register(*es);
             return es;
         }
     }
     return nullptr;
 }
 
-void EventSystem::OnEnable() { SingleInstance<EventSystem>::Claim(*this); }
+void EventSystem::OnEnable() { Service<EventSystem>::Register(*this); }
 
 void EventSystem::OnDisable() {
     Reset();
-    SingleInstance<EventSystem>::Release(*this);
+    Service<EventSystem>::Release(*this);
 }
 
 void EventSystem::Reset() {

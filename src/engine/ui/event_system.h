@@ -22,9 +22,10 @@ class EventSystem final : public Component {
 public:
     EventSystem() = default;
 
-    // The current world's event system, or null.
+    // The current world's event system, or null: the registered one while it is active and
+    // enabled, else the first such one of the loaded scenes.
     [[nodiscard]] static EventSystem* current();
-    [[nodiscard]] static EventSystem* Of(World& world);
+    [[nodiscard]] static EventSystem* Find(World& world);
 
     [[nodiscard]] GameObject* currentSelectedGameObject() const { return selected_.Get(); }
     // Deselects the old object (OnDeselect) and selects the new one (OnSelect). A call from

@@ -14,7 +14,7 @@ void Selectable::SetInteractable(bool value) {
     interactable_ = value;
     if (!value) {
         pointerDown_ = false;
-        EventSystem* es = EventSystem::Of(world());
+        EventSystem* es = EventSystem::Find(world());
         if (es != nullptr && es->currentSelectedGameObject() == &gameObject()) es->SetSelectedGameObject(nullptr);
     }
     OnInteractableChanged();
@@ -52,7 +52,7 @@ Color Selectable::currentTint() const {
 RectTransform& Selectable::rectTransform() const { return RequireRectTransform(gameObject()); }
 
 void Selectable::Select() {
-    if (EventSystem* es = EventSystem::Of(world())) es->SetSelectedGameObject(&gameObject());
+    if (EventSystem* es = EventSystem::Find(world())) es->SetSelectedGameObject(&gameObject());
 }
 
 void Selectable::OnPointerDown(PointerEventData& eventData) {
@@ -80,7 +80,7 @@ void Selectable::OnDisable() {
     pointerInside_ = false;
     if (hasSelection_) {
         hasSelection_ = false;
-        EventSystem* es = EventSystem::Of(world());
+        EventSystem* es = EventSystem::Find(world());
         if (es != nullptr && es->currentSelectedGameObject() == &gameObject()) es->SetSelectedGameObject(nullptr);
     }
 }

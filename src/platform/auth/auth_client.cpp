@@ -7,6 +7,7 @@
 
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/service.h"
 #include "engine/world.h"
 #include "platform/network_monitor.h"
 
@@ -57,13 +58,8 @@ AuthClient& AuthClient::Install(engine::World& world, AuthServer& server, AuthCl
     return world.registry().Emplace<AuthClient>(world, server, std::move(options));
 }
 
-AuthClient* AuthClient::Find() {
-    engine::World* world = engine::World::CurrentOrNull();
-    return world ? world->registry().Find<AuthClient>() : nullptr;
-}
-
 AuthClient& AuthClient::Current() {
-    AuthClient* client = Find();
+    AuthClient* client = engine::Service<AuthClient>::Find();
     if (!client) throw std::logic_error("no authentication client is installed in this world");
     return *client;
 }
@@ -230,7 +226,7 @@ bool AuthClient::Intercept(AuthOperation operation, AuthFailure& failure, bool& 
 }
 
 bool AuthClient::Offline() const {
-    const NetworkMonitor* monitor = world.registry().Find<NetworkMonitor>();
+    const NetworkMonitor* monitor = engine::Service<platform::NetworkMonitor>::Find(world);
     return monitor && !monitor->IsInternetAvailable();
 }
 

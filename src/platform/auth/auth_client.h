@@ -93,9 +93,8 @@ public:
 
     // Creates the client of `world` in its registry (replacing an earlier one).
     static AuthClient& Install(engine::World& world, AuthServer& server, AuthClientOptions options = {});
-    // The client of the current world, or null when none is installed.
-    static AuthClient* Find();
-    // REQUIRES: a client is installed in the current world.
+    // The client of the current world; throws std::logic_error when none is installed.
+    // Elsewhere: engine::Service<AuthClient>::Find(), null when none is installed.
     static AuthClient& Current();
 
     // Checks what the service needs on this device. Completes with Available unless a test

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/log.h"
+#include "engine/service.h"
 #include "engine/world.h"
 
 namespace platform {
@@ -25,9 +26,7 @@ DeviceAccountSettings Checked(DeviceAccountSettings settings) {
 }
 
 DeviceAccountSettings DefaultSettings() {
-    const DeviceAccountSettings* settings = engine::World::Current().registry().Find<DeviceAccountSettings>();
-    if (!settings) throw std::logic_error("no device account settings are installed in this world");
-    return *settings;
+    return engine::Service<DeviceAccountSettings>::Current();
 }
 
 }  // namespace

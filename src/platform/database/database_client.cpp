@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "engine/service.h"
 #include "platform/database/client_core.h"
 
 namespace platform::database {
@@ -15,12 +16,10 @@ DatabaseClient::DatabaseClient(engine::World& world, DatabaseServer& server)
 DatabaseClient::~DatabaseClient() { core->Shutdown(); }
 
 DatabaseClient& DatabaseClient::Current() {
-    DatabaseClient* client = Find(engine::World::Current());
+    DatabaseClient* client = engine::Service<DatabaseClient>::Find(engine::World::Current());
     if (!client) throw std::logic_error("this world has no database client");
     return *client;
 }
-
-DatabaseClient* DatabaseClient::Find(engine::World& world) { return world.registry().Find<DatabaseClient>(); }
 
 Reference DatabaseClient::RootReference() const { return Reference(core, Location()); }
 

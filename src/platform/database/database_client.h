@@ -44,9 +44,8 @@ public:
     ~DatabaseClient();
 
     // The client in the current world's registry. Throws std::logic_error when it has none.
+    // Elsewhere: engine::Service<DatabaseClient>::Find(world), null when it has none.
     [[nodiscard]] static DatabaseClient& Current();
-    // The client in `world`'s registry, or null.
-    [[nodiscard]] static DatabaseClient* Find(engine::World& world);
 
     [[nodiscard]] Reference RootReference() const;
     // `path` is `/`-separated; ".info/serverTimeOffset" is the offset estimate node.
