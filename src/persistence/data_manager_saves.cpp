@@ -126,7 +126,7 @@ engine::Task<void> DataManager::SaveFieldHeroData() {
     record.combatPower = roster->CalculateHeroCombatPower(roster->LastUsedHeroIndex());
 
     // Built whole before it is sent: later changes of the hero do not alter it.
-    engine::Task<void> write = client->RootReference().Child(DatabaseKeys::FieldHeroes).Child(nickname).UpdateChildren(FieldHeroUpdate(record));
+    engine::Task<void> write = client->RootReference().Child(DatabaseKeys::FieldHeroes).ChildKey(nickname).UpdateChildren(FieldHeroUpdate(record));
     try {
         co_await write;
     } catch (const std::exception& e) {

@@ -95,7 +95,7 @@ bool DatabaseService::AcceptUserId(const std::string& userId, std::string_view w
 }
 
 Reference DatabaseService::UserNode(const std::string& userId) const {
-    return rootReference.Child(DatabaseKeys::Users).Child(userId);
+    return rootReference.Child(DatabaseKeys::Users).ChildKey(userId);
 }
 
 std::string DatabaseService::SignedInUserId() const {
@@ -146,7 +146,7 @@ engine::Task<std::optional<Snapshot>> DatabaseService::LoadLoginData(std::string
 engine::Task<bool> DatabaseService::CheckNicknameExists(std::string nickname) {
     if (const auto problem = NotAKey("nickname", nickname)) throw engine::TaskError(*problem);
     const std::string self = SignedInUserId();
-    engine::Task<Snapshot> read = rootReference.Child(DatabaseKeys::Nicknames).Child(nickname).GetValue();
+    engine::Task<Snapshot> read = rootReference.Child(DatabaseKeys::Nicknames).ChildKey(nickname).GetValue();
     const Snapshot entry = co_await read;
     co_return entry.Exists() && !IsNicknameOwner(entry.Value(), self);
 }
@@ -297,7 +297,7 @@ engine::Task<void> DatabaseService::RegisterNickname(std::string nickname, std::
     entry[DatabaseKeys::UserId] = userId;
     entry[DatabaseKeys::CreatedAt] = std::move(timestamp);
     // Create-if-absent, or renew an entry that is already this user's; anyone else's stays.
-    const Reference node = rootReference.Child(DatabaseKeys::Nicknames).Child(nickname);
+    const Reference node = rootReference.Child(DatabaseKeys::Nicknames).ChildKey(nickname);
     engine::Task<platform::database::TransactionResult> claim =
         node.RunTransaction([entry = std::move(entry), userId](const json& current) -> std::optional<json> {
             if (current.is_null() || IsNicknameOwner(current, userId)) return entry;
@@ -333,7 +333,7 @@ engine::Task<void> DatabaseService::SaveAcquisitionLog(std::string_view root, st
         entry[DatabaseKeys::Nickname] = nickname.empty() ? std::string(AcquisitionLog::kUnknown) : std::move(nickname);
         entry[DatabaseKeys::UserId] = userId.empty() ? std::string(AcquisitionLog::kUnknown) : std::move(userId);
         engine::Task<void> write =
-            rootReference.Child(root).Child(AcquisitionLog::EntryKey(name, kst)).SetValue(std::move(entry));
+            rootReference.Child(root).ChildKey(AcquisitionLog::EntryKey(name, kst)).SetValue(std::move(entry));
         co_await write;
     } catch (const std::exception&) {
         // The logs are a record for the operators; losing one entry must never reach the game.

@@ -143,7 +143,7 @@ engine::Task<bool> NewUserFactory::CreateNewUser(std::string userId, LoginProvid
     }
     try {
         const platform::database::Reference node =
-            platform::database::DatabaseClient::Current().GetReference(K::Users).Child(userId);
+            platform::database::DatabaseClient::Current().GetReference(K::Users).ChildKey(userId);
         json document = CreationDocument(provider);
 
         engine::Task<Snapshot> firstRead = node.GetValue();

@@ -118,7 +118,7 @@ void ServerTimeManager::BindUserNodes() {
     userNodesBound = true;
     sharedMode = false;
     sharedTimeListener.Remove();
-    const Reference user = client->GetReference(DatabaseKeys::Users).Child(userId);
+    const Reference user = client->GetReference(DatabaseKeys::Users).ChildKey(userId);
     userSyncNode = user.Child(DatabaseKeys::ServerTimeSync);
     userCheckNode = user.Child(DatabaseKeys::ServerTimeCheck);
     userSyncListener = userSyncNode.AddValueListener([this](const ValueEvent& e) { OnUserSyncNodeChanged(e); });

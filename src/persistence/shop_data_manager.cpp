@@ -63,7 +63,8 @@ void ShopDataManager::UpdateShopCooldown(const std::string& shopType, const std:
     }
     shop->generalShopCooldowns[itemKey] = purchaseTimestamp;
     if (game::DatabaseService* service = Database()) {
-        service->UpdateData(hub->UserId(), JoinPath({DatabaseKeys::Shop, DatabaseKeys::GeneralShopCooldowns, itemKey}),
+        service->UpdateData(hub->UserId(),
+                            platform::database::AppendKey(JoinPath({DatabaseKeys::Shop, DatabaseKeys::GeneralShopCooldowns}), itemKey),
                             purchaseTimestamp, true);
     }
     CooldownUpdatedEvent::Get().Raise(shopType, itemKey);

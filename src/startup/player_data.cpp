@@ -197,8 +197,11 @@ PlayerData::AccountShape PlayerData::Classify(const UserDataLoadResult& result) 
     return AccountShape::New;
 }
 
-std::string PlayerData::SessionDevicePath(const std::string& userId) {
-    return JoinPath({DatabaseKeys::Users, userId, DatabaseKeys::Account, DatabaseKeys::DeviceId});
+platform::database::Reference PlayerData::SessionDeviceNode(const platform::database::DatabaseClient& database,
+                                                            const std::string& userId) {
+    return database.GetReference(DatabaseKeys::Users)
+        .ChildKey(userId)
+        .Child(JoinPath({DatabaseKeys::Account, DatabaseKeys::DeviceId}));
 }
 
 }  // namespace game

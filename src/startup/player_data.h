@@ -12,6 +12,8 @@
 #include "persistence/login_provider.h"
 #include "persistence/user_data.h"
 #include "persistence/user_data_parser.h"
+#include "platform/database/database_client.h"
+#include "platform/database/reference.h"
 #include "platform/database/snapshot.h"
 
 namespace game {
@@ -73,8 +75,10 @@ struct PlayerData {
         New,              // no node, or nothing that makes an account
     };
     [[nodiscard]] static AccountShape Classify(const UserDataLoadResult& result);
-    // The path of the device id the account signed in with last.
-    [[nodiscard]] static std::string SessionDevicePath(const std::string& userId);
+    // The node of the device id the account signed in with last (a user id that is not one
+    // key gives a node on which every operation fails).
+    [[nodiscard]] static platform::database::Reference SessionDeviceNode(const platform::database::DatabaseClient& database,
+                                                                         const std::string& userId);
 };
 
 }  // namespace game

@@ -154,7 +154,7 @@ void UpdateManager::AttachDeviceBanListener() {
         return;
     }
     deviceBanListener = database->GetReference(SessionWatchPaths::DeviceBans)
-                            .Child(banDeviceId)
+                            .ChildKey(banDeviceId)
                             .AddValueListener([this](const db::ValueEvent& e) { OnDeviceBanChanged(e); });
 }
 
@@ -217,12 +217,12 @@ void UpdateManager::AttachUserListeners() {
     }
     sessionDeviceId = platform::Device::Current().UniqueIdentifier();
     chatBanListener = database->GetReference(SessionWatchPaths::ChatBans)
-                          .Child(userId)
+                          .ChildKey(userId)
                           .AddValueListener([this](const db::ValueEvent& e) { OnBanChanged(BanKind::Chat, e); });
     accountBanListener = database->GetReference(SessionWatchPaths::AccountBans)
-                             .Child(userId)
+                             .ChildKey(userId)
                              .AddValueListener([this](const db::ValueEvent& e) { OnBanChanged(BanKind::Account, e); });
-    sessionDeviceListener = database->GetReference(PlayerData::SessionDevicePath(userId))
+    sessionDeviceListener = PlayerData::SessionDeviceNode(*database, userId)
                                 .AddValueListener([this](const db::ValueEvent& e) { OnSessionDeviceChanged(e); });
 }
 

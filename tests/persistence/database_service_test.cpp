@@ -322,6 +322,25 @@ TEST_F(DatabaseServiceTest, TheNicknameRegistryTakesOnlySingleKeys) {
     EXPECT_EQ(backend.Peek("nicknames/ann"), (json{{"userId", userId}, {"createdAt", 1234}}));
 }
 
+// Another player's registry entry, its field-hero record and its user node stay out of reach
+// of a nickname or user id made to look like a path below them.
+TEST_F(DatabaseServiceTest, ANicknameLikeAPathReachesNothingOfAnotherPlayer) {
+    const json entry = {{"userId", "victim"}, {"createdAt", 5}};
+    backend.Load("nicknames/victim", entry);
+    backend.Load("users/victim/profile/nickname", "victim");
+    engine::Task<void> claim = service.RegisterNickname("victim/userId", userId, 1);
+    engine::Task<bool> check = service.CheckNicknameExists("victim/userId");
+    service.UpdateData("victim/profile", "nickname", "mine", true);
+    hub.nickname = "victim/userId";
+    engine::Task<void> logged = service.SaveItemAcquisitionLog("victim/userId", "drop");
+    ASSERT_TRUE(StepUntilCompleted(*world, logged));
+    Step(2);
+    EXPECT_TRUE(claim.IsFaulted());
+    EXPECT_TRUE(check.IsFaulted());
+    EXPECT_EQ(backend.Peek("nicknames/victim"), entry);
+    EXPECT_EQ(backend.Peek("users/victim/profile/nickname"), "victim");
+}
+
 TEST_F(DatabaseServiceTest, AnAcquisitionLogEntryForANameWithADot) {
     hub.nickname = "ann";
     engine::Task<void> logged = service.SaveHeroAcquisitionLog("Lv.10 Dragon", "summon");

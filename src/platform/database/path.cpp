@@ -52,6 +52,14 @@ std::optional<std::string> KeyProblem(std::string_view key) {
     return std::nullopt;
 }
 
+std::string AppendKey(std::string_view path, std::string_view key) {
+    if (auto problem = KeyProblem(key)) throw InvalidPathError(fmt::format("not one database key: {}", *problem));
+    std::string joined(path);
+    if (!joined.empty()) joined += '/';
+    joined += key;
+    return joined;
+}
+
 std::optional<std::int32_t> AsInt32Key(std::string_view key) {
     if (key.empty() || key.size() > 11) return std::nullopt;
     const bool negative = key[0] == '-';

@@ -19,6 +19,13 @@ inline constexpr std::size_t kMaxKeyBytes = 768;
 // What is wrong with `key` as a database key ("contains '.'", "is empty", ...), or nothing.
 [[nodiscard]] std::optional<std::string> KeyProblem(std::string_view key);
 
+// The relative path `path` (empty: none) followed by the single key `key`:
+// AppendKey("shop/generalShopCooldowns", "heroGold1"). Throws InvalidPathError naming the key
+// when `key` is not one valid key (KeyProblem: a '/', another character keys may not hold, a
+// control character, bad UTF-8, empty, too long), so a text from outside the program used as a
+// key never reaches another node. The path form of Reference::ChildKey, for multi-path updates.
+[[nodiscard]] std::string AppendKey(std::string_view path, std::string_view key);
+
 // Child order: keys that are 32-bit integers in canonical decimal form come first, numerically
 // ("9" before "10", "-1" before "0"), then every other key by byte order.
 struct KeyLess {

@@ -74,6 +74,19 @@ Reference Reference::Child(std::string_view relativePath) const {
     return Reference(core, std::move(where));
 }
 
+Reference Reference::ChildKey(std::string_view key) const {
+    if (location.kind == Location::Kind::Invalid) return *this;
+    if (location.kind == Location::Kind::ServerTimeOffset) {
+        return Reference(core, InvalidAt(fmt::format("{} has no children", kServerTimeOffsetPath)));
+    }
+    if (auto problem = KeyProblem(key)) {
+        return Reference(core, InvalidAt(fmt::format("invalid child of {}: {}", location.Describe(), *problem)));
+    }
+    Location where;
+    where.path = location.path.ChildKey(std::string(key));
+    return Reference(core, std::move(where));
+}
+
 Reference Reference::Parent() const {
     if (location.kind == Location::Kind::Invalid) return *this;
     if (location.kind == Location::Kind::ServerTimeOffset) return Root();

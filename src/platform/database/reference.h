@@ -38,7 +38,13 @@ public:
 
     Reference() = default;  // refers to no client; operations fail
 
+    // The descendant at `relativePath`: its '/' separate keys ("heroes/0/skills").
     [[nodiscard]] Reference Child(std::string_view relativePath) const;
+    // The child named by the single key `key`, for a key that comes from outside the program (a
+    // user id, a nickname, a shop key): one that is not one valid key (a '/', another character
+    // keys may not hold, a control character, bad UTF-8, empty) gives a reference on which every
+    // operation fails with InvalidPath naming the key, so "victim/userId" reaches nothing.
+    [[nodiscard]] Reference ChildKey(std::string_view key) const;
     [[nodiscard]] Reference Parent() const;
     [[nodiscard]] Reference Root() const;
     // The last key; the empty text at the root.

@@ -386,6 +386,69 @@ TEST_F(DatabaseClientTest, MalformedPathsFailAtTheNextPumpNamingTheKey) {
     EXPECT_EQ(OnServer("users/u1"), "null");
 }
 
+// A key from outside the program (a user id, a nickname, a shop key) goes through ChildKey:
+// whatever it holds, it names one child or nothing, never a node further down.
+TEST_F(DatabaseClientTest, AOneKeyChildRefusesEveryTextThatIsNotOneKey) {
+    Player& a = AddPlayer("u1");
+    const Reference users = a.Ref("users");
+    const struct {
+        const char* name;
+        std::string key;
+    } refused[] = {
+        {"a separator", "a/b"},
+        {"a dot", "a.b"},
+        {"a hash", "#"},
+        {"a dollar", "$"},
+        {"an opening bracket", "["},
+        {"a closing bracket", "]"},
+        {"a control character", "a\x01b"},
+        {"delete", "a\x7f"},
+        {"a C1 control character", "a\xc2\x85"},
+        {"a stray continuation byte", "a\x80"},
+        {"a cut-off sequence", "\xc3"},
+        {"an overlong encoding", "\xc0\xaf"},
+        {"nothing", ""},
+        {"a leading separator", "/u1"},
+    };
+    std::vector<engine::Task<void>> writes;
+    for (const auto& row : refused) writes.push_back(users.ChildKey(row.key).SetValue(1));
+    Frame();
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        SCOPED_TRACE(refused[i].name);
+        ASSERT_TRUE(writes[i].IsFaulted());
+        EXPECT_NE(writes[i].ErrorMessage().find("key"), std::string::npos) << writes[i].ErrorMessage();
+    }
+    EXPECT_EQ(OnServer("users"), "null");
+
+    // A nickname made to look like a path reaches nothing, where Child would walk it.
+    Player& victim = AddPlayer("victim");
+    auto own = victim.Ref("users/victim/userId").SetValue("victim");
+    Frame();
+    ASSERT_TRUE(own.IsCompletedSuccessfully());
+    const Reference viaKey = a.Ref("nicknames").ChildKey("victim/userId");
+    auto overwrite = viaKey.SetValue("u1");
+    auto read = viaKey.GetValue();
+    EXPECT_EQ(viaKey.PathText(), "");
+    EXPECT_EQ(a.Ref("nicknames").Child("victim/userId").PathText(), "nicknames/victim/userId");
+    Frame();
+    EXPECT_TRUE(overwrite.IsFaulted());
+    EXPECT_TRUE(read.IsFaulted());
+    EXPECT_EQ(OnServer("nicknames"), "null");
+    EXPECT_EQ(OnServer("users/victim/userId"), "\"victim\"");
+
+    // Keys that are one key are taken as they are.
+    for (const char* good : {"u1", "Ann-\xed\x95\x9c\xea\xb8\x80", "007", "a b", "-1"}) {
+        SCOPED_TRACE(good);
+        EXPECT_EQ(users.ChildKey(good).PathText(), std::string("users/") + good);
+        EXPECT_EQ(AppendKey("users", good), std::string("users/") + good);
+    }
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.name);
+        EXPECT_THROW((void)AppendKey("users", row.key), InvalidPathError);
+    }
+    EXPECT_EQ(AppendKey("", "u1"), "u1");
+}
+
 class DurableClientTest : public DatabaseClientTest {
 protected:
     void SetUp() override {
