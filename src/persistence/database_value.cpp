@@ -98,6 +98,11 @@ std::optional<std::string> ToText(const json& value) {
     return std::nullopt;
 }
 
+std::optional<std::string> TextOf(const platform::database::Snapshot& snapshot) {
+    if (!snapshot.Exists()) return std::nullopt;
+    return ToText(snapshot.Value());
+}
+
 std::optional<std::int64_t> ToTimestamp(const json& value) {
     if (value.is_number_integer() || value.is_number_unsigned()) return IntegerOf<std::int64_t>(value);
     if (value.is_number_float()) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/database/snapshot.h"
+
 namespace game::DatabaseValue {
 
 // General numeric conversion: an integer in range as it is, a double rounded half to even, a
@@ -22,6 +24,8 @@ namespace game::DatabaseValue {
 // The text form: a text as it is, a number as decimal text, a flag as "True" or "False";
 // nothing for null, a map or a list.
 [[nodiscard]] std::optional<std::string> ToText(const nlohmann::json& value);
+// The text form of the value a snapshot holds (ToText); nothing when it does not exist.
+[[nodiscard]] std::optional<std::string> TextOf(const platform::database::Snapshot& snapshot);
 // Milliseconds: a 64-bit integer as it is, a double truncated toward zero, anything else's
 // text form parsed as a 64-bit integer.
 [[nodiscard]] std::optional<std::int64_t> ToTimestamp(const nlohmann::json& value);

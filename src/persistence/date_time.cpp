@@ -27,6 +27,16 @@ Reading ReadingOf(DateTime instant) {
                    int(duration_cast<milliseconds>(clock.subseconds()).count())};
 }
 
+bool ReadDigits(std::string_view text, std::size_t at, std::size_t count, int& out) {
+    if (at + count > text.size()) return false;
+    out = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        out = out * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
 }  // namespace
 
 DateTime DateTimeFromUnixMillis(std::int64_t millis) {
@@ -51,6 +61,23 @@ std::string FormatKeySafeDateTime(DateTime reading) {
     const Reading r = ReadingOf(reading);
     return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02},{:03}", r.year, r.month, r.day, r.hour, r.minute, r.second,
                        r.millisecond);
+}
+
+std::optional<std::int64_t> ParseKstDateTime(std::string_view text) {
+    using namespace std::chrono;
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || (text[10] != ' ' && text[10] != 'T') ||
+        text[13] != ':' || text[16] != ':') {
+        return std::nullopt;
+    }
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    if (!ReadDigits(text, 0, 4, y) || !ReadDigits(text, 5, 2, mo) || !ReadDigits(text, 8, 2, d) ||
+        !ReadDigits(text, 11, 2, h) || !ReadDigits(text, 14, 2, mi) || !ReadDigits(text, 17, 2, s)) {
+        return std::nullopt;
+    }
+    const year_month_day date{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
+    if (!date.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
+    const sys_seconds kst = sys_days{date} + hours{h} + minutes{mi} + seconds{s};
+    return duration_cast<milliseconds>((kst - KstOffset).time_since_epoch()).count();
 }
 
 }  // namespace game

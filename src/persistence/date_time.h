@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -30,5 +32,8 @@ inline constexpr DateTime MaxDateTime{std::chrono::sys_days{std::chrono::year{10
 [[nodiscard]] std::string FormatDateTime(DateTime reading);
 // "2026-01-01 09:00:00,123": the same with milliseconds, and usable as a database key (no '.').
 [[nodiscard]] std::string FormatKeySafeDateTime(DateTime reading);
+// The KST text "2030-01-31 23:59:59" (a 'T' may stand for the space) as milliseconds since the
+// Unix epoch (UTC), or nothing when it is not such a text of a real date and time.
+[[nodiscard]] std::optional<std::int64_t> ParseKstDateTime(std::string_view text);
 
 }  // namespace game

@@ -45,7 +45,7 @@ std::vector<HeroDataManager::HeroPtr>& HeroDataManager::Heroes() {
 
 int HeroDataManager::HeroCount() const { return record ? static_cast<int>(record->heroes.size()) : 0; }
 
-int HeroDataManager::MaxHeroCount() const { return record ? record->heroSlotCount : kDefaultHeroSlotCount; }
+int HeroDataManager::MaxHeroCount() const { return record ? record->heroSlotCount : GameConstants::Hero::DEFAULT_MAX_HERO_COUNT; }
 
 std::int32_t HeroDataManager::LastUsedHeroIndex() const { return record ? record->lastUsedHeroIndex : 0; }
 
@@ -207,7 +207,7 @@ bool HeroDataManager::SellHero(int index) {
 bool HeroDataManager::EnhanceHero(int index) {
     if (!InRange(index)) return false;
     const HeroPtr hero = record->heroes[static_cast<std::size_t>(index)];
-    if (hero->isSealed || hero->enhanceLevel > kMaxEnhanceLevel - 1) return false;
+    if (hero->isSealed || hero->enhanceLevel >= GameConstants::Hero::MAX_ENHANCE_LEVEL) return false;
     const HeroInfo* kind = CatalogueEntry(hero->heroUniqueId);
     if (kind == nullptr) return false;
     const HeroRarity rarity = kind->heroRarity;

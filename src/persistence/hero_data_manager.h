@@ -28,6 +28,7 @@
 #include "persistence/hero_roster.h"
 #include "persistence/hub_sub_manager.h"
 #include "persistence/user_data.h"
+#include "rules/game_constants.h"
 
 namespace game {
 
@@ -55,10 +56,6 @@ class HeroDataManager final : public HubSubManager, public IHeroRoster {
     using HeroSoldEvent = engine::ClassEvent<SoldTag, const HeroPtr&, std::int64_t>;
 
 public:
-    static constexpr int kDefaultHeroSlotCount = 3;  // without a record
-    static constexpr int kMaxPossibleHeroCount = 100;
-    static constexpr int kMaxEnhanceLevel = 10;  // enhancing is refused from here on
-
     // What one skill-upgrade call did.
     enum class SkillUpgradeOutcome : std::uint8_t {
         Refused,  // no attempt: nothing taken, nothing changed
@@ -91,7 +88,7 @@ public:
     [[nodiscard]] std::vector<HeroPtr>& Heroes();
     [[nodiscard]] int HeroCount() const;
     [[nodiscard]] int MaxHeroCount() const;  // the record's slot count, 3 without a record
-    [[nodiscard]] static int MaxPossibleHeroCount() { return kMaxPossibleHeroCount; }
+    [[nodiscard]] static int MaxPossibleHeroCount() { return GameConstants::Hero::MAX_POSSIBLE_HERO_COUNT; }
     [[nodiscard]] std::int32_t LastUsedHeroIndex() const override;
     [[nodiscard]] HeroPtr CurrentHero() const override;
     // The hero at `index`, or null outside the roster.

@@ -12,6 +12,7 @@
 #include "rules/hero_rarity_rules.h"
 #include "rules/hero_skill_data.h"
 #include "rules/skill_types.h"
+#include "rules/stepped_price.h"
 
 namespace game {
 
@@ -35,14 +36,8 @@ bool HeroRosterService::CanExpandSlot(const HeroDataManager* heroManager) {
 }
 
 std::int64_t HeroRosterService::CalculateSlotExpandCost(int slotCount) {
-    std::int64_t price = kBaseExpansionCost;
-    const int steps = slotCount > INITIAL_HERO_SLOTS ? slotCount - INITIAL_HERO_SLOTS : 0;
-    for (int i = 0; i < steps; ++i) {
-        const float factor = i < 10 ? 1.5f : i < 30 ? 1.8f : i < 50 ? 1.4f : i < 70 ? 1.2f : 1.1f;
-        price = static_cast<std::int64_t>(static_cast<float>(price) * factor);
-        if (price > kExpansionCostCap) return kExpansionCostCap;
-    }
-    return price;
+    static constexpr PriceBand kBands[] = {{0, 1.5f}, {10, 1.8f}, {30, 1.4f}, {50, 1.2f}, {70, 1.1f}};
+    return SteppedPrice(kBaseExpansionCost, slotCount - INITIAL_HERO_SLOTS, kExpansionCostCap, kBands);
 }
 
 std::int64_t HeroRosterService::GetSlotExpandCost(const HeroDataManager* heroManager) {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "rules/game_constants.h"
+
 namespace game {
 
 class HeroDataManager;
@@ -13,8 +15,8 @@ struct HeroData;
 
 class HeroRosterService {
 public:
-    static constexpr int INITIAL_HERO_SLOTS = 3;
-    static constexpr int MAX_HERO_SLOTS = 100;
+    static constexpr int INITIAL_HERO_SLOTS = GameConstants::Hero::DEFAULT_MAX_HERO_COUNT;
+    static constexpr int MAX_HERO_SLOTS = GameConstants::Hero::MAX_POSSIBLE_HERO_COUNT;
     static constexpr std::int64_t kBaseExpansionCost = 500;
     static constexpr std::int64_t kExpansionCostCap = 100'000'000;
 

@@ -22,6 +22,7 @@
 #include "rules/enum_names.h"
 #include "rules/item_enhance_rules.h"
 #include "rules/localized_text.h"
+#include "rules/stepped_price.h"
 
 namespace game {
 
@@ -29,6 +30,9 @@ namespace {
 
 using json = nlohmann::json;
 using K = DatabaseKeys;
+
+constexpr int kDefaultSize = GameConstants::InventoryConstants::DEFAULT_INVENTORY_SIZE;
+constexpr int kMaxSize = GameConstants::InventoryConstants::MAX_INVENTORY_SIZE;
 
 constexpr LocalizedText kInventoryFull{"인벤토리가 가득 찼습니다. 아이템을 정리해 주세요.",
                                        "Your inventory is full. Make some room for new items.",
@@ -51,7 +55,7 @@ std::string SlotPath(int heroIndex, const std::string& slot) {
 
 void InventoryDataManager::Initialize(DataManager& hub) {
     HubSubManager::Initialize(hub);
-    capacity = kDefaultInventorySize;
+    capacity = kDefaultSize;
 }
 
 int InventoryDataManager::UsedSlots() const {
@@ -65,7 +69,7 @@ ItemInstance* InventoryDataManager::FindItem(const std::string& instanceId) {
 
 void InventoryDataManager::SetInventoryData(const std::shared_ptr<InventoryData>& data) {
     items.clear();
-    capacity = kDefaultInventorySize;
+    capacity = kDefaultSize;
     if (data) {
         if (data->inventorySize > 0) capacity = data->inventorySize;
         for (const ItemInstanceData& stored : data->items) {
@@ -84,7 +88,7 @@ void InventoryDataManager::SetInventoryData(const std::shared_ptr<InventoryData>
 
 void InventoryDataManager::ClearData() {
     items.clear();
-    capacity = kDefaultInventorySize;
+    capacity = kDefaultSize;
 }
 
 HeroDataManager* InventoryDataManager::Roster() const {
@@ -425,23 +429,18 @@ void InventoryDataManager::FollowHeroRemoval(int removedIndex) {
 }
 
 std::int64_t InventoryDataManager::CalculateInventoryExpansionCost(int steps) {
-    std::int64_t price = kExpansionBasePrice;
-    for (int i = 0; i < steps; ++i) {
-        const float factor = i < 15 ? 1.3f : i < 35 ? 1.5f : i < 55 ? 1.3f : i < 75 ? 1.15f : 1.08f;
-        price = static_cast<std::int64_t>(static_cast<float>(price) * factor);
-        if (price > kExpansionPriceCap) return kExpansionPriceCap;
-    }
-    return price;
+    static constexpr PriceBand kBands[] = {{0, 1.3f}, {15, 1.5f}, {35, 1.3f}, {55, 1.15f}, {75, 1.08f}};
+    return SteppedPrice(kExpansionBasePrice, steps, kExpansionPriceCap, kBands);
 }
 
 std::int64_t InventoryDataManager::GetInventoryExpansionCost() const {
-    if (capacity >= kMaxInventorySize) return -1;
-    return CalculateInventoryExpansionCost(capacity - kDefaultInventorySize);
+    if (capacity >= kMaxSize) return -1;
+    return CalculateInventoryExpansionCost(capacity - kDefaultSize);
 }
 
 bool InventoryDataManager::ExpandInventory() {
-    if (capacity >= kMaxInventorySize) return false;
-    const std::int64_t price = CalculateInventoryExpansionCost(capacity - kDefaultInventorySize);
+    if (capacity >= kMaxSize) return false;
+    const std::int64_t price = CalculateInventoryExpansionCost(capacity - kDefaultSize);
     DataManager* hub = Hub();
     game::ResourceManager* resources = hub != nullptr ? hub->ResourceManager() : nullptr;
     if (resources == nullptr || !resources->TryPurchase(price, 0)) return false;

@@ -20,6 +20,7 @@
 #include "persistence/user_data.h"
 #include "rules/enhance_result.h"
 #include "rules/fwd.h"
+#include "rules/game_constants.h"
 #include "rules/item_instance.h"
 
 namespace game {
@@ -43,8 +44,6 @@ class InventoryDataManager final : public HubSubManager {
     using InventoryChangedEvent = engine::ClassEvent<ChangedTag>;
 
 public:
-    static constexpr int kDefaultInventorySize = 5;
-    static constexpr int kMaxInventorySize = 100;
     static constexpr std::int64_t kExpansionBasePrice = 1000;
     static constexpr std::int64_t kExpansionPriceCap = 50'000'000;
     static constexpr float kInventoryFullNoticeInterval = 10.0f;  // game seconds
@@ -143,7 +142,7 @@ private:
     [[nodiscard]] float GameTime() const;
 
     std::vector<ItemInstance> items;
-    int capacity = kDefaultInventorySize;
+    int capacity = GameConstants::InventoryConstants::DEFAULT_INVENTORY_SIZE;
     float lastFullNoticeTime = 0.0f;
 };
 

@@ -9,6 +9,7 @@
 #include "persistence/data_manager.h"
 #include "persistence/inventory_data_manager.h"
 #include "rules/enum_names.h"
+#include "rules/game_constants.h"
 #include "rules/game_content.h"
 #include "rules/item_enhance_rules.h"
 
@@ -193,7 +194,7 @@ std::vector<ItemInstance> ItemManager::Inventory() const {
 
 int ItemManager::CurrentInventorySize() const {
     const InventoryDataManager* inventory = Inventories();
-    return inventory != nullptr ? inventory->CurrentInventorySize() : kDefaultInventorySize;
+    return inventory != nullptr ? inventory->CurrentInventorySize() : GameConstants::InventoryConstants::DEFAULT_INVENTORY_SIZE;
 }
 
 int ItemManager::UsedSlots() const {
@@ -203,7 +204,7 @@ int ItemManager::UsedSlots() const {
 
 int ItemManager::FreeSlots() const {
     const InventoryDataManager* inventory = Inventories();
-    return inventory != nullptr ? inventory->FreeSlots() : kDefaultInventorySize;
+    return inventory != nullptr ? inventory->FreeSlots() : GameConstants::InventoryConstants::DEFAULT_INVENTORY_SIZE;
 }
 
 bool ItemManager::IsInventoryFull() const {

@@ -32,9 +32,6 @@ class InventoryDataManager;
 
 class ItemManager final : public engine::Component {
 public:
-    // The capacity and free slots the facade reports without an inventory.
-    static constexpr int kDefaultInventorySize = 5;
-
     ItemManager() = default;
     ItemManager(std::vector<ItemData> items, std::vector<ItemSetData> sets, std::vector<std::string> pouchPrefabs);
 

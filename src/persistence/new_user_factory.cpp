@@ -66,8 +66,8 @@ json CreationDocument(LoginProvider provider) {
     document[K::Field] = {{K::LastFieldId, C::FieldConstants::DEFAULT_FIELD_ID}};
     document[K::Heroes] = {{"0", std::move(hero)}};
     document[K::LastUsedHeroIndex] = 0;
-    document[K::HeroSlotCount] = NewUserFactory::kStartingHeroSlotCount;
-    document[K::Inventory] = {{K::InventorySize, NewUserFactory::kStartingInventorySize}, {K::Items, json::object()}};
+    document[K::HeroSlotCount] = C::Hero::DEFAULT_MAX_HERO_COUNT;
+    document[K::Inventory] = {{K::InventorySize, C::InventoryConstants::DEFAULT_INVENTORY_SIZE}, {K::Items, json::object()}};
     return document;
 }
 
@@ -123,10 +123,10 @@ std::shared_ptr<UserData> NewUserFactory::CreateDefaultUserData(LoginProvider pr
 
     record->heroes.push_back(CreateStarterHero());
     record->lastUsedHeroIndex = 0;
-    record->heroSlotCount = kStartingHeroSlotCount;
+    record->heroSlotCount = C::Hero::DEFAULT_MAX_HERO_COUNT;
 
     auto inventory = std::make_shared<InventoryData>();
-    inventory->inventorySize = kStartingInventorySize;
+    inventory->inventorySize = C::InventoryConstants::DEFAULT_INVENTORY_SIZE;
     record->inventory = std::move(inventory);
     return record;  // party and shop stay null
 }

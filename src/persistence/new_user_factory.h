@@ -16,9 +16,6 @@ class DatabaseService;
 
 class NewUserFactory {
 public:
-    static constexpr int kStartingHeroSlotCount = 3;
-    static constexpr int kStartingInventorySize = 5;
-
     // The in-memory record of a new account; touches no database. Reads the server clock:
     // REQUIRES: the clock is ready (ServerTimeHelper throws otherwise).
     [[nodiscard]] static std::shared_ptr<UserData> CreateDefaultUserData(LoginProvider provider);

@@ -11,6 +11,7 @@
 #include "persistence/database_keys.h"
 #include "persistence/database_value.h"
 #include "persistence/user_data_hub.h"
+#include "rules/game_constants.h"
 
 namespace game {
 
@@ -37,12 +38,6 @@ T ReadChild(const Snapshot& snapshot, std::string_view path, T fallback, Convert
     } catch (const std::exception&) {
         return fallback;
     }
-}
-
-// The value's text form, when the child holds a value that has one.
-std::optional<std::string> TextOf(const Snapshot& child) {
-    if (!child.Exists()) return std::nullopt;
-    return V::ToText(child.Value());
 }
 
 std::string Path(std::string_view a, std::string_view b) { return JoinPath({a, b}); }
@@ -78,7 +73,7 @@ void ReadAccount(const Snapshot& node, UserData& record) {
 
 void ReadInventory(const Snapshot& node, UserData& record) {
     auto inventory = std::make_shared<InventoryData>();
-    inventory->inventorySize = UserDataParser::GetChildInt(node, Path(K::Inventory, K::InventorySize), 5);
+    inventory->inventorySize = UserDataParser::GetChildInt(node, Path(K::Inventory, K::InventorySize), GameConstants::InventoryConstants::DEFAULT_INVENTORY_SIZE);
     for (const Snapshot& item : node.Child(Path(K::Inventory, K::Items)).Children()) {
         ItemInstanceData data;
         data.itemUniqueId = UserDataParser::GetChildInt(item, K::ItemUniqueId, 0);
@@ -116,7 +111,7 @@ void FollowRenumbering(const std::map<std::int32_t, std::int32_t>& positionOfKey
 void ReadShop(const Snapshot& node, UserData& record) {
     auto shop = std::make_shared<ShopData>();
     for (const Snapshot& entry : node.Child(Path(K::Shop, K::GeneralShopCooldowns)).Children()) {
-        const std::optional<std::string> text = TextOf(entry);
+        const std::optional<std::string> text = V::TextOf(entry);
         const std::optional<std::int64_t> time = text ? V::ParseLong(*text) : std::nullopt;
         if (time) shop->generalShopCooldowns[entry.Key()] = *time;
     }
@@ -126,7 +121,7 @@ void ReadShop(const Snapshot& node, UserData& record) {
 void HandOverAutoSellList(const Snapshot& list) {
     std::vector<std::int32_t> ids;
     for (const Snapshot& entry : list.Children()) {
-        const std::optional<std::string> text = TextOf(entry);
+        const std::optional<std::string> text = V::TextOf(entry);
         if (const std::optional<std::int32_t> id = text ? V::ParseInt(*text) : std::nullopt) ids.push_back(*id);
     }
     IUserDataHub* hub = engine::Service<IUserDataHub>::Find();
@@ -169,7 +164,7 @@ std::shared_ptr<UserData> Parse(const Snapshot& node) {
         record->heroes.push_back(std::move(data));
     }
     record->lastUsedHeroIndex = UserDataParser::GetChildInt(node, K::LastUsedHeroIndex, 0);
-    record->heroSlotCount = UserDataParser::GetChildInt(node, K::HeroSlotCount, 3);
+    record->heroSlotCount = UserDataParser::GetChildInt(node, K::HeroSlotCount, GameConstants::Hero::DEFAULT_MAX_HERO_COUNT);
     if (node.HasChild(K::Inventory)) ReadInventory(node, *record);
     if (record->heroesRenumbered) FollowRenumbering(positionOfKey, *record);
     if (node.HasChild(K::Party)) {
@@ -212,24 +207,24 @@ std::shared_ptr<HeroData> ParseHero(const Snapshot& node) {
         if (equipment.itemUniqueId >= 1) hero->equipments[slot.Key()] = equipment;
     }
     ForIntKeys(node.Child(K::Skills), [&](std::int32_t id, const Snapshot& child) {
-        const std::optional<std::string> text = TextOf(child);
+        const std::optional<std::string> text = V::TextOf(child);
         const std::optional<std::int32_t> level = text ? V::ParseInt(*text) : std::nullopt;
         if (level && *level >= 1 && id >= 1) hero->skills[id] = *level;
     });
     ForIntKeys(node.Child(K::SkillCooldowns), [&](std::int32_t id, const Snapshot& child) {
-        const std::optional<std::string> text = TextOf(child);
+        const std::optional<std::string> text = V::TextOf(child);
         const std::optional<float> seconds = text ? V::ParseFloat(*text) : std::nullopt;
         if (seconds && id > 0 && *seconds > 0.0f) hero->skillCooldowns[id] = *seconds;
     });
     // An entry that does not read as a flag (the number 1, say) counts as switched on.
     ForIntKeys(node.Child(K::SkillAutoUse), [&](std::int32_t id, const Snapshot& child) {
-        const std::optional<std::string> text = TextOf(child);
+        const std::optional<std::string> text = V::TextOf(child);
         const std::optional<bool> flag = text ? V::ParseBool(*text) : std::nullopt;
         hero->skillAutoUse[id] = flag.value_or(true);
     });
     const Snapshot original = node.Child(K::OriginalSkills);
     for (const Snapshot& child : original.Children()) {
-        const std::optional<std::string> text = TextOf(child);
+        const std::optional<std::string> text = V::TextOf(child);
         if (const std::optional<std::int32_t> id = text ? V::ParseInt(*text) : std::nullopt) originalSkills.push_back(*id);
     }
     // A hero saved before the learning order was kept has every learned skill cast on its own.
@@ -237,11 +232,11 @@ std::shared_ptr<HeroData> ParseHero(const Snapshot& node) {
         for (const auto& [id, level] : hero->skills) hero->skillAutoUse[id] = true;
     }
     ForIntKeys(node.Child(K::SkillEnhanceCosts), [&](std::int32_t id, const Snapshot& child) {
-        const std::optional<std::string> text = TextOf(child);
+        const std::optional<std::string> text = V::TextOf(child);
         if (const std::optional<std::int64_t> cost = text ? V::ParseLong(*text) : std::nullopt) enhanceCosts[id] = *cost;
     });
     ForIntKeys(node.Child(K::SkillEnhanceAttempts), [&](std::int32_t id, const Snapshot& child) {
-        const std::optional<std::string> text = TextOf(child);
+        const std::optional<std::string> text = V::TextOf(child);
         if (const std::optional<std::int32_t> count = text ? V::ParseInt(*text) : std::nullopt) enhanceAttempts[id] = *count;
     });
     return hero;

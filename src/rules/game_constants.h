@@ -1,5 +1,6 @@
-// Game-wide named values: the starting record of a new account, roster limits, the hero
-// enhancement range and the lower bounds of the currencies.
+// Game-wide named values: the starting record of a new account, roster and inventory limits,
+// the hero enhancement range and the lower bounds of the currencies. Every manager, the record
+// reader and the new-account factory take these values from here.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,12 @@ struct GameConstants {
     };
     struct FieldConstants {
         static constexpr int DEFAULT_FIELD_ID = 1;
+    };
+    struct InventoryConstants {
+        // Item slots of a new user, of an inventory without a stored size, and the count from
+        // which expansion is priced.
+        static constexpr int DEFAULT_INVENTORY_SIZE = 5;
+        static constexpr int MAX_INVENTORY_SIZE = 100;  // most slots reachable by expansion
     };
     struct MinimumValues {
         static constexpr std::int64_t MIN_GOLD = 0;

@@ -10,6 +10,7 @@
 #include "persistence/data_manager.h"
 #include "persistence/database_keys.h"
 #include "persistence/database_service.h"
+#include "persistence/database_value.h"
 #include "persistence/field_session.h"
 #include "persistence/login_data_manager.h"
 #include "persistence/new_user_factory.h"
@@ -24,11 +25,6 @@ using Snapshot = platform::database::Snapshot;
 
 ServerTimeManager* ExistingClock() { return engine::Service<ServerTimeManager>::FindInScenes(); }
 
-std::string TextOf(const Snapshot& snapshot) {
-    if (!snapshot.Exists()) return {};
-    const nlohmann::json value = snapshot.Value();
-    return value.is_string() ? value.get<std::string>() : value.dump();
-}
 
 }  // namespace
 
@@ -189,7 +185,7 @@ PlayerData::AccountShape PlayerData::Classify(const UserDataLoadResult& result) 
     if (!result.DataExists || !result.Snapshot || !result.Snapshot->Exists()) return AccountShape::New;
     const Snapshot& node = *result.Snapshot;
     const Snapshot nickname = node.Child(JoinPath({DatabaseKeys::Profile, DatabaseKeys::Nickname}));
-    if (nickname.Exists() && !TextOf(nickname).empty()) return AccountShape::Complete;
+    if (nickname.Exists() && !DatabaseValue::TextOf(nickname).value_or("").empty()) return AccountShape::Complete;
     const bool gameBranches = node.HasChild(DatabaseKeys::Heroes) || node.HasChild(DatabaseKeys::Resources) ||
                               node.HasChild(DatabaseKeys::Inventory) || node.HasChild(DatabaseKeys::Field);
     if (gameBranches && !nickname.Exists()) return AccountShape::Damaged;

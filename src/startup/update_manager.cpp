@@ -12,6 +12,8 @@
 #include "engine/service.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "persistence/database_value.h"
+#include "persistence/date_time.h"
 #include "platform/database/database_client.h"
 #include "platform/device.h"
 #include "platform/network_monitor.h"
@@ -28,7 +30,6 @@ namespace {
 
 namespace db = platform::database;
 
-constexpr std::int64_t kKstOffsetMillis = 9LL * 60 * 60 * 1000;
 constexpr float kCheckInterval = 1.0f;
 constexpr float kListenerStartPoll = 0.1f;
 
@@ -39,54 +40,7 @@ struct SessionWatchQuitting {
 
 bool& Quitting() { return engine::World::Current().registry().GetOrCreate<SessionWatchQuitting>().quitting; }
 
-std::int64_t DaysFromCivil(int y, int m, int d) {
-    y -= m <= 2 ? 1 : 0;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return static_cast<std::int64_t>(era) * 146097 + doe - 719468;
-}
-
-bool ReadDigits(std::string_view text, std::size_t at, std::size_t count, int& out) {
-    if (at + count > text.size()) return false;
-    out = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-        out = out * 10 + (text[i] - '0');
-    }
-    return true;
-}
-
-std::string TextOf(const db::Snapshot& snapshot) {
-    if (!snapshot.Exists()) return {};
-    const nlohmann::json value = snapshot.Value();
-    return value.is_string() ? value.get<std::string>() : value.dump();
-}
-
 }  // namespace
-
-std::optional<std::int64_t> ParseKstDateTime(std::string_view text) {
-    // YYYY-MM-DD HH:MM:SS (a 'T' may stand for the space).
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || (text[10] != ' ' && text[10] != 'T') ||
-        text[13] != ':' || text[16] != ':') {
-        return std::nullopt;
-    }
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (!ReadDigits(text, 0, 4, year) || !ReadDigits(text, 5, 2, month) || !ReadDigits(text, 8, 2, day) ||
-        !ReadDigits(text, 11, 2, hour) || !ReadDigits(text, 14, 2, minute) || !ReadDigits(text, 17, 2, second)) {
-        return std::nullopt;
-    }
-    static constexpr int kDaysIn[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1 || day > kDaysIn[month - 1] || hour > 23 || minute > 59 || second > 59) {
-        return std::nullopt;
-    }
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (month == 2 && day == 29 && !leap) return std::nullopt;
-    const std::int64_t days = DaysFromCivil(year, month, day);
-    const std::int64_t kstMillis = ((days * 24 + hour) * 60 + minute) * 60'000LL + second * 1000LL;
-    return kstMillis - kKstOffsetMillis;
-}
 
 UpdateManager* UpdateManager::Instance() {
     if (UpdateManager* registered = engine::Service<UpdateManager>::Find()) return registered;
@@ -199,7 +153,7 @@ void UpdateManager::OnDeviceBanChanged(const db::ValueEvent& event) {
         return;
     }
     deviceBanned = true;
-    deviceBanDescription = TextOf(event.snapshot.Child(SessionWatchPaths::Description));
+    deviceBanDescription = DatabaseValue::TextOf(event.snapshot.Child(SessionWatchPaths::Description)).value_or("");
     StopFieldActivity();
     ShowDeviceBanNotice();
 }
@@ -246,7 +200,7 @@ void UpdateManager::OnBanChanged(BanKind kind, const db::ValueEvent& event) {
         return;
     }
     const db::Snapshot expiryNode = event.snapshot.Child(SessionWatchPaths::Expiry);
-    const std::string expiry = TextOf(expiryNode);
+    const std::string expiry = DatabaseValue::TextOf(expiryNode).value_or("");
     if (expiry.empty()) {
         ban = Ban{};
         ban.banned = true;
@@ -310,7 +264,7 @@ void UpdateManager::OnSessionDeviceChanged(const db::ValueEvent& event) {
         return;
     }
     if (duplicateSessionHandled) return;
-    const std::string deviceId = TextOf(event.snapshot);
+    const std::string deviceId = DatabaseValue::TextOf(event.snapshot).value_or("");
     if (deviceId.empty() || sessionDeviceId.empty() || deviceId == sessionDeviceId) return;
     duplicateSessionDetected = true;
     HandleDuplicateSession();

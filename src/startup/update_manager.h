@@ -27,10 +27,6 @@ struct SessionWatchPaths {
     static constexpr std::string_view Description = "description";  // text, may be empty
 };
 
-// A ban expiry text in Korea Standard Time ("2030-01-31 23:59:59") as milliseconds since the
-// Unix epoch (UTC), or nothing when it is not such a text.
-[[nodiscard]] std::optional<std::int64_t> ParseKstDateTime(std::string_view text);
-
 class UpdateManager final : public engine::Component {
 public:
     // This build's version number.
