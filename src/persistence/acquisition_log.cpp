@@ -2,6 +2,7 @@
 #include "persistence/acquisition_log.h"
 
 #include "engine/text.h"
+#include "persistence/record_keys.h"
 
 namespace game {
 
@@ -28,6 +29,14 @@ std::string AcquisitionLog::SafeName(std::string_view name) {
         }
     }
     return safe;
+}
+
+nlohmann::json AcquisitionLog::Entry(std::string source, std::string nickname, std::string userId) {
+    nlohmann::json entry = nlohmann::json::object();
+    entry[RecordKeys::Source] = std::move(source);
+    entry[RecordKeys::Nickname] = nickname.empty() ? std::string(kUnknown) : std::move(nickname);
+    entry[RecordKeys::UserId] = userId.empty() ? std::string(kUnknown) : std::move(userId);
+    return entry;
 }
 
 std::string AcquisitionLog::EntryKey(std::string_view name, DateTime kstTime) {

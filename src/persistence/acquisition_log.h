@@ -1,8 +1,9 @@
 // Entries of the hero and item acquisition logs: <log root>/<display name>@<KST time>, where the
-// name and the time are made safe as one database key.
+// name and the time are made safe as one database key, holding {source, nickname, userId}.
 #pragma once
 
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,8 @@ struct AcquisitionLog {
     // The entry key for `name` acquired at the KST reading `kstTime`
     // ("Fire Dragon@2026-01-01 09:00:00,123").
     [[nodiscard]] static std::string EntryKey(std::string_view name, DateTime kstTime);
+    // The entry's value; an empty nickname or user id stands as kUnknown.
+    [[nodiscard]] static nlohmann::json Entry(std::string source, std::string nickname, std::string userId);
 };
 
 }  // namespace game

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "persistence/auto_sell_codec.h"
 #include "persistence/data_manager.h"
-#include "persistence/database_keys.h"
 #include "persistence/database_service.h"
 #include "persistence/item_manager.h"
 #include "persistence/resource_manager.h"
@@ -24,7 +24,7 @@ void AutoSellManager::SaveAutoSellList() const {
         engine::Log::Warning("the auto-sell marks are not saved: no database service");
         return;
     }
-    database->UpdateData(HubUserId(), DatabaseKeys::AutoSellItemIds, nlohmann::json(GetAutoSellItemIds()), true);
+    database->UpdateMultipleData(HubUserId(), AutoSellCodec::List(GetAutoSellItemIds()), true);
 }
 
 void AutoSellManager::ToggleAutoSell(int itemUniqueId) {

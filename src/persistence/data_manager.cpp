@@ -9,15 +9,16 @@
 #include "engine/log.h"
 #include "engine/service.h"
 #include "engine/world.h"
-#include "persistence/database_keys.h"
 #include "persistence/database_service.h"
+#include "persistence/field_codec.h"
 #include "persistence/hero_roster.h"
+#include "persistence/heroes_codec.h"
 #include "persistence/login_data_manager.h"
 #include "persistence/profile_manager.h"
 #include "persistence/resource_manager.h"
 #include "persistence/server_time_manager.h"
 #include "persistence/sign_in_service.h"
-#include "persistence/user_data_writer.h"
+#include "persistence/user_node_codec.h"
 
 namespace game {
 
@@ -231,13 +232,8 @@ void DataManager::DistributeUserData() {
 void DataManager::RewriteRenumberedRoster(UserData& record) {
     if (!databaseService || userId.empty()) return;
     record.heroesRenumbered = false;
-    game::DatabaseService::UpdateMap updates = {{std::string(DatabaseKeys::Heroes), UserDataWriter::HeroesNode(record.heroes)},
-                                                {std::string(DatabaseKeys::LastUsedHeroIndex), record.lastUsedHeroIndex}};
-    if (record.inventory) {
-        updates[JoinPath({DatabaseKeys::Inventory, DatabaseKeys::Items})] = UserDataWriter::ItemsNode(record.inventory->items);
-    }
-    databaseService->DiscardPendingUpdates(userId, DatabaseKeys::Heroes);
-    databaseService->UpdateMultipleData(userId, updates, true);
+    databaseService->DiscardPendingUpdates(userId, HeroesCodec::Key());
+    databaseService->UpdateMultipleData(userId, UserNodeCodec::RenumberedRoster(record), true);
     engine::Log::Info("the stored heroes of user {} were not numbered from 0 without gaps; all {} are written again in order",
                       userId, record.heroes.size());
 }
@@ -255,7 +251,7 @@ void DataManager::ClearData() {
 void DataManager::ChangeField(std::int32_t fieldId) {
     if (!currentUserData || !currentUserData->field) return;
     currentUserData->field->lastFieldId = fieldId;
-    if (databaseService) databaseService->UpdateData(userId, JoinPath({DatabaseKeys::Field, DatabaseKeys::LastFieldId}), fieldId, true);
+    if (databaseService) databaseService->UpdateMultipleData(userId, FieldCodec::LastFieldId(fieldId), true);
     FieldChangedEvent::Get().Raise(fieldId);
 }
 

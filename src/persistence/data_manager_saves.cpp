@@ -8,16 +8,18 @@
 #include "engine/log.h"
 #include "engine/service.h"
 #include "persistence/data_manager.h"
-#include "persistence/database_keys.h"
 #include "persistence/database_service.h"
+#include "persistence/field_codec.h"
+#include "persistence/field_hero_codec.h"
 #include "persistence/field_hero_data.h"
 #include "persistence/field_session.h"
 #include "persistence/hero_roster.h"
 #include "persistence/party_service.h"
+#include "persistence/profile_codec.h"
 #include "persistence/profile_manager.h"
+#include "persistence/resources_codec.h"
 #include "persistence/server_time_helper.h"
 #include "persistence/sign_in_service.h"
-#include "persistence/user_data_writer.h"
 #include "platform/auth/auth_client.h"
 #include "platform/database/database_client.h"
 #include "platform/database/path.h"
@@ -27,33 +29,6 @@
 
 namespace game {
 
-namespace {
-
-using json = nlohmann::json;
-
-// The record's database form: each key replaces its whole value; other keys stay.
-json FieldHeroUpdate(const FieldHeroData& record) {
-    json update = json::object();
-    update[DatabaseKeys::HeroUniqueId] = record.heroUniqueId;
-    update[DatabaseKeys::EnhanceLevel] = record.enhanceLevel;
-    update[DatabaseKeys::IsSealed] = record.isSealed;
-    update[DatabaseKeys::Nickname] = record.nickname;
-    // The time of this write, not the record's empty text.
-    update[DatabaseKeys::LastUpdateTime] = ServerTimeHelper::GetServerTimestamp();
-    update[DatabaseKeys::CurrentFieldId] = record.currentFieldId;
-    update[DatabaseKeys::AccountLevel] = record.accountLevel;
-    update[DatabaseKeys::IsBot] = record.isBot;
-    update[DatabaseKeys::IsPvPModeActive] = record.isPvPModeActive;
-    update[DatabaseKeys::PartyLeader] = record.partyLeader;
-    update[DatabaseKeys::CombatPower] = record.combatPower;
-    update[DatabaseKeys::Equipment] = UserDataWriter::EquipmentsNode(record.equipment);
-    update[DatabaseKeys::Skills] = UserDataWriter::IntKeyedMap(record.skills);
-    update[DatabaseKeys::SkillAutoUse] = UserDataWriter::IntKeyedMap(record.skillAutoUse);
-    return update;
-}
-
-}  // namespace
-
 void DataManager::SaveGameData() {
     const ISignInService* signIn = ISignInService::Instance(world());
     if (!currentUserData || !databaseService || signIn == nullptr || !signIn->IsLoggedIn()) return;
@@ -61,14 +36,14 @@ void DataManager::SaveGameData() {
 
     if (IFieldManager* field = IFieldManager::Instance()) field->SaveCurrentHeroState();
 
-    DatabaseService::UpdateMap updates;
+    UpdateMap updates;
     if (const auto& profile = currentUserData->profile) {
-        updates[JoinPath({DatabaseKeys::Profile, DatabaseKeys::Level})] = profile->level;
-        updates[JoinPath({DatabaseKeys::Profile, DatabaseKeys::Exp})] = profile->exp;
+        Merge(updates, ProfileCodec::Level(profile->level));
+        Merge(updates, ProfileCodec::Exp(profile->exp));
     }
     if (const auto& resources = currentUserData->resources) {
-        updates[JoinPath({DatabaseKeys::Resources, DatabaseKeys::Gold})] = resources->gold;
-        updates[JoinPath({DatabaseKeys::Resources, DatabaseKeys::Cash})] = resources->cash;
+        Merge(updates, ResourcesCodec::Gold(resources->gold));
+        Merge(updates, ResourcesCodec::Cash(resources->cash));
     }
     if (!updates.empty()) service.UpdateMultipleData(userId, updates, true);
 
@@ -84,7 +59,7 @@ void DataManager::SaveCurrentFieldId() {
     const std::int32_t fieldId = field->CurrentFieldId();
     if (!currentUserData->field) currentUserData->field = std::make_shared<FieldData>();
     currentUserData->field->lastFieldId = fieldId;
-    databaseService->UpdateData(userId, JoinPath({DatabaseKeys::Field, DatabaseKeys::LastFieldId}), fieldId, true);
+    databaseService->UpdateMultipleData(userId, FieldCodec::LastFieldId(fieldId), true);
 }
 
 engine::Task<void> DataManager::SaveFieldHeroData() {
@@ -125,8 +100,10 @@ engine::Task<void> DataManager::SaveFieldHeroData() {
     record.partyLeader = party ? party->CurrentPartyLeader() : std::string();
     record.combatPower = roster->CalculateHeroCombatPower(roster->LastUsedHeroIndex());
 
-    // Built whole before it is sent: later changes of the hero do not alter it.
-    engine::Task<void> write = client->RootReference().Child(DatabaseKeys::FieldHeroes).ChildKey(nickname).UpdateChildren(FieldHeroUpdate(record));
+    // Built whole before it is sent: later changes of the hero do not alter it. Stored with the
+    // time of this write, not the record's empty text.
+    engine::Task<void> write = FieldHeroCodec::RecordOf(client->RootReference(), nickname)
+                                   .UpdateChildren(FieldHeroCodec::Update(record, ServerTimeHelper::GetServerTimestamp()));
     try {
         co_await write;
     } catch (const std::exception& e) {

@@ -9,10 +9,13 @@
 #include "engine/service.h"
 #include "engine/text.h"
 #include "engine/world.h"
+#include "persistence/account_codec.h"
 #include "persistence/acquisition_log.h"
 #include "persistence/database_keys.h"
+#include "persistence/nickname_registry.h"
 #include "persistence/server_time_manager.h"
 #include "persistence/user_data_hub.h"
+#include "persistence/user_node_codec.h"
 #include "platform/auth/auth_client.h"
 #include "platform/database/database_client.h"
 #include "platform/database/path.h"
@@ -95,7 +98,7 @@ bool DatabaseService::AcceptUserId(const std::string& userId, std::string_view w
 }
 
 Reference DatabaseService::UserNode(const std::string& userId) const {
-    return rootReference.Child(DatabaseKeys::Users).ChildKey(userId);
+    return UserNodeCodec::NodeOf(rootReference, userId);
 }
 
 std::string DatabaseService::SignedInUserId() const {
@@ -134,7 +137,7 @@ engine::Task<std::optional<Snapshot>> DatabaseService::LoadLoginData(std::string
         co_return std::nullopt;
     }
     try {
-        engine::Task<Snapshot> read = UserNode(userId).Child(DatabaseKeys::Account).GetValue();
+        engine::Task<Snapshot> read = UserNode(userId).Child(AccountCodec::Key()).GetValue();
         Snapshot account = co_await read;
         co_return account;
     } catch (const std::exception& e) {
@@ -146,15 +149,9 @@ engine::Task<std::optional<Snapshot>> DatabaseService::LoadLoginData(std::string
 engine::Task<bool> DatabaseService::CheckNicknameExists(std::string nickname) {
     if (const auto problem = NotAKey("nickname", nickname)) throw engine::TaskError(*problem);
     const std::string self = SignedInUserId();
-    engine::Task<Snapshot> read = rootReference.Child(DatabaseKeys::Nicknames).ChildKey(nickname).GetValue();
+    engine::Task<Snapshot> read = NicknameRegistry::EntryOf(rootReference, nickname).GetValue();
     const Snapshot entry = co_await read;
-    co_return entry.Exists() && !IsNicknameOwner(entry.Value(), self);
-}
-
-bool DatabaseService::IsNicknameOwner(const json& entry, const std::string& userId) {
-    if (userId.empty() || !entry.is_object()) return false;
-    const auto owner = entry.find(DatabaseKeys::UserId);
-    return owner != entry.end() && owner->is_string() && owner->get_ref<const std::string&>() == userId;
+    co_return entry.Exists() && !NicknameRegistry::IsOwner(entry.Value(), self);
 }
 
 // --- Writes to the user node. ---
@@ -293,14 +290,12 @@ void DatabaseService::RefreshAuthToken() const {
 engine::Task<void> DatabaseService::RegisterNickname(std::string nickname, std::string userId, json timestamp) {
     if (const auto problem = NotAKey("nickname", nickname)) throw engine::TaskError(*problem);
     if (const auto problem = NotAKey("user id", userId)) throw engine::TaskError(*problem);
-    json entry = json::object();
-    entry[DatabaseKeys::UserId] = userId;
-    entry[DatabaseKeys::CreatedAt] = std::move(timestamp);
+    json entry = NicknameRegistry::Entry(userId, std::move(timestamp));
     // Create-if-absent, or renew an entry that is already this user's; anyone else's stays.
-    const Reference node = rootReference.Child(DatabaseKeys::Nicknames).ChildKey(nickname);
+    const Reference node = NicknameRegistry::EntryOf(rootReference, nickname);
     engine::Task<platform::database::TransactionResult> claim =
         node.RunTransaction([entry = std::move(entry), userId](const json& current) -> std::optional<json> {
-            if (current.is_null() || IsNicknameOwner(current, userId)) return entry;
+            if (current.is_null() || NicknameRegistry::IsOwner(current, userId)) return entry;
             return std::nullopt;
         });
     const platform::database::TransactionResult result = co_await claim;
@@ -326,12 +321,8 @@ engine::Task<void> DatabaseService::SaveAcquisitionLog(std::string_view root, st
                                  ? clock->CurrentTimeKST()
                                  : DateTime{std::chrono::milliseconds{world().DeviceNowMillis()}} + KstOffset;
         const IUserDataHub* hub = engine::Service<IUserDataHub>::Find(world());
-        std::string nickname = hub ? hub->Nickname() : std::string();
-        std::string userId = hub ? hub->UserId() : std::string();
-        json entry = json::object();
-        entry[DatabaseKeys::Source] = std::move(source);
-        entry[DatabaseKeys::Nickname] = nickname.empty() ? std::string(AcquisitionLog::kUnknown) : std::move(nickname);
-        entry[DatabaseKeys::UserId] = userId.empty() ? std::string(AcquisitionLog::kUnknown) : std::move(userId);
+        json entry = AcquisitionLog::Entry(std::move(source), hub ? hub->Nickname() : std::string(),
+                                           hub ? hub->UserId() : std::string());
         engine::Task<void> write =
             rootReference.Child(root).ChildKey(AcquisitionLog::EntryKey(name, kst)).SetValue(std::move(entry));
         co_await write;

@@ -32,6 +32,7 @@
 #include "engine/event.h"
 #include "engine/task.h"
 #include "persistence/pending_updates.h"
+#include "persistence/update_map.h"
 #include "platform/database/reference.h"
 #include "platform/database/snapshot.h"
 
@@ -46,7 +47,7 @@ public:
 class DatabaseService final : public engine::Component {
 public:
     // Path below the user node -> value (null removes the path).
-    using UpdateMap = std::map<std::string, nlohmann::json>;
+    using UpdateMap = game::UpdateMap;
 
     static constexpr float kAutoSaveInterval = 30.0f;
     // A database failure whose message holds this text means the sign-in token was refused.
@@ -123,8 +124,6 @@ private:
     // Puts a batch back, unless its user is no longer the one signed in.
     void RequeueBatch(const std::string& userId, const PendingUpdates::Sending& sending, const std::string& error);
     void RefreshAuthToken() const;
-    // The registry entry `entry` names `userId` as its owner.
-    [[nodiscard]] static bool IsNicknameOwner(const nlohmann::json& entry, const std::string& userId);
     void OnSignedInUserChanged();
     // Follows the world's sign-in, once its authentication client exists.
     void WatchSignIn();

@@ -27,6 +27,8 @@ struct FieldHeroData {
     bool isPvPModeActive = false;
     std::string partyLeader;  // nickname of the party's leader; empty when none
     std::int32_t combatPower = 0;
+
+    friend bool operator==(const FieldHeroData&, const FieldHeroData&) = default;
 };
 
 }  // namespace game

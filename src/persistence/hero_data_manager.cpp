@@ -8,12 +8,11 @@
 #include "engine/world.h"
 #include "persistence/combat_power_calculator.h"
 #include "persistence/data_manager.h"
-#include "persistence/database_keys.h"
 #include "persistence/database_service.h"
 #include "persistence/database_value.h"
+#include "persistence/heroes_codec.h"
 #include "persistence/inventory_data_manager.h"
 #include "persistence/resource_manager.h"
-#include "persistence/user_data_writer.h"
 #include "rules/hero_info.h"
 #include "rules/hero_manager.h"
 #include "rules/hero_rarity_rules.h"
@@ -23,15 +22,6 @@
 namespace game {
 
 namespace {
-
-using json = nlohmann::json;
-using K = DatabaseKeys;
-
-std::string SkillKey(int skillId) { return std::to_string(skillId); }
-
-std::string HeroSubPath(int index, std::string_view key, std::string_view child) {
-    return HeroPath(index, key) + "/" + std::string(child);
-}
 
 }  // namespace
 
@@ -74,44 +64,23 @@ const HeroInfo* HeroDataManager::CatalogueEntry(int heroUniqueId) {
 
 // Without a record the database paths would name positions of a roster that is not loaded:
 // nothing is written then.
-void HeroDataManager::WriteNow(const std::map<std::string, json>& updates) const {
+void HeroDataManager::WriteNow(const UpdateMap& updates) const {
     game::DatabaseService* database = Database();
     if (database == nullptr || !record || updates.empty()) return;
     database->UpdateMultipleData(HubUserId(), updates, true);
 }
 
-void HeroDataManager::WriteQueued(const std::string& path, json value) const {
+void HeroDataManager::WriteQueued(const UpdateMap& updates) const {
     game::DatabaseService* database = Database();
     if (database == nullptr || !record) return;
-    database->UpdateData(HubUserId(), path, std::move(value), false);
+    database->UpdateMultipleData(HubUserId(), updates, false);
 }
 
-void HeroDataManager::SaveHeroAt(int index, const HeroData& hero) {
-    WriteNow({{JoinPath({K::Heroes, std::to_string(index)}), UserDataWriter::HeroNode(hero)}});
-}
+void HeroDataManager::SaveHeroAt(int index, const HeroData& hero) { WriteNow(HeroesCodec::Hero(index, hero)); }
 
 void HeroDataManager::SaveAllHeroes() {
     if (!record) return;
-    WriteNow({{std::string(K::Heroes), UserDataWriter::HeroesNode(record->heroes)}});
-}
-
-void HeroDataManager::WriteEnhancement(int index, const HeroData& hero, bool sealed) const {
-    std::map<std::string, json> updates{
-        {HeroPath(index, K::EnhanceLevel), hero.enhanceLevel},
-        {HeroPath(index, K::TotalEnhanceCost), hero.totalEnhanceCost},
-        {HeroPath(index, K::TotalEnhanceAttempts), hero.totalEnhanceAttempts},
-    };
-    if (sealed) updates[HeroPath(index, K::IsSealed)] = true;
-    WriteNow(updates);
-}
-
-void HeroDataManager::WriteSkillUpgrade(int index, const HeroData& hero, int skillId) const {
-    const std::string key = SkillKey(skillId);
-    WriteNow({
-        {HeroSubPath(index, K::Skills, key), hero.skills.at(skillId)},
-        {HeroSubPath(index, K::SkillEnhanceCosts, key), hero.skillEnhanceCosts->at(skillId)},
-        {HeroSubPath(index, K::SkillEnhanceAttempts, key), hero.skillEnhanceAttempts->at(skillId)},
-    });
+    WriteNow(HeroesCodec::Heroes(record->heroes));
 }
 
 // ---- Adding, removing, selling -------------------------------------------------------------
@@ -151,7 +120,7 @@ bool HeroDataManager::RemoveHero(int index) {
     heroes.erase(heroes.begin() + index);
 
     // The queued writes below the roster name the old positions; the rewrite carries their values.
-    if (game::DatabaseService* database = Database()) database->DiscardPendingUpdates(HubUserId(), K::Heroes);
+    if (game::DatabaseService* database = Database()) database->DiscardPendingUpdates(HubUserId(), HeroesCodec::Key());
     SaveAllHeroes();
 
     // The current hero keeps its place; a removed current hero gives its place to the next one.
@@ -172,7 +141,7 @@ void HeroDataManager::SetLastUsedHero(int index) {
     if (!InRange(index)) return;
     record->lastUsedHeroIndex = index;
     if (Database() != nullptr) {
-        WriteNow({{std::string(K::LastUsedHeroIndex), index}});
+        WriteNow(HeroesCodec::LastUsedHeroIndex(index));
     } else {
         engine::Log::Warning("the current hero {} is not saved: no database service", index);
     }
@@ -222,7 +191,7 @@ bool HeroDataManager::EnhanceHero(int index) {
     engine::Random& random = world().random();
     if (random.value() < HeroRarityRules::GetEnhanceSuccessRate(rarity, level)) {
         hero->enhanceLevel = level + 1;
-        WriteEnhancement(index, *hero, false);
+        WriteNow(HeroesCodec::Enhancement(index, *hero, false));
         HeroEnhancedEvent::Get().Raise(hero, hero->enhanceLevel);
         return true;
     }
@@ -230,12 +199,12 @@ bool HeroDataManager::EnhanceHero(int index) {
         case HeroRarityRules::EnhanceFailureType::Seal:
             hero->isSealed = true;
             hero->enhanceLevel = 0;
-            WriteEnhancement(index, *hero, true);
+            WriteNow(HeroesCodec::Enhancement(index, *hero, true));
             HeroSealedEvent::Get().Raise(hero);
             break;
         case HeroRarityRules::EnhanceFailureType::Decrease:
             hero->enhanceLevel = std::max(0, level - 1);
-            WriteEnhancement(index, *hero, false);
+            WriteNow(HeroesCodec::Enhancement(index, *hero, false));
             HeroEnhancedEvent::Get().Raise(hero, hero->enhanceLevel);
             break;
         case HeroRarityRules::EnhanceFailureType::Maintain: break;
@@ -251,16 +220,14 @@ void HeroDataManager::SetEquipment(int heroIndex, const std::string& slotType, c
     if (equipment != nullptr) {
         hero->equipments[slotType] = *equipment;
         if (Database() != nullptr) {
-            const std::string slot = HeroSubPath(heroIndex, K::Equipments, slotType);
-            WriteNow({{slot + "/" + std::string(K::ItemUniqueId), equipment->itemUniqueId},
-                      {slot + "/" + std::string(K::EnhanceLevel), equipment->enhanceLevel}});
+            WriteNow(HeroesCodec::EquipmentSlot(heroIndex, slotType, equipment));
         } else {
             engine::Log::Error("the equipment of hero {} in slot {} is not saved: no database service", heroIndex,
                                slotType);
         }
     } else {
         hero->equipments.erase(slotType);
-        WriteNow({{HeroSubPath(heroIndex, K::Equipments, slotType), nullptr}});
+        WriteNow(HeroesCodec::EquipmentSlot(heroIndex, slotType, nullptr));
     }
     EquipmentChangedEvent::Get().Raise(hero, slotType, equipment);
 }
@@ -270,34 +237,29 @@ void HeroDataManager::SaveHeroHPMP(int heroIndex, float hpRatio, float mpRatio) 
     HeroData& hero = *record->heroes[static_cast<std::size_t>(heroIndex)];
     hero.lastHP = static_cast<float>(DatabaseValue::WithDecimals(std::clamp(hpRatio, 0.0f, 1.0f), 2));
     hero.lastMP = static_cast<float>(DatabaseValue::WithDecimals(std::clamp(mpRatio, 0.0f, 1.0f), 2));
-    WriteNow({{HeroPath(heroIndex, K::LastHP), DatabaseValue::WithDecimals(hero.lastHP, 2)},
-              {HeroPath(heroIndex, K::LastMP), DatabaseValue::WithDecimals(hero.lastMP, 2)}});
+    WriteNow(HeroesCodec::HpMp(heroIndex, hero));
 }
 
 void HeroDataManager::SaveHeroSkillCooldowns(int heroIndex, const std::map<int, float>& cooldowns) {
     if (!InRange(heroIndex)) return;
     HeroData& hero = *record->heroes[static_cast<std::size_t>(heroIndex)];
     hero.skillCooldowns.clear();
-    std::map<std::string, json> updates;
     for (const auto& [skillId, seconds] : cooldowns) {
-        if (!(seconds > 0.0f)) continue;
-        const float stored = static_cast<float>(DatabaseValue::WithDecimals(seconds, 1));
-        hero.skillCooldowns[skillId] = stored;
-        updates[HeroSubPath(heroIndex, K::SkillCooldowns, SkillKey(skillId))] = DatabaseValue::WithDecimals(stored, 1);
+        if (seconds > 0.0f) hero.skillCooldowns[skillId] = static_cast<float>(DatabaseValue::WithDecimals(seconds, 1));
     }
-    WriteNow(updates);
+    WriteNow(HeroesCodec::SkillCooldowns(heroIndex, hero));
 }
 
 void HeroDataManager::SetHeroSkillAutoUse(int heroIndex, int skillId, bool autoUse) {
     if (!InRange(heroIndex)) return;
     record->heroes[static_cast<std::size_t>(heroIndex)]->skillAutoUse[skillId] = autoUse;
-    WriteQueued(HeroSubPath(heroIndex, K::SkillAutoUse, SkillKey(skillId)), autoUse);
+    WriteQueued(HeroesCodec::SkillAutoUse(heroIndex, skillId, autoUse));
 }
 
 void HeroDataManager::SetHeroLocked(int index, bool isLocked) {
     if (!InRange(index)) return;
     record->heroes[static_cast<std::size_t>(index)]->isLocked = isLocked;
-    WriteQueued(HeroPath(index, K::IsLocked), isLocked);
+    WriteQueued(HeroesCodec::Locked(index, isLocked));
 }
 
 // ---- Skills --------------------------------------------------------------------------------
@@ -311,9 +273,7 @@ bool HeroDataManager::LearnSkill(int heroIndex, int skillId) {
     std::vector<std::int32_t>& learned = *hero->originalSkills;
     if (std::find(learned.begin(), learned.end(), skillId) == learned.end()) learned.push_back(skillId);
     hero->skillAutoUse[skillId] = true;
-    WriteNow({{HeroSubPath(heroIndex, K::Skills, SkillKey(skillId)), 1},
-              {HeroSubPath(heroIndex, K::SkillAutoUse, SkillKey(skillId)), true},
-              {HeroPath(heroIndex, K::OriginalSkills), learned}});
+    WriteNow(HeroesCodec::LearnedSkill(heroIndex, *hero, skillId));
     SkillLevelChangedEvent::Get().Raise(hero, skillId, 1);
     return true;
 }
@@ -355,13 +315,13 @@ HeroDataManager::SkillUpgradeOutcome HeroDataManager::UpgradeSkillAttempt(int he
 
     if (world().random().Range(0.0f, 100.0f) < skill->GetUpgradeSuccessRate(level)) {
         learned->second = level + 1;
-        WriteSkillUpgrade(heroIndex, *hero, skillId);
+        WriteNow(HeroesCodec::SkillUpgrade(heroIndex, *hero, skillId));
         SkillLevelChangedEvent::Get().Raise(hero, skillId, level + 1);
         return SkillUpgradeOutcome::Raised;
     }
     if (level >= 2) {
         learned->second = level - 1;
-        WriteSkillUpgrade(heroIndex, *hero, skillId);
+        WriteNow(HeroesCodec::SkillUpgrade(heroIndex, *hero, skillId));
         SkillLevelChangedEvent::Get().Raise(hero, skillId, level - 1);
     }
     return SkillUpgradeOutcome::Failed;

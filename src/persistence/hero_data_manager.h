@@ -27,6 +27,7 @@
 #include "engine/event.h"
 #include "persistence/hero_roster.h"
 #include "persistence/hub_sub_manager.h"
+#include "persistence/update_map.h"
 #include "persistence/user_data.h"
 #include "rules/game_constants.h"
 
@@ -148,11 +149,10 @@ protected:
 
 private:
     [[nodiscard]] bool InRange(int index) const { return index >= 0 && index < HeroCount(); }
-    // Writes `updates` (paths below the user node) at once; nothing without a database service.
-    void WriteNow(const std::map<std::string, nlohmann::json>& updates) const;
-    void WriteQueued(const std::string& path, nlohmann::json value) const;
-    void WriteEnhancement(int index, const HeroData& hero, bool sealed) const;
-    void WriteSkillUpgrade(int index, const HeroData& hero, int skillId) const;
+    // Writes `updates` (paths below the user node) at once or queued; nothing without a database
+    // service or without a record.
+    void WriteNow(const UpdateMap& updates) const;
+    void WriteQueued(const UpdateMap& updates) const;
     [[nodiscard]] static const HeroInfo* CatalogueEntry(int heroUniqueId);
 
     std::shared_ptr<UserData> record;

@@ -3,9 +3,9 @@
 
 #include "engine/log.h"
 #include "persistence/data_manager.h"
-#include "persistence/database_keys.h"
 #include "persistence/database_service.h"
 #include "persistence/hero_data_manager.h"
+#include "persistence/heroes_codec.h"
 #include "persistence/resource_manager.h"
 #include "rules/hero_info.h"
 #include "rules/hero_manager.h"
@@ -59,7 +59,7 @@ bool HeroRosterService::ExpandSlot(HeroDataManager* heroManager) {
     const auto& record = heroManager->UserDataRecord();
     const int newCount = record ? record->heroSlotCount + 1 : INITIAL_HERO_SLOTS + 1;
     if (game::DatabaseService* database = hub->DatabaseService()) {
-        database->UpdateData(hub->UserId(), DatabaseKeys::HeroSlotCount, newCount, true);
+        database->UpdateMultipleData(hub->UserId(), HeroesCodec::HeroSlotCount(newCount), true);
     }
     heroManager->UpdateHeroSlotCount(newCount);
     return true;

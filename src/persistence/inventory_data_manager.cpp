@@ -12,13 +12,13 @@
 #include "persistence/auto_sell_manager.h"
 #include "persistence/chat_service.h"
 #include "persistence/data_manager.h"
-#include "persistence/database_keys.h"
 #include "persistence/database_service.h"
 #include "persistence/hero_data_manager.h"
+#include "persistence/heroes_codec.h"
+#include "persistence/inventory_codec.h"
 #include "persistence/item_manager.h"
 #include "persistence/resource_manager.h"
 #include "persistence/screen_hooks.h"
-#include "persistence/user_data_writer.h"
 #include "rules/enum_names.h"
 #include "rules/item_enhance_rules.h"
 #include "rules/localized_text.h"
@@ -28,8 +28,6 @@ namespace game {
 
 namespace {
 
-using json = nlohmann::json;
-using K = DatabaseKeys;
 
 constexpr int kDefaultSize = GameConstants::InventoryConstants::DEFAULT_INVENTORY_SIZE;
 constexpr int kMaxSize = GameConstants::InventoryConstants::MAX_INVENTORY_SIZE;
@@ -45,9 +43,6 @@ constexpr const char* kNoCatalogue = "the item catalogue is not available";
 constexpr const char* kNoItemData = "the item is not in the item catalogue";
 constexpr const char* kMaxLevel = "the item is already at its maximum enhancement level";
 
-std::string SlotPath(int heroIndex, const std::string& slot) {
-    return JoinPath({K::Heroes, std::to_string(heroIndex), K::Equipments, slot});
-}
 
 }  // namespace
 
@@ -119,17 +114,15 @@ float InventoryDataManager::GameTime() const { return static_cast<float>(world()
 void InventoryDataManager::SaveInventory() {
     game::DatabaseService* database = Database();
     if (database == nullptr) return;
-    std::vector<ItemInstanceData> stored;
-    stored.reserve(items.size());
+    InventoryData stored;
+    stored.inventorySize = capacity;
+    stored.items.reserve(items.size());
     for (const ItemInstance& item : items) {
-        stored.push_back({item.itemUniqueId, item.originalItemId, item.enhanceLevel, item.isLocked,
-                          item.equippedHeroIndex, item.equippedSlot, item.totalEnhanceCost, item.totalEnhanceAttempts});
+        stored.items.push_back({item.itemUniqueId, item.originalItemId, item.enhanceLevel, item.isLocked,
+                                item.equippedHeroIndex, item.equippedSlot, item.totalEnhanceCost, item.totalEnhanceAttempts});
     }
-    json node = json::object();
-    node[K::InventorySize] = capacity;
-    node[K::Items] = UserDataWriter::ItemsNode(stored);
     const std::string userId = HubUserId();
-    database->UpdateData(userId, K::Inventory, std::move(node), true);
+    database->UpdateMultipleData(userId, InventoryCodec::Inventory(stored), true);
     database->SavePendingUpdatesImmediate(userId);
 }
 
@@ -297,10 +290,7 @@ void InventoryDataManager::SyncEquippedItemToHero(const ItemInstance& item) {
     auto [entry, created] = hero->equipments.try_emplace(item.equippedSlot, EquipmentData{item.itemUniqueId, 0});
     entry->second.enhanceLevel = item.enhanceLevel;
     if (game::DatabaseService* database = Database()) {
-        const std::string slot = SlotPath(item.equippedHeroIndex, item.equippedSlot);
-        database->UpdateMultipleData(HubUserId(),
-                                     {{slot + "/" + std::string(K::ItemUniqueId), entry->second.itemUniqueId},
-                                      {slot + "/" + std::string(K::EnhanceLevel), entry->second.enhanceLevel}},
+        database->UpdateMultipleData(HubUserId(), HeroesCodec::EquipmentSlot(item.equippedHeroIndex, item.equippedSlot, &entry->second),
                                      true);
     }
 }
@@ -311,7 +301,7 @@ void InventoryDataManager::ClearHeroSlot(const ItemInstance& item) {
     if (!hero) return;
     hero->equipments.erase(item.equippedSlot);
     if (game::DatabaseService* database = Database()) {
-        database->UpdateData(HubUserId(), SlotPath(item.equippedHeroIndex, item.equippedSlot), nullptr, true);
+        database->UpdateMultipleData(HubUserId(), HeroesCodec::EquipmentSlot(item.equippedHeroIndex, item.equippedSlot, nullptr), true);
     }
     RefreshHeroDetailPanel(item.equippedHeroIndex);
 }

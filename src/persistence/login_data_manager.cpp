@@ -8,13 +8,12 @@
 #include "engine/awaitables.h"
 #include "engine/log.h"
 #include "engine/service.h"
+#include "persistence/account_codec.h"
 #include "persistence/data_manager.h"
-#include "persistence/database_keys.h"
 #include "persistence/database_service.h"
 #include "persistence/hero_roster.h"
 #include "persistence/server_time_helper.h"
 #include "persistence/server_time_manager.h"
-#include "persistence/user_data_parser.h"
 #include "platform/database/server_value.h"
 #include "platform/device.h"
 
@@ -30,13 +29,11 @@ bool ClockReady() {
     return clock != nullptr && clock->IsServerTimeReady();
 }
 
-std::string AccountPath(std::string_view key) { return JoinPath({DatabaseKeys::Account, key}); }
-std::string SessionPath(std::string_view key) { return JoinPath({DatabaseKeys::Account, DatabaseKeys::Sessions, key}); }
-
-// account/sessions/<key> and its KST text, as of now. REQUIRES: a ready clock.
-void PutSessionTime(UpdateMap& updates, std::string_view key) {
-    updates[SessionPath(key)] = ServerTimeHelper::GetServerTimestamp();
-    updates[SessionPath(KstKeyOf(key))] = ServerTimeHelper::GetCurrentServerTimeKSTString();
+// The login and activity times and their KST texts, as of now. REQUIRES: a ready clock.
+UpdateMap SessionTimesNow() {
+    UpdateMap updates = AccountCodec::LoginTime(ServerTimeHelper::GetServerTimestamp(), ServerTimeHelper::GetCurrentServerTimeKSTString());
+    return Merge(updates, AccountCodec::ActivityTime(ServerTimeHelper::GetServerTimestamp(),
+                                                     ServerTimeHelper::GetCurrentServerTimeKSTString()));
 }
 
 // This device, as the account branch records it.
@@ -80,13 +77,12 @@ engine::Task<void> LoginDataManager::LoadLoginDataAsync(engine::Ref<LoginDataMan
             engine::Task<std::optional<platform::database::Snapshot>> read = service->LoadLoginData(userId);
             const std::optional<platform::database::Snapshot> branch = co_await read;
             manager = self.Get();
-            if (manager != nullptr && branch && branch->HasChild(DatabaseKeys::DeviceId)) {
+            const std::optional<AccountCodec::StoredDevice> stored =
+                branch ? AccountCodec::ReadStoredDevice(*branch, kUnknownText) : std::nullopt;
+            if (manager != nullptr && stored) {
                 if (!manager->account) manager->account = std::make_shared<AccountData>();
-                manager->account->deviceId = UserDataParser::GetChildString(*branch, DatabaseKeys::DeviceId, kUnknownText);
-                if (branch->HasChild(DatabaseKeys::LoginProvider)) {
-                    manager->account->loginProvider =
-                        UserDataParser::GetChildString(*branch, DatabaseKeys::LoginProvider, kUnknownText);
-                }
+                manager->account->deviceId = stored->deviceId;
+                if (stored->loginProvider) manager->account->loginProvider = *stored->loginProvider;
             }
         } catch (const std::exception& e) {
             engine::Log::Error("reading the account's last sign-in failed: {}", e.what());
@@ -116,13 +112,10 @@ void LoginDataManager::UpdateLoginInfo() {
     }
     game::DatabaseService* service = Database();
     const std::string userId = HubUserId();
-    if (service != nullptr && !userId.empty()) service->UpdateData(userId, AccountPath(DatabaseKeys::DeviceId), facts.deviceId, true);
+    if (service != nullptr && !userId.empty()) service->UpdateMultipleData(userId, AccountCodec::DeviceId(facts.deviceId), true);
     if (service == nullptr) return;
 
-    UpdateMap updates{{AccountPath(DatabaseKeys::DeviceId), facts.deviceId},
-                      {AccountPath(DatabaseKeys::Platform), facts.platform},
-                      {AccountPath(DatabaseKeys::Version), facts.version},
-                      {AccountPath(DatabaseKeys::LoginProvider), facts.provider}};
+    UpdateMap updates = AccountCodec::Device(facts.deviceId, facts.platform, facts.version, facts.provider);
     const std::shared_ptr<UserData> record = hub ? hub->CurrentUserData() : nullptr;
     if (!record || !record->resources || record->heroes.empty()) {
         engine::Log::Warning("the sign-in of user {} is recorded without its session times: no complete record is loaded",
@@ -132,11 +125,10 @@ void LoginDataManager::UpdateLoginInfo() {
         engine::Log::Warning("the sign-in of user {} is recorded without its session times: the server time is not known yet",
                              userId);
     } else {
-        PutSessionTime(updates, DatabaseKeys::LastLoginAt);
-        PutSessionTime(updates, DatabaseKeys::LastActivityAt);
+        Merge(updates, SessionTimesNow());
         // The loaded record is in place only after the clock is ready, so the clock's own
         // readiness finds no record to count this sign-in on: it is counted here.
-        updates[SessionPath(DatabaseKeys::TotalLoginCount)] = NextLoginCount();
+        Merge(updates, AccountCodec::TotalLoginCount(NextLoginCount()));
     }
     service->UpdateMultipleData(userId, updates, true);
     LoginInfoUpdatedEvent::Get().Raise();
@@ -156,11 +148,9 @@ void LoginDataManager::UpdateLastLoginTime() {
         if (!deferredLoginUpdate.IsRunning()) deferredLoginUpdate = StartRoutine(DeferredLastLoginUpdate());
         return;
     }
-    UpdateMap updates;
-    PutSessionTime(updates, DatabaseKeys::LastLoginAt);
-    PutSessionTime(updates, DatabaseKeys::LastActivityAt);
-    updates[SessionPath(DatabaseKeys::TotalLoginCount)] = NextLoginCount();
-    updates[AccountPath(DatabaseKeys::DeviceId)] = platform::Device::Current().UniqueIdentifier();
+    UpdateMap updates = SessionTimesNow();
+    Merge(updates, AccountCodec::TotalLoginCount(NextLoginCount()));
+    Merge(updates, AccountCodec::DeviceId(platform::Device::Current().UniqueIdentifier()));
     service->UpdateMultipleData(HubUserId(), updates, true);
     if (DataManager* hub = Hub()) {
         if (IOfflineReward* offline = hub->OfflineRewards()) offline->UpdateLastOnlineTime();
@@ -176,14 +166,11 @@ engine::Routine LoginDataManager::DeferredLastLoginUpdate() {
 void LoginDataManager::UpdateLastLogoutTime() {
     game::DatabaseService* service = Database();
     if (service == nullptr) return;
-    UpdateMap updates;
-    if (ClockReady()) {
-        PutSessionTime(updates, DatabaseKeys::LastActivityAt);
-    } else {
-        // Signed-in players have a ready clock; without one the database's own time stands
-        // alone (there is no KST text to go with it).
-        updates[SessionPath(DatabaseKeys::LastActivityAt)] = platform::database::ServerValue::Timestamp();
-    }
+    // Signed-in players have a ready clock; without one the database's own time stands alone
+    // (there is no KST text to go with it).
+    const UpdateMap updates = ClockReady() ? AccountCodec::ActivityTime(ServerTimeHelper::GetServerTimestamp(),
+                                                                        ServerTimeHelper::GetCurrentServerTimeKSTString())
+                                           : AccountCodec::ActivityTime(platform::database::ServerValue::Timestamp(), std::nullopt);
     service->UpdateMultipleData(HubUserId(), updates, true);
 }
 

@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "engine/log.h"
-#include "persistence/database_keys.h"
 #include "persistence/server_time_helper.h"
+#include "persistence/user_node_codec.h"
 #include "platform/database/database_client.h"
 #include "platform/database/path.h"
 #include "platform/device.h"
@@ -15,87 +15,25 @@ namespace game {
 
 namespace {
 
-using json = nlohmann::json;
 using platform::database::Snapshot;
-using K = DatabaseKeys;
 using C = GameConstants;
 
 std::string PlatformText(const platform::Device& device) {
     return device.IsIPhone() ? PlatformTexts::IPhone : PlatformTexts::Other;
 }
 
-// The first version of the user node, as top-level branches. Each time is taken on its own.
-json CreationDocument(LoginProvider provider) {
+// A new account's record, each time taken from `now` and each KST text from `kst`.
+template <typename Now, typename Kst>
+std::shared_ptr<UserData> NewAccount(LoginProvider provider, Now now, Kst kst) {
     const platform::Device& device = platform::Device::Current();
-    const auto now = [] { return ServerTimeHelper::GetCurrentServerTimestamp(); };
-    const auto kst = [] { return ServerTimeHelper::GetCurrentServerTimeKSTString(); };
-
-    json sessions = json::object();
-    sessions[K::LastLoginAt] = now();
-    sessions[K::LastLoginAtKST] = kst();
-    sessions[K::LastActivityAt] = now();
-    sessions[K::LastActivityAtKST] = kst();
-    sessions[K::TotalLoginCount] = 1;
-
-    json account = json::object();
-    account[K::CreatedAt] = now();
-    account[K::CreatedAtKST] = kst();
-    account[K::Sessions] = std::move(sessions);
-    account[K::LoginProvider] = LoginProviderKey(provider);
-    account[K::DeviceId] = device.UniqueIdentifier();
-    account[K::Platform] = PlatformText(device);
-    account[K::Version] = device.ApplicationVersion();
-
-    json hero = json::object();
-    hero[K::HeroUniqueId] = C::Hero::DEFAULT_HERO_ID;
-    hero[K::OriginalHeroId] = C::Hero::DEFAULT_HERO_ID;
-    hero[K::IsLocked] = false;
-    hero[K::EnhanceLevel] = C::Hero::MIN_ENHANCE_LEVEL;
-    hero[K::IsSealed] = false;
-    hero[K::Equipments] = json::object();
-    hero[K::Skills] = json::object();
-    hero[K::OriginalSkills] = json::array();
-
-    json document = json::object();
-    document[K::Account] = std::move(account);
-    document[K::Profile] = {{K::Nickname, ""}, {K::Level, C::LevelConstants::STARTING_LEVEL}, {K::Exp, C::LevelConstants::STARTING_EXP}};
-    document[K::Resources] = {{K::Gold, C::Resources::STARTING_GOLD},
-                              {K::Cash, C::Resources::STARTING_CASH},
-                              {K::TotalCashCharged, std::int64_t{0}},
-                              {K::TotalCashConsumed, C::Resources::STARTING_TOTAL_CASH_CONSUMED}};
-    document[K::Field] = {{K::LastFieldId, C::FieldConstants::DEFAULT_FIELD_ID}};
-    document[K::Heroes] = {{"0", std::move(hero)}};
-    document[K::LastUsedHeroIndex] = 0;
-    document[K::HeroSlotCount] = C::Hero::DEFAULT_MAX_HERO_COUNT;
-    document[K::Inventory] = {{K::InventorySize, C::InventoryConstants::DEFAULT_INVENTORY_SIZE}, {K::Items, json::object()}};
-    return document;
-}
-
-}  // namespace
-
-std::shared_ptr<HeroData> NewUserFactory::CreateStarterHero() {
-    auto hero = std::make_shared<HeroData>();
-    hero->heroUniqueId = C::Hero::DEFAULT_HERO_ID;
-    hero->originalHeroId = C::Hero::DEFAULT_HERO_ID;
-    hero->isLocked = false;
-    hero->enhanceLevel = C::Hero::MIN_ENHANCE_LEVEL;
-    hero->isSealed = false;
-    return hero;
-}
-
-std::shared_ptr<UserData> NewUserFactory::CreateDefaultUserData(LoginProvider provider) {
-    const std::string now = std::to_string(ServerTimeHelper::GetCurrentServerTimestamp());
-    const std::string kst = ServerTimeHelper::GetCurrentServerTimeKSTString();
-    const platform::Device& device = platform::Device::Current();
-
     auto record = std::make_shared<UserData>();
     auto account = std::make_shared<AccountData>();
-    account->createdAt = now;
-    account->createdAtKST = kst;
-    account->sessions.lastLoginAt = now;
-    account->sessions.lastActivityAt = now;
-    account->sessions.lastLoginAtKST = kst;
-    account->sessions.lastActivityAtKST = kst;
+    account->createdAt = std::to_string(now());
+    account->createdAtKST = kst();
+    account->sessions.lastLoginAt = std::to_string(now());
+    account->sessions.lastLoginAtKST = kst();
+    account->sessions.lastActivityAt = std::to_string(now());
+    account->sessions.lastActivityAtKST = kst();
     account->sessions.totalLoginCount = 1;
     account->loginProvider = LoginProviderKey(provider);
     account->deviceId = device.UniqueIdentifier();
@@ -121,7 +59,7 @@ std::shared_ptr<UserData> NewUserFactory::CreateDefaultUserData(LoginProvider pr
     field->pvpModeActive = false;
     record->field = std::move(field);
 
-    record->heroes.push_back(CreateStarterHero());
+    record->heroes.push_back(NewUserFactory::CreateStarterHero());
     record->lastUsedHeroIndex = 0;
     record->heroSlotCount = C::Hero::DEFAULT_MAX_HERO_COUNT;
 
@@ -129,6 +67,25 @@ std::shared_ptr<UserData> NewUserFactory::CreateDefaultUserData(LoginProvider pr
     inventory->inventorySize = C::InventoryConstants::DEFAULT_INVENTORY_SIZE;
     record->inventory = std::move(inventory);
     return record;  // party and shop stay null
+}
+
+}  // namespace
+
+std::shared_ptr<HeroData> NewUserFactory::CreateStarterHero() {
+    auto hero = std::make_shared<HeroData>();
+    hero->heroUniqueId = C::Hero::DEFAULT_HERO_ID;
+    hero->originalHeroId = C::Hero::DEFAULT_HERO_ID;
+    hero->isLocked = false;
+    hero->enhanceLevel = C::Hero::MIN_ENHANCE_LEVEL;
+    hero->isSealed = false;
+    return hero;
+}
+
+std::shared_ptr<UserData> NewUserFactory::CreateDefaultUserData(LoginProvider provider) {
+    // One moment for the whole record.
+    const std::int64_t now = ServerTimeHelper::GetCurrentServerTimestamp();
+    const std::string kst = ServerTimeHelper::GetCurrentServerTimeKSTString();
+    return NewAccount(provider, [now] { return now; }, [&kst] { return kst; });
 }
 
 engine::Task<bool> NewUserFactory::CreateNewUser(std::string userId, LoginProvider provider, DatabaseService* service) {
@@ -143,15 +100,20 @@ engine::Task<bool> NewUserFactory::CreateNewUser(std::string userId, LoginProvid
     }
     try {
         const platform::database::Reference node =
-            platform::database::DatabaseClient::Current().GetReference(K::Users).ChildKey(userId);
-        json document = CreationDocument(provider);
+            UserNodeCodec::NodeOf(platform::database::DatabaseClient::Current().RootReference(), userId);
+        // The same record as CreateDefaultUserData's, each time taken on its own.
+        nlohmann::json document = UserNodeCodec::CreationDocument(*NewAccount(
+            provider, [] { return ServerTimeHelper::GetCurrentServerTimestamp(); },
+            [] { return ServerTimeHelper::GetCurrentServerTimeKSTString(); }));
 
         engine::Task<Snapshot> firstRead = node.GetValue();
         const Snapshot existing = co_await firstRead;
-        if (existing.Exists() &&
-            (existing.HasChild(K::Account) || existing.HasChild(K::Heroes) || existing.HasChild(K::Resources))) {
-            engine::Log::Error("cannot create user {}: the user already exists", userId);
-            co_return false;
+        if (existing.Exists()) {
+            for (std::string_view branch : UserNodeCodec::AccountBranches()) {
+                if (!existing.HasChild(branch)) continue;
+                engine::Log::Error("cannot create user {}: the user already exists", userId);
+                co_return false;
+            }
         }
 
         engine::Task<void> write = node.UpdateChildren(std::move(document));
@@ -163,7 +125,7 @@ engine::Task<bool> NewUserFactory::CreateNewUser(std::string userId, LoginProvid
             engine::Log::Error("creating user {} could not be verified: the user node is missing after the write", userId);
             co_return false;
         }
-        for (std::string_view key : {K::Account, K::Profile, K::Resources, K::Field, K::Heroes, K::Inventory}) {
+        for (std::string_view key : UserNodeCodec::CreatedBranches()) {
             if (!written.HasChild(key)) {
                 engine::Log::Error("creating user {} could not be verified: the user node has no {}", userId, key);
                 co_return false;

@@ -7,12 +7,12 @@
 
 #include "engine/awaitables.h"
 #include "engine/log.h"
-#include "persistence/data_manager.h"
+#include "persistence/account_codec.h"
 #include "persistence/chat_service.h"
-#include "persistence/database_keys.h"
-#include "persistence/resource_manager.h"
+#include "persistence/data_manager.h"
 #include "persistence/database_service.h"
 #include "persistence/database_value.h"
+#include "persistence/resource_manager.h"
 #include "persistence/server_time_helper.h"
 #include "persistence/server_time_manager.h"
 #include "rules/localized_text.h"
@@ -78,11 +78,9 @@ void OfflineRewardManager::UpdateLastOnlineTime() {
     if (record == nullptr || record->account == nullptr || !ServerTimeHelper::IsServerTimeReady()) return;
     game::DatabaseService* database = Database();
     if (database == nullptr) return;
-    const std::string sessions = JoinPath({DatabaseKeys::Account, DatabaseKeys::Sessions});
     database->UpdateMultipleData(
         HubUserId(),
-        {{sessions + "/" + std::string(DatabaseKeys::LastActivityAt), ServerTimeHelper::GetServerTimestamp()},
-         {sessions + "/" + std::string(DatabaseKeys::LastActivityAtKST), ServerTimeHelper::GetCurrentServerTimeKSTString()}},
+        AccountCodec::ActivityTime(ServerTimeHelper::GetServerTimestamp(), ServerTimeHelper::GetCurrentServerTimeKSTString()),
         true);
 }
 

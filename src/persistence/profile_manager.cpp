@@ -9,8 +9,8 @@
 #include "engine/log.h"
 #include "engine/mathf.h"
 #include "engine/text.h"
-#include "persistence/database_keys.h"
 #include "persistence/database_service.h"
+#include "persistence/profile_codec.h"
 #include "persistence/server_time_helper.h"
 
 namespace game {
@@ -23,7 +23,6 @@ std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
     return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
 }
 
-std::string ProfilePath(std::string_view key) { return JoinPath({DatabaseKeys::Profile, key}); }
 
 }  // namespace
 
@@ -46,7 +45,7 @@ void ProfileManager::AddExperience(std::int64_t amount) {
     game::DatabaseService* service = Database();
     if (!profile || service == nullptr) return;
     profile->exp = SaturatingAdd(profile->exp, amount);
-    service->UpdateData(HubUserId(), ProfilePath(DatabaseKeys::Exp), profile->exp, false);
+    service->UpdateMultipleData(HubUserId(), ProfileCodec::Exp(profile->exp), false);
     ExperienceAddedEvent::Get().Raise(amount);
     CheckLevelUp();
 }
@@ -63,8 +62,8 @@ void ProfileManager::CheckLevelUp() {
     game::DatabaseService* service = Database();
     if (service == nullptr) return;
     const std::string user = HubUserId();
-    service->UpdateData(user, ProfilePath(DatabaseKeys::Level), profile->level, false);
-    service->UpdateData(user, ProfilePath(DatabaseKeys::Exp), profile->exp, false);
+    service->UpdateMultipleData(user, ProfileCodec::Level(profile->level), false);
+    service->UpdateMultipleData(user, ProfileCodec::Exp(profile->exp), false);
     // Copies: a handler may replace the profile.
     const std::int32_t level = profile->level;
     const std::int64_t exp = profile->exp;
@@ -105,7 +104,7 @@ engine::Task<bool> ProfileManager::SetNicknameAsync(engine::Ref<ProfileManager> 
             co_await registration;
             if (ProfileManager* owner = self.Get(); owner && owner->profile) owner->profile->nickname = nickname;
             if (game::DatabaseService* writer = serviceRef.Get()) {
-                writer->UpdateData(userId, ProfilePath(DatabaseKeys::Nickname), nickname, true);
+                writer->UpdateMultipleData(userId, ProfileCodec::Nickname(nickname), true);
             }
             co_await engine::Delay(kNicknameSettleSeconds);
         }

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "persistence/database_keys.h"
 #include "persistence/database_service.h"
+#include "persistence/resources_codec.h"
 
 namespace game {
 
@@ -46,10 +46,8 @@ void ResourceManager::SetUserData(std::shared_ptr<UserData> userData) {
     CashChangedEvent::Get().Raise(cash);
 }
 
-void ResourceManager::QueueWrite(std::string_view key, const nlohmann::json& value) const {
-    if (game::DatabaseService* service = Database()) {
-        service->UpdateData(HubUserId(), JoinPath({DatabaseKeys::Resources, key}), value, false);
-    }
+void ResourceManager::QueueWrite(const UpdateMap& updates) const {
+    if (game::DatabaseService* service = Database()) service->UpdateMultipleData(HubUserId(), updates, false);
 }
 
 bool ResourceManager::AddGold(std::int64_t amount) {
@@ -58,7 +56,7 @@ bool ResourceManager::AddGold(std::int64_t amount) {
     std::int64_t updated = 0;
     if (__builtin_add_overflow(resources->gold, amount, &updated) || updated < 0) return false;
     resources->gold = updated;
-    QueueWrite(DatabaseKeys::Gold, updated);
+    QueueWrite(ResourcesCodec::Gold(updated));
     GoldChangedEvent::Get().Raise(updated);
     ResourcesChangedEvent::Get().Raise(updated, Cash());  // as it is now: a handler may have spent
     return true;
@@ -71,10 +69,10 @@ bool ResourceManager::AddCash(std::int32_t amount) {
     if (__builtin_add_overflow(resources->cash, amount, &updated) || updated < 0) return false;
     if (amount < 0) {
         resources->totalCashConsumed += -static_cast<std::int64_t>(amount);
-        QueueWrite(DatabaseKeys::TotalCashConsumed, resources->totalCashConsumed);
+        QueueWrite(ResourcesCodec::TotalCashConsumed(resources->totalCashConsumed));
     }
     resources->cash = updated;
-    QueueWrite(DatabaseKeys::Cash, updated);
+    QueueWrite(ResourcesCodec::Cash(updated));
     CashChangedEvent::Get().Raise(updated);
     ResourcesChangedEvent::Get().Raise(Gold(), updated);
     return true;

@@ -13,6 +13,7 @@
 #include "engine/class_event.h"
 #include "engine/event.h"
 #include "persistence/hub_sub_manager.h"
+#include "persistence/update_map.h"
 #include "persistence/user_data.h"
 
 namespace game {
@@ -64,7 +65,7 @@ protected:
 
 private:
     [[nodiscard]] ResourceData* Resources() const { return record ? record->resources.get() : nullptr; }
-    void QueueWrite(std::string_view key, const nlohmann::json& value) const;
+    void QueueWrite(const UpdateMap& updates) const;
 
     std::shared_ptr<UserData> record;
 };

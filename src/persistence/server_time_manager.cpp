@@ -14,6 +14,7 @@
 #include "persistence/database_keys.h"
 #include "persistence/database_value.h"
 #include "persistence/user_data_hub.h"
+#include "persistence/user_node_codec.h"
 #include "platform/database/database_client.h"
 #include "platform/database/path.h"
 #include "platform/database/server_value.h"
@@ -118,9 +119,9 @@ void ServerTimeManager::BindUserNodes() {
     userNodesBound = true;
     sharedMode = false;
     sharedTimeListener.Remove();
-    const Reference user = client->GetReference(DatabaseKeys::Users).ChildKey(userId);
-    userSyncNode = user.Child(DatabaseKeys::ServerTimeSync);
-    userCheckNode = user.Child(DatabaseKeys::ServerTimeCheck);
+    const Reference user = UserNodeCodec::NodeOf(client->RootReference(), userId);
+    userSyncNode = user.Child(UserNodeCodec::ServerTimeSyncKey());
+    userCheckNode = user.Child(UserNodeCodec::ServerTimeCheckKey());
     userSyncListener = userSyncNode.AddValueListener([this](const ValueEvent& e) { OnUserSyncNodeChanged(e); });
     userCheckListener = userCheckNode.AddValueListener([this](const ValueEvent& e) { OnUserCheckNodeChanged(e); });
     RequestSync();

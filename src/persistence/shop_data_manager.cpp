@@ -6,9 +6,9 @@
 #include "engine/log.h"
 #include "engine/service.h"
 #include "persistence/data_manager.h"
-#include "persistence/database_keys.h"
 #include "persistence/database_service.h"
 #include "persistence/server_time_manager.h"
+#include "persistence/shop_codec.h"
 #include "platform/database/path.h"
 
 namespace game {
@@ -63,9 +63,7 @@ void ShopDataManager::UpdateShopCooldown(const std::string& shopType, const std:
     }
     shop->generalShopCooldowns[itemKey] = purchaseTimestamp;
     if (game::DatabaseService* service = Database()) {
-        service->UpdateData(hub->UserId(),
-                            platform::database::AppendKey(JoinPath({DatabaseKeys::Shop, DatabaseKeys::GeneralShopCooldowns}), itemKey),
-                            purchaseTimestamp, true);
+        service->UpdateMultipleData(hub->UserId(), ShopCodec::Cooldown(itemKey, purchaseTimestamp), true);
     }
     CooldownUpdatedEvent::Get().Raise(shopType, itemKey);
 }

@@ -24,6 +24,8 @@ struct SessionData {
     // KST texts of the two times; none when the node had no sessions branch.
     std::optional<std::string> lastLoginAtKST;
     std::optional<std::string> lastActivityAtKST;
+
+    friend bool operator==(const SessionData&, const SessionData&) = default;
 };
 
 // Account and session facts.
@@ -35,6 +37,8 @@ struct AccountData {
     std::string deviceId;
     std::string platform;  // PlatformTexts
     std::string version;   // the application version
+
+    friend bool operator==(const AccountData&, const AccountData&) = default;
 };
 
 // The two platform texts of the account branch.
@@ -47,6 +51,8 @@ struct ProfileData {
     std::string nickname;  // empty until the player has chosen one
     std::int32_t level = 0;
     std::int64_t exp = 0;  // experience within the level
+
+    friend bool operator==(const ProfileData&, const ProfileData&) = default;
 };
 
 struct ResourceData {
@@ -54,22 +60,30 @@ struct ResourceData {
     std::int32_t cash = 0;  // the premium currency
     std::int64_t totalCashCharged = 0;
     std::int64_t totalCashConsumed = 0;
+
+    friend bool operator==(const ResourceData&, const ResourceData&) = default;
 };
 
 struct FieldData {
     std::int32_t lastFieldId = 0;
     bool pvpModeActive = false;
+
+    friend bool operator==(const FieldData&, const FieldData&) = default;
 };
 
 struct ShopData {
     // Shop item key -> server time in ms of its last purchase.
     std::map<std::string, std::int64_t> generalShopCooldowns;
+
+    friend bool operator==(const ShopData&, const ShopData&) = default;
 };
 
 // One filled equipment slot.
 struct EquipmentData {
     std::int32_t itemUniqueId = 0;  // catalogue id of the item kind, >= 1
     std::int32_t enhanceLevel = 0;  // a copy of the item's level
+
+    friend bool operator==(const EquipmentData&, const EquipmentData&) = default;
 };
 
 // One owned hero, addressed by its index in UserData::heroes.
@@ -92,6 +106,8 @@ struct HeroData {
     // Gold spent on and attempts at upgrading each skill; none in a starter hero.
     std::optional<std::map<std::int32_t, std::int64_t>> skillEnhanceCosts;
     std::optional<std::map<std::int32_t, std::int32_t>> skillEnhanceAttempts;
+
+    friend bool operator==(const HeroData&, const HeroData&) = default;
 };
 
 // One owned item; its position in InventoryData::items is its storage address.
@@ -104,16 +120,22 @@ struct ItemInstanceData {
     std::string equippedSlot;             // EquipmentSlot name; empty when not equipped
     std::int64_t totalEnhanceCost = 0;
     std::int32_t totalEnhanceAttempts = 0;
+
+    friend bool operator==(const ItemInstanceData&, const ItemInstanceData&) = default;
 };
 
 struct InventoryData {
     std::int32_t inventorySize = 0;  // number of item slots
     std::vector<ItemInstanceData> items;
+
+    friend bool operator==(const InventoryData&, const InventoryData&) = default;
 };
 
 // The party branch: the nickname of the leader of the player's party, empty when none.
 struct UserPartyInfo {
     std::string currentPartyLeader;
+
+    friend bool operator==(const UserPartyInfo&, const UserPartyInfo&) = default;
 };
 
 struct UserData {

@@ -1,7 +1,8 @@
-// Reads one snapshot of the user node into the record tree UserData. Lenient: every value has a
-// default that stands in for an absent key, a null or a value of the wrong type; a hero that
-// cannot be read and an item or equipment entry without a valid item id are skipped; only an
-// unexpected failure of the whole parse yields no record (logged as an error).
+// Reads one snapshot of the user node into the record tree UserData (through the branch codecs,
+// user_node_codec.h). Lenient: every value has a default that stands in for an absent key, a
+// null or a value of the wrong type; a hero that cannot be read and an item or equipment entry
+// without a valid item id are skipped; only an unexpected failure of the whole parse yields no
+// record (logged as an error).
 #pragma once
 
 #include <cstdint>

@@ -7,15 +7,17 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/service.h"
+#include "persistence/account_codec.h"
 #include "persistence/data_manager.h"
-#include "persistence/database_keys.h"
 #include "persistence/database_service.h"
 #include "persistence/database_value.h"
 #include "persistence/field_session.h"
 #include "persistence/login_data_manager.h"
 #include "persistence/new_user_factory.h"
+#include "persistence/profile_codec.h"
 #include "persistence/server_time_helper.h"
 #include "persistence/server_time_manager.h"
+#include "persistence/user_node_codec.h"
 
 namespace game {
 
@@ -184,10 +186,9 @@ PlayerData::ServerClockReading PlayerData::ReadServerClock() {
 PlayerData::AccountShape PlayerData::Classify(const UserDataLoadResult& result) {
     if (!result.DataExists || !result.Snapshot || !result.Snapshot->Exists()) return AccountShape::New;
     const Snapshot& node = *result.Snapshot;
-    const Snapshot nickname = node.Child(JoinPath({DatabaseKeys::Profile, DatabaseKeys::Nickname}));
+    const Snapshot nickname = ProfileCodec::NicknameOf(node);
     if (nickname.Exists() && !DatabaseValue::TextOf(nickname).value_or("").empty()) return AccountShape::Complete;
-    const bool gameBranches = node.HasChild(DatabaseKeys::Heroes) || node.HasChild(DatabaseKeys::Resources) ||
-                              node.HasChild(DatabaseKeys::Inventory) || node.HasChild(DatabaseKeys::Field);
+    const bool gameBranches = UserNodeCodec::HasGameBranches(node);
     if (gameBranches && !nickname.Exists()) return AccountShape::Damaged;
     if (nickname.Exists()) return AccountShape::WithoutNickname;
     return AccountShape::New;
@@ -195,9 +196,7 @@ PlayerData::AccountShape PlayerData::Classify(const UserDataLoadResult& result) 
 
 platform::database::Reference PlayerData::SessionDeviceNode(const platform::database::DatabaseClient& database,
                                                             const std::string& userId) {
-    return database.GetReference(DatabaseKeys::Users)
-        .ChildKey(userId)
-        .Child(JoinPath({DatabaseKeys::Account, DatabaseKeys::DeviceId}));
+    return UserNodeCodec::NodeOf(database.RootReference(), userId).Child(AccountCodec::DeviceIdPath());
 }
 
 }  // namespace game

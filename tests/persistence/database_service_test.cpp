@@ -236,7 +236,7 @@ TEST_F(DatabaseServiceTest, QueuedUpdatesStayWithTheUserTheyWereQueuedFor) {
     service.UpdateData(bob, "resources/gold", 7, false);
     engine::Task<void> bobs = service.SavePendingUpdates(bob);
     ASSERT_TRUE(StepUntilCompleted(*world, bobs));
-    EXPECT_EQ(backend.Peek(JoinPath({"users", bob, "resources"})), (json{{"gold", 7}}));
+    EXPECT_EQ(backend.Peek("users/" + bob + "/resources"), (json{{"gold", 7}}));
     EXPECT_EQ(Stored("resources"), (json{{"cash", 4}}));
 }
 

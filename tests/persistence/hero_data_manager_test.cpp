@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "persistence/heroes_codec.h"
 #include "persistence/user_data_parser.h"
-#include "persistence/user_data_writer.h"
 #include "rules/hero_rarity_rules.h"
 #include "support/roster_fixture.h"
 #include "support/snapshot_of.h"
@@ -137,7 +137,7 @@ TEST_F(HeroRosterTest, SellingAHeroBeforeTheCurrentOneShiftsEverythingThatNamesA
     ASSERT_EQ(reloaded->heroes.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(UserDataWriter::HeroNode(*reloaded->heroes[i]), UserDataWriter::HeroNode(*record->heroes[i]));
+        EXPECT_EQ(HeroesCodec::HeroNode(*reloaded->heroes[i]), HeroesCodec::HeroNode(*record->heroes[i]));
     }
     EXPECT_EQ(reloaded->lastUsedHeroIndex, 1);
 }

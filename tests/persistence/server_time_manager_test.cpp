@@ -8,6 +8,7 @@
 
 #include "persistence/database_keys.h"
 #include "persistence/server_time_helper.h"
+#include "persistence/user_node_codec.h"
 #include "platform/database/access_rules.h"
 #include "platform/database/server_value.h"
 #include "support/player_fixture.h"
@@ -52,7 +53,7 @@ TEST_F(ServerTimeManagerTest, NothingIsKnownBeforeTheFirstServerValue) {
     // Without a user id the clock never binds to a user node.
     RunUntil(10.0);
     EXPECT_FALSE(clock->UserNodesBound());
-    EXPECT_TRUE(backend.Peek(UserPath(DatabaseKeys::ServerTimeSync)).is_null());
+    EXPECT_TRUE(backend.Peek(UserPath(UserNodeCodec::ServerTimeSyncKey())).is_null());
 }
 
 TEST_F(ServerTimeManagerTest, BecomesReadyFromTheServersClockOnceBoundToTheUser) {
@@ -64,7 +65,7 @@ TEST_F(ServerTimeManagerTest, BecomesReadyFromTheServersClockOnceBoundToTheUser)
     EXPECT_TRUE(clock->UserNodesBound());
     EXPECT_EQ(readyEvents, 1);
     ASSERT_EQ(updates.size(), 1u);
-    const std::int64_t stored = backend.Peek(UserPath(DatabaseKeys::ServerTimeSync)).get<std::int64_t>();
+    const std::int64_t stored = backend.Peek(UserPath(UserNodeCodec::ServerTimeSyncKey())).get<std::int64_t>();
     // The clock reads the server's time (not the device's), at most one frame behind.
     const std::int64_t serverNow = backend.database.NowMillis();
     EXPECT_LE(serverNow - clock->ServerTimestamp(), 250);
@@ -91,14 +92,14 @@ TEST_F(ServerTimeManagerTest, EachSyncAppliesTheSecondValueItsListenerSees) {
     EXPECT_EQ(updates.size(), 2u);
 
     // Another value without a new request counts on: applied at once, and ready stays raised once.
-    backend.Load(UserPath(DatabaseKeys::ServerTimeSync), backend.database.NowMillis() + 5000);
+    backend.Load(UserPath(UserNodeCodec::ServerTimeSyncKey()), backend.database.NowMillis() + 5000);
     world->Step(kStep);
     EXPECT_EQ(updates.size(), 3u);
     EXPECT_EQ(readyEvents, 1);
     EXPECT_GE(clock->ServerTimestamp(), backend.database.NowMillis() + 4000);
 
     // A value that is no number of milliseconds changes nothing.
-    backend.Load(UserPath(DatabaseKeys::ServerTimeSync), "soon");
+    backend.Load(UserPath(UserNodeCodec::ServerTimeSyncKey()), "soon");
     world->Step(kStep);
     EXPECT_EQ(updates.size(), 3u);
 }
@@ -109,7 +110,7 @@ TEST_F(ServerTimeManagerTest, AValueOutsideTheDatesIsReportedAndKeepsTheAnchor) 
     engine::Subscription onError =
         ServerTimeManager::OnServerTimeError().Subscribe([&](const std::string& e) { errors.push_back(e); });
     const std::int64_t before = clock->ServerTimestamp();
-    backend.Load(UserPath(DatabaseKeys::ServerTimeSync), 300'000'000'000'000LL);  // year 11476
+    backend.Load(UserPath(UserNodeCodec::ServerTimeSyncKey()), 300'000'000'000'000LL);  // year 11476
     world->Step(kStep);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_THAT(errors[0], ::testing::HasSubstr("outside the representable dates"));
@@ -120,7 +121,7 @@ TEST_F(ServerTimeManagerTest, AValueOutsideTheDatesIsReportedAndKeepsTheAnchor) 
 // the per-frame test alone moves the time of the last periodic request.
 TEST_F(ServerTimeManagerTest, ResyncsOnItsSchedule) {
     std::vector<double> requests;
-    engine::Subscription watch = backend.database.Watch(Path::Parse(UserPath(DatabaseKeys::ServerTimeCheck)),
+    engine::Subscription watch = backend.database.Watch(Path::Parse(UserPath(UserNodeCodec::ServerTimeCheckKey())),
                                                         [&](const platform::database::Snapshot&) { requests.push_back(Now()); });
     ASSERT_EQ(Now(), 0.25);  // signing in took one frame; the clock starts on the next
     hub.userId = userId;
@@ -148,7 +149,7 @@ TEST_F(ServerTimeManagerTest, PausingNeverRequestsAndAResumeNeedsAReadyClock) {
     int userWrites = 0;
     engine::Subscription shared = backend.database.Watch(Path::Parse(std::string(DatabaseKeys::SharedServerTime)),
                                                          [&](const platform::database::Snapshot&) { ++sharedWrites; });
-    engine::Subscription user = backend.database.Watch(Path::Parse(UserPath(DatabaseKeys::ServerTimeCheck)),
+    engine::Subscription user = backend.database.Watch(Path::Parse(UserPath(UserNodeCodec::ServerTimeCheckKey())),
                                                        [&](const platform::database::Snapshot&) { ++userWrites; });
     RunUntil(2.0);
     ASSERT_FALSE(clock->IsServerTimeReady());

@@ -1,0 +1,73 @@
+// The inventory branch.
+#include "persistence/inventory_codec.h"
+
+#include <string>
+
+#include "persistence/record_keys.h"
+#include "persistence/snapshot_reader.h"
+#include "rules/game_constants.h"
+
+namespace game {
+
+namespace {
+
+using json = nlohmann::json;
+using K = RecordKeys;
+namespace R = SnapshotReader;
+
+}  // namespace
+
+std::string_view InventoryCodec::Key() { return K::Inventory; }
+
+std::shared_ptr<InventoryData> InventoryCodec::Read(const platform::database::Snapshot& node) {
+    auto inventory = std::make_shared<InventoryData>();
+    inventory->inventorySize = R::Int(node, K::InventorySize, GameConstants::InventoryConstants::DEFAULT_INVENTORY_SIZE);
+    for (const platform::database::Snapshot& item : node.Child(K::Items).Children()) {
+        ItemInstanceData data;
+        data.itemUniqueId = R::Int(item, K::ItemUniqueId, 0);
+        data.originalItemId = R::Int(item, K::OriginalItemId, 0);
+        data.enhanceLevel = R::Int(item, K::EnhanceLevel, 0);
+        data.isLocked = R::Bool(item, K::IsLocked, false);
+        data.equippedHeroIndex = R::Int(item, K::EquippedHeroIndex, -1);
+        data.equippedSlot = R::Text(item, K::EquippedSlot, "");
+        data.totalEnhanceCost = R::Long(item, K::TotalEnhanceCost, 0);
+        data.totalEnhanceAttempts = R::Int(item, K::TotalEnhanceAttempts, 0);
+        if (data.itemUniqueId < 1) continue;
+        inventory->items.push_back(std::move(data));
+    }
+    return inventory;
+}
+
+json InventoryCodec::ItemNode(const ItemInstanceData& item) {
+    json node = json::object();
+    node[K::ItemUniqueId] = item.itemUniqueId;
+    node[K::OriginalItemId] = item.originalItemId;
+    node[K::EnhanceLevel] = item.enhanceLevel;
+    node[K::IsLocked] = item.isLocked;
+    node[K::EquippedHeroIndex] = item.equippedHeroIndex;
+    node[K::EquippedSlot] = item.equippedSlot;
+    node[K::TotalEnhanceCost] = item.totalEnhanceCost;
+    node[K::TotalEnhanceAttempts] = item.totalEnhanceAttempts;
+    return node;
+}
+
+json InventoryCodec::ItemsNode(const std::vector<ItemInstanceData>& items) {
+    json list = json::array();
+    for (const ItemInstanceData& item : items) list.push_back(ItemNode(item));
+    return list;
+}
+
+json InventoryCodec::Node(const InventoryData& inventory) {
+    json node = json::object();
+    node[K::InventorySize] = inventory.inventorySize;
+    node[K::Items] = ItemsNode(inventory.items);
+    return node;
+}
+
+UpdateMap InventoryCodec::Inventory(const InventoryData& inventory) { return {{std::string(K::Inventory), Node(inventory)}}; }
+
+UpdateMap InventoryCodec::Items(const std::vector<ItemInstanceData>& items) {
+    return {{RecordPath({K::Inventory, K::Items}), ItemsNode(items)}};
+}
+
+}  // namespace game

@@ -1,0 +1,43 @@
+// The profile branch.
+#include "persistence/profile_codec.h"
+
+#include "persistence/record_keys.h"
+#include "persistence/snapshot_reader.h"
+
+namespace game {
+
+namespace {
+
+using K = RecordKeys;
+
+std::string ProfilePath(std::string_view key) { return RecordPath({K::Profile, key}); }
+
+}  // namespace
+
+std::string_view ProfileCodec::Key() { return K::Profile; }
+
+std::shared_ptr<ProfileData> ProfileCodec::Read(const platform::database::Snapshot& node) {
+    auto profile = std::make_shared<ProfileData>();
+    profile->nickname = SnapshotReader::Text(node, K::Nickname, "");
+    profile->level = SnapshotReader::Int(node, K::Level, 1);
+    profile->exp = SnapshotReader::Long(node, K::Exp, 0);
+    return profile;
+}
+
+nlohmann::json ProfileCodec::Node(const ProfileData& profile) {
+    nlohmann::json node = nlohmann::json::object();
+    node[K::Nickname] = profile.nickname;
+    node[K::Level] = profile.level;
+    node[K::Exp] = profile.exp;
+    return node;
+}
+
+platform::database::Snapshot ProfileCodec::NicknameOf(const platform::database::Snapshot& userNode) {
+    return userNode.Child(ProfilePath(K::Nickname));
+}
+
+UpdateMap ProfileCodec::Nickname(const std::string& nickname) { return {{ProfilePath(K::Nickname), nickname}}; }
+UpdateMap ProfileCodec::Level(std::int32_t level) { return {{ProfilePath(K::Level), level}}; }
+UpdateMap ProfileCodec::Exp(std::int64_t exp) { return {{ProfilePath(K::Exp), exp}}; }
+
+}  // namespace game

@@ -1,0 +1,48 @@
+// The lenient typed reads of the record codecs: the value at a path below a snapshot, converted
+// as DatabaseValue says, or the fallback when the child is absent, null or cannot be converted.
+// UserDataParser's typed child readers are these.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/database/snapshot.h"
+
+namespace game::SnapshotReader {
+
+using platform::database::Snapshot;
+
+[[nodiscard]] std::int32_t Int(const Snapshot& snapshot, std::string_view path, std::int32_t fallback);
+[[nodiscard]] std::int64_t Long(const Snapshot& snapshot, std::string_view path, std::int64_t fallback);
+[[nodiscard]] float Float(const Snapshot& snapshot, std::string_view path, float fallback);
+[[nodiscard]] bool Bool(const Snapshot& snapshot, std::string_view path, bool fallback);
+[[nodiscard]] std::string Text(const Snapshot& snapshot, std::string_view path, std::string_view fallback);
+[[nodiscard]] std::int64_t Timestamp(const Snapshot& snapshot, std::string_view path, std::int64_t fallback);
+
+// The child's own value read as an int / a long / a float / a flag through its text form
+// (DatabaseValue::TextOf, then Parse...): nothing when it has none or it does not parse.
+[[nodiscard]] std::optional<std::int32_t> IntText(const Snapshot& child);
+[[nodiscard]] std::optional<std::int64_t> LongText(const Snapshot& child);
+[[nodiscard]] std::optional<float> FloatText(const Snapshot& child);
+[[nodiscard]] std::optional<bool> BoolText(const Snapshot& child);
+
+// Calls visit(id, child) for each child of `map`, in database order, whose key reads as an int.
+template <typename Visit>
+void ForIntKeys(const Snapshot& map, Visit visit);
+
+}  // namespace game::SnapshotReader
+
+#include "persistence/database_value.h"
+
+namespace game::SnapshotReader {
+
+template <typename Visit>
+void ForIntKeys(const Snapshot& map, Visit visit) {
+    for (const Snapshot& child : map.Children()) {
+        if (const std::optional<std::int32_t> key = DatabaseValue::ParseInt(child.Key())) visit(*key, child);
+    }
+}
+
+}  // namespace game::SnapshotReader
