@@ -1,5 +1,13 @@
-// The one gateway between the player's records and the database for everything under a user
-// node (users/<user id>), plus the nickname registry and the hero and item acquisition logs.
+// The gateway between the player's records and the database for everything under a user node
+// (users/<user id>), plus the nickname registry and the hero and item acquisition logs. Every
+// write of the record goes through it, with paths and values from the branch codecs. Two other
+// writers touch a user node, each on purpose:
+//  - NewUserFactory::CreateNewUser writes the creation document once, through the database
+//    client: it must read the node, write it and read it back, each step awaited, before any
+//    record (or hub) for the account exists, and this service's writes are fire and forget.
+//  - ServerTimeManager writes the server-timestamp placeholder to its own two nodes,
+//    users/<user id>/serverTimeSync and .../serverTimeCheck, and listens to them: they are no
+//    part of the record, and each sync needs the write at once and both of its value events.
 //
 // Writes to the user node are multi-path updates, sent either at once (immediate) or queued:
 // the queue keeps the latest value per path and is flushed when more than 30 s of game time

@@ -11,7 +11,6 @@
 #include "persistence/database_service.h"
 #include "persistence/database_value.h"
 #include "persistence/heroes_codec.h"
-#include "persistence/inventory_data_manager.h"
 #include "persistence/resource_manager.h"
 #include "rules/hero_info.h"
 #include "rules/hero_manager.h"
@@ -128,11 +127,8 @@ bool HeroDataManager::RemoveHero(int index) {
     if (followed >= HeroCount()) followed = HeroCount() - 1;
     if (followed != current || current == index) SetLastUsedHero(followed);
 
-    if (DataManager* hub = Hub()) {
-        if (auto* inventory = hub->InventoryDataManager()) {
-            inventory->FollowHeroRemoval(index);
-        }
-    }
+    // The worn items follow their heroes; the inventory announces and saves what moved.
+    Announce(Link().FollowHeroRemoval(index));
     HeroRemovedEvent::Get().Raise(removed);
     return true;
 }
@@ -216,20 +212,23 @@ bool HeroDataManager::EnhanceHero(int index) {
 
 void HeroDataManager::SetEquipment(int heroIndex, const std::string& slotType, const EquipmentData* equipment) {
     if (!InRange(heroIndex)) return;
-    const HeroPtr hero = record->heroes[static_cast<std::size_t>(heroIndex)];
-    if (equipment != nullptr) {
-        hero->equipments[slotType] = *equipment;
-        if (Database() != nullptr) {
-            WriteNow(HeroesCodec::EquipmentSlot(heroIndex, slotType, equipment));
-        } else {
-            engine::Log::Error("the equipment of hero {} in slot {} is not saved: no database service", heroIndex,
-                               slotType);
-        }
-    } else {
-        hero->equipments.erase(slotType);
-        WriteNow(HeroesCodec::EquipmentSlot(heroIndex, slotType, nullptr));
+    if (std::optional<EquipmentLink::Change> change = Link().SetHeroSlot(heroIndex, slotType, equipment)) {
+        AnnounceEquipmentChange(*change);
     }
-    EquipmentChangedEvent::Get().Raise(hero, slotType, equipment);
+}
+
+EquipmentLink HeroDataManager::Link() const { return EquipmentLink(*record, Database(), HubUserId()); }
+
+void HeroDataManager::Announce(const EquipmentLink::Changes& changes) {
+    DataManager* hub = Hub();
+    auto* inventory = hub != nullptr ? hub->SubManagerAs<EquipmentLink::Announcer>(SubManagerSlot::Inventory) : nullptr;
+    EquipmentLink::Announce(changes, this, inventory);
+}
+
+void HeroDataManager::AnnounceEquipmentChange(const EquipmentLink::Change& change) {
+    if (change.kind != EquipmentLink::Change::Kind::HeroSlot) return;
+    const EquipmentData* equipment = change.equipment ? &*change.equipment : nullptr;
+    EquipmentChangedEvent::Get().Raise(change.hero, change.slot, equipment);
 }
 
 void HeroDataManager::SaveHeroHPMP(int heroIndex, float hpRatio, float mpRatio) {

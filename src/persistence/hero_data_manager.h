@@ -25,6 +25,7 @@
 
 #include "engine/class_event.h"
 #include "engine/event.h"
+#include "persistence/equipment_link.h"
 #include "persistence/hero_roster.h"
 #include "persistence/hub_sub_manager.h"
 #include "persistence/update_map.h"
@@ -36,7 +37,7 @@ namespace game {
 class HeroInfo;
 class LearnableSkill;
 
-class HeroDataManager final : public HubSubManager, public IHeroRoster {
+class HeroDataManager final : public HubSubManager, public IHeroRoster, public EquipmentLink::Announcer {
     using HeroPtr = std::shared_ptr<HeroData>;
     struct AddedTag;
     struct RemovedTag;
@@ -93,7 +94,7 @@ public:
     [[nodiscard]] std::int32_t LastUsedHeroIndex() const override;
     [[nodiscard]] HeroPtr CurrentHero() const override;
     // The hero at `index`, or null outside the roster.
-    [[nodiscard]] HeroPtr HeroAt(int index) const;
+    [[nodiscard]] HeroPtr HeroAt(int index) const override;
 
     // --- Set-up. ---
     void SetUserData(std::shared_ptr<UserData> userData);
@@ -122,8 +123,11 @@ public:
     void SaveHeroSkillCooldowns(int heroIndex, const std::map<int, float>& cooldowns);
     void SetHeroSkillAutoUse(int heroIndex, int skillId, bool autoUse);
     void SetHeroLocked(int index, bool isLocked);
-    // Stores `equipment` in the slot (null clears it), writes at once and announces it.
+    // Stores `equipment` in the slot (null clears it), writes at once and announces it
+    // (through the EquipmentLink, which keeps which hero wears what).
     void SetEquipment(int heroIndex, const std::string& slotType, const EquipmentData* equipment);
+    // The roster side of a worn-item change: OnEquipmentChanged for a slot that was set or cleared.
+    void AnnounceEquipmentChange(const EquipmentLink::Change& change) override;
     // Level 1 of a skill the hero has not learned; takes no gold.
     bool LearnSkill(int heroIndex, int skillId);
     // True only when the level rose (UpgradeSkillAttempt tells a refusal from a failed roll).
@@ -149,6 +153,10 @@ protected:
 
 private:
     [[nodiscard]] bool InRange(int index) const { return index >= 0 && index < HeroCount(); }
+    // The link on the record. REQUIRES: a record.
+    [[nodiscard]] EquipmentLink Link() const;
+    // Each change to its side: slot changes to this, the items' to the inventory.
+    void Announce(const EquipmentLink::Changes& changes);
     // Writes `updates` (paths below the user node) at once or queued; nothing without a database
     // service or without a record.
     void WriteNow(const UpdateMap& updates) const;

@@ -1,4 +1,4 @@
-// The inventory: its changes, the whole-node save, and what worn items tell the roster.
+// The inventory: its changes, the whole-node save, and the item side of worn items.
 #include "persistence/inventory_data_manager.h"
 
 #include <algorithm>
@@ -13,8 +13,7 @@
 #include "persistence/chat_service.h"
 #include "persistence/data_manager.h"
 #include "persistence/database_service.h"
-#include "persistence/hero_data_manager.h"
-#include "persistence/heroes_codec.h"
+#include "persistence/hero_roster.h"
 #include "persistence/inventory_codec.h"
 #include "persistence/item_manager.h"
 #include "persistence/resource_manager.h"
@@ -48,47 +47,74 @@ constexpr const char* kMaxLevel = "the item is already at its maximum enhancemen
 
 // ---- State ---------------------------------------------------------------------------------
 
+std::shared_ptr<InventoryData> InventoryDataManager::EmptyBranch() {
+    auto branch = std::make_shared<InventoryData>();
+    branch->inventorySize = kDefaultSize;
+    return branch;
+}
+
 void InventoryDataManager::Initialize(DataManager& hub) {
     HubSubManager::Initialize(hub);
-    capacity = kDefaultSize;
+    inventory->inventorySize = kDefaultSize;
 }
 
 int InventoryDataManager::UsedSlots() const {
+    const auto& items = inventory->items;
     return static_cast<int>(std::count_if(items.begin(), items.end(), [](const ItemInstance& i) { return !i.IsEquipped(); }));
 }
 
 ItemInstance* InventoryDataManager::FindItem(const std::string& instanceId) {
+    auto& items = inventory->items;
     const auto it = std::find_if(items.begin(), items.end(), [&](const ItemInstance& i) { return i.instanceId == instanceId; });
     return it != items.end() ? &*it : nullptr;
 }
 
+void InventoryDataManager::ReceiveUserData(const std::shared_ptr<UserData>& userData) {
+    SetInventoryData(userData->inventory);
+    // A record without the branch holds the empty one from now on, so it never differs from it.
+    userData->inventory = inventory;
+}
+
 void InventoryDataManager::SetInventoryData(const std::shared_ptr<InventoryData>& data) {
-    items.clear();
-    capacity = kDefaultSize;
-    if (data) {
-        if (data->inventorySize > 0) capacity = data->inventorySize;
-        for (const ItemInstanceData& stored : data->items) {
-            ItemInstance& item = items.emplace_back(stored.itemUniqueId);
-            item.originalItemId = stored.originalItemId;
-            item.enhanceLevel = stored.enhanceLevel;
-            item.isLocked = stored.isLocked;
-            item.equippedHeroIndex = stored.equippedHeroIndex;
-            item.equippedSlot = stored.equippedSlot;
-            item.totalEnhanceCost = stored.totalEnhanceCost;
-            item.totalEnhanceAttempts = stored.totalEnhanceAttempts;
-        }
-    }
+    inventory = data ? data : EmptyBranch();
+    if (inventory->inventorySize <= 0) inventory->inventorySize = kDefaultSize;
+    // Instance ids live only in memory: every load makes them anew.
+    for (ItemInstance& item : inventory->items) item.instanceId = ItemInstance::NewInstanceId();
     InventoryChangedEvent::Get().Raise();
 }
 
-void InventoryDataManager::ClearData() {
-    items.clear();
-    capacity = kDefaultSize;
+void InventoryDataManager::ClearData() { inventory = EmptyBranch(); }
+
+IHeroRoster* InventoryDataManager::Roster() const {
+    DataManager* hub = Hub();
+    return hub != nullptr ? hub->HeroRoster() : nullptr;
 }
 
-HeroDataManager* InventoryDataManager::Roster() const {
+EquipmentLink InventoryDataManager::Link() {
     DataManager* hub = Hub();
-    return hub != nullptr ? hub->HeroDataManager() : nullptr;
+    const std::shared_ptr<UserData> record = hub != nullptr ? hub->CurrentUserData() : nullptr;
+    if (record && record->inventory == inventory) return EquipmentLink(*record, Database(), HubUserId());
+    detachedRecord = UserData{};
+    detachedRecord.inventory = inventory;
+    return EquipmentLink(detachedRecord, Database(), HubUserId());
+}
+
+void InventoryDataManager::Announce(const EquipmentLink::Changes& changes) {
+    DataManager* hub = Hub();
+    auto* roster = hub != nullptr ? hub->SubManagerAs<EquipmentLink::Announcer>(SubManagerSlot::HeroData) : nullptr;
+    EquipmentLink::Announce(changes, roster, this);
+}
+
+void InventoryDataManager::AnnounceEquipmentChange(const EquipmentLink::Change& change) {
+    switch (change.kind) {
+        case EquipmentLink::Change::Kind::ItemTakenOff:
+            ItemUnequippedWithHeroEvent::Get().Raise(change.item, change.heroIndex);
+            ItemUnequippedEvent::Get().Raise(change.item);
+            break;
+        case EquipmentLink::Change::Kind::WornItemsChanged: SaveInventory(); break;
+        case EquipmentLink::Change::Kind::ItemPutOn: ItemEquippedEvent::Get().Raise(change.item, change.heroIndex, change.slot); break;
+        case EquipmentLink::Change::Kind::HeroSlot: break;  // the roster's
+    }
 }
 
 const ItemData* InventoryDataManager::CatalogueEntry(int itemUniqueId) const {
@@ -114,15 +140,8 @@ float InventoryDataManager::GameTime() const { return static_cast<float>(world()
 void InventoryDataManager::SaveInventory() {
     game::DatabaseService* database = Database();
     if (database == nullptr) return;
-    InventoryData stored;
-    stored.inventorySize = capacity;
-    stored.items.reserve(items.size());
-    for (const ItemInstance& item : items) {
-        stored.items.push_back({item.itemUniqueId, item.originalItemId, item.enhanceLevel, item.isLocked,
-                                item.equippedHeroIndex, item.equippedSlot, item.totalEnhanceCost, item.totalEnhanceAttempts});
-    }
     const std::string userId = HubUserId();
-    database->UpdateMultipleData(userId, InventoryCodec::Inventory(stored), true);
+    database->UpdateMultipleData(userId, InventoryCodec::Inventory(*inventory), true);
     database->SavePendingUpdatesImmediate(userId);
 }
 
@@ -149,7 +168,7 @@ void InventoryDataManager::RefreshHeroDetailPanel(int heroIndex) {
     if (screen == nullptr) return;
     IHeroDetailPanel* panel = screen->gameObject().GetComponentInChildren<IHeroDetailPanel>();
     if (panel == nullptr || panel->ShownHeroIndex() != heroIndex) return;
-    const HeroDataManager* roster = Roster();
+    const IHeroRoster* roster = Roster();
     if (auto hero = roster != nullptr ? roster->HeroAt(heroIndex) : nullptr) panel->SetHeroData(heroIndex, hero);
 }
 
@@ -164,11 +183,11 @@ bool InventoryDataManager::AddItem(int itemId, bool skipAutoSell, bool skipGloba
         int sellPrice = 0;
         if (autoSell != nullptr && autoSell->TryAutoSell(itemId, sellPrice)) return true;
     }
-    if (capacity < UsedSlots() + 1) {
+    if (CurrentInventorySize() < UsedSlots() + 1) {
         ShowInventoryFullNotice();
         return false;
     }
-    const ItemInstance added = items.emplace_back(itemId);
+    const ItemInstance added = inventory->items.emplace_back(itemId);
     ItemAddedEvent::Get().Raise(added);
 
     if (!skipGlobalNotification && data->globalAcquisitionNotification) {
@@ -195,6 +214,7 @@ bool InventoryDataManager::RemoveItem(const std::string& instanceId) {
         item = FindItem(instanceId);  // a handler may have changed the list
         if (item == nullptr) return false;
     }
+    auto& items = inventory->items;
     items.erase(items.begin() + (item - items.data()));
     ItemRemovedEvent::Get().Raise(instanceId);
     SaveInventory();
@@ -202,25 +222,10 @@ bool InventoryDataManager::RemoveItem(const std::string& instanceId) {
     return true;
 }
 
-void InventoryDataManager::Unequip(ItemInstance& item, bool clearHeroSlot) {
-    const int heroIndex = item.equippedHeroIndex;
-    const std::string slot = item.equippedSlot;
-    const std::string instanceId = item.instanceId;
-    item.equippedHeroIndex = -1;
-    item.equippedSlot = std::string(ItemInstance::kNotEquippedSlot);
-    const ItemInstance off = item;
-    if (clearHeroSlot) {
-        if (HeroDataManager* roster = Roster()) roster->SetEquipment(heroIndex, slot, nullptr);
-    }
-    ItemUnequippedWithHeroEvent::Get().Raise(off, heroIndex);
-    ItemUnequippedEvent::Get().Raise(off);
-}
-
 bool InventoryDataManager::UnequipItem(const std::string& instanceId) {
-    ItemInstance* item = FindItem(instanceId);
-    if (item == nullptr || !item->IsEquipped()) return false;
-    Unequip(*item, true);
-    SaveInventory();
+    const EquipmentLink::Changes changes = Link().Unequip(instanceId);
+    if (changes.empty()) return false;
+    Announce(changes);  // the roster's slot, the item's events, then the save
     return true;
 }
 
@@ -252,10 +257,14 @@ int InventoryDataManager::SellMultipleItems(const std::vector<std::string>& inst
         ItemInstance* item = FindItem(id);
         if (item == nullptr) continue;
         if (item->IsEquipped()) {
-            Unequip(*item, true);
+            // Taken off without a save of its own: the sale saves once.
+            EquipmentLink::Changes changes = Link().Unequip(id);
+            std::erase_if(changes, [](const EquipmentLink::Change& c) { return c.kind == EquipmentLink::Change::Kind::WornItemsChanged; });
+            Announce(changes);
             item = FindItem(id);
             if (item == nullptr) continue;
         }
+        auto& items = inventory->items;
         items.erase(items.begin() + (item - items.data()));
         ItemRemovedEvent::Get().Raise(id);
         ++count;
@@ -280,30 +289,6 @@ float InventoryDataManager::GetEnhanceSuccessRate(const std::string& instanceId)
     const ItemInstance* item = FindItem(instanceId);
     const ItemData* data = item != nullptr ? CatalogueEntry(item->itemUniqueId) : nullptr;
     return data != nullptr ? ItemManager::CalculateEnhanceSuccessRate(data->rarity, item->enhanceLevel) : 0.0f;
-}
-
-void InventoryDataManager::SyncEquippedItemToHero(const ItemInstance& item) {
-    if (!item.IsEquipped()) return;
-    HeroDataManager* roster = Roster();
-    const auto hero = roster != nullptr ? roster->HeroAt(item.equippedHeroIndex) : nullptr;
-    if (!hero) return;
-    auto [entry, created] = hero->equipments.try_emplace(item.equippedSlot, EquipmentData{item.itemUniqueId, 0});
-    entry->second.enhanceLevel = item.enhanceLevel;
-    if (game::DatabaseService* database = Database()) {
-        database->UpdateMultipleData(HubUserId(), HeroesCodec::EquipmentSlot(item.equippedHeroIndex, item.equippedSlot, &entry->second),
-                                     true);
-    }
-}
-
-void InventoryDataManager::ClearHeroSlot(const ItemInstance& item) {
-    HeroDataManager* roster = Roster();
-    const auto hero = roster != nullptr ? roster->HeroAt(item.equippedHeroIndex) : nullptr;
-    if (!hero) return;
-    hero->equipments.erase(item.equippedSlot);
-    if (game::DatabaseService* database = Database()) {
-        database->UpdateMultipleData(HubUserId(), HeroesCodec::EquipmentSlot(item.equippedHeroIndex, item.equippedSlot, nullptr), true);
-    }
-    RefreshHeroDetailPanel(item.equippedHeroIndex);
 }
 
 EnhanceResult InventoryDataManager::EnhanceItem(const std::string& instanceId) {
@@ -331,15 +316,14 @@ EnhanceResult InventoryDataManager::EnhanceItem(const std::string& instanceId) {
         ItemEnhancedEvent::Get().Raise(enhanced);
         SaveInventory();
         InventoryChangedEvent::Get().Raise();
-        SyncEquippedItemToHero(enhanced);
-        if (enhanced.IsEquipped()) RefreshHeroDetailPanel(enhanced.equippedHeroIndex);
+        if (Link().SyncLevel(enhanced)) RefreshHeroDetailPanel(enhanced.equippedHeroIndex);
         return EnhanceResult::Success(level + 1);
     }
     switch (ItemEnhanceRules::GetFailureType(data->rarity, data->ItemType(), level, random)) {
         case ItemEnhanceRules::EnhanceFailureType::NoChange: return EnhanceResult::FailureLevelMaintained(level);
         case ItemEnhanceRules::EnhanceFailureType::Destroy: {
             const ItemInstance destroyed = *found;
-            if (destroyed.IsEquipped()) ClearHeroSlot(destroyed);
+            if (Link().ClearWearerSlot(destroyed)) RefreshHeroDetailPanel(destroyed.equippedHeroIndex);
             RemoveItem(instanceId);
             return EnhanceResult::FailureDestroyed();
         }
@@ -351,10 +335,7 @@ EnhanceResult InventoryDataManager::EnhanceItem(const std::string& instanceId) {
     ItemEnhancedEvent::Get().Raise(lowered);
     SaveInventory();
     InventoryChangedEvent::Get().Raise();
-    if (lowered.IsEquipped()) {
-        SyncEquippedItemToHero(lowered);
-        RefreshHeroDetailPanel(lowered.equippedHeroIndex);
-    }
+    if (Link().SyncLevel(lowered)) RefreshHeroDetailPanel(lowered.equippedHeroIndex);
     return EnhanceResult::FailureLevelDown(level - 1);
 }
 
@@ -368,54 +349,11 @@ void InventoryDataManager::SetItemLocked(const std::string& instanceId, bool loc
 }
 
 bool InventoryDataManager::EquipItem(const std::string& instanceId, int heroIndex, EquipmentSlot slot) {
-    ItemInstance* item = FindItem(instanceId);
-    if (item == nullptr) return false;
-    HeroDataManager* roster = Roster();
-    if (roster == nullptr || roster->HeroAt(heroIndex) == nullptr) return false;
-    const std::string slotName = ToString(slot);
-
-    if (item->IsEquipped()) Unequip(*item, true);  // off whoever wore it first
-    // Whatever the hero wore in the slot comes off; the slot itself is overwritten below.
-    std::vector<std::string> previous;
-    for (const ItemInstance& other : items) {
-        if (other.instanceId != instanceId && other.equippedHeroIndex == heroIndex && other.equippedSlot == slotName) {
-            previous.push_back(other.instanceId);
-        }
-    }
-    for (const std::string& id : previous) {
-        ItemInstance* other = FindItem(id);
-        if (other == nullptr) continue;
-        other->equippedHeroIndex = -1;
-        other->equippedSlot = std::string(ItemInstance::kNotEquippedSlot);
-        const ItemInstance off = *other;
-        ItemUnequippedWithHeroEvent::Get().Raise(off, heroIndex);
-        ItemUnequippedEvent::Get().Raise(off);
-    }
-    item = FindItem(instanceId);  // handlers may have changed the list
-    if (item == nullptr) return false;
-    item->equippedHeroIndex = heroIndex;
-    item->equippedSlot = slotName;
-    const EquipmentData equipment{item->itemUniqueId, item->enhanceLevel};
-    const ItemInstance equipped = *item;
-    roster->SetEquipment(heroIndex, slotName, &equipment);
-    SaveInventory();
-    ItemEquippedEvent::Get().Raise(equipped, heroIndex, slotName);
+    if (FindItem(instanceId) == nullptr || Roster() == nullptr) return false;
+    const EquipmentLink::Changes changes = Link().Equip(instanceId, heroIndex, ToString(slot));
+    if (changes.empty()) return false;  // no such hero
+    Announce(changes);
     return true;
-}
-
-void InventoryDataManager::FollowHeroRemoval(int removedIndex) {
-    bool moved = false;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        ItemInstance& item = items[i];
-        if (item.equippedHeroIndex == removedIndex) {
-            Unequip(item, false);  // the hero is gone; its slots went with it
-            moved = true;
-        } else if (item.equippedHeroIndex > removedIndex) {
-            --item.equippedHeroIndex;
-            moved = true;
-        }
-    }
-    if (moved) SaveInventory();
 }
 
 std::int64_t InventoryDataManager::CalculateInventoryExpansionCost(int steps) {
@@ -424,17 +362,17 @@ std::int64_t InventoryDataManager::CalculateInventoryExpansionCost(int steps) {
 }
 
 std::int64_t InventoryDataManager::GetInventoryExpansionCost() const {
-    if (capacity >= kMaxSize) return -1;
-    return CalculateInventoryExpansionCost(capacity - kDefaultSize);
+    if (CurrentInventorySize() >= kMaxSize) return -1;
+    return CalculateInventoryExpansionCost(CurrentInventorySize() - kDefaultSize);
 }
 
 bool InventoryDataManager::ExpandInventory() {
-    if (capacity >= kMaxSize) return false;
-    const std::int64_t price = CalculateInventoryExpansionCost(capacity - kDefaultSize);
+    if (CurrentInventorySize() >= kMaxSize) return false;
+    const std::int64_t price = CalculateInventoryExpansionCost(CurrentInventorySize() - kDefaultSize);
     DataManager* hub = Hub();
     game::ResourceManager* resources = hub != nullptr ? hub->ResourceManager() : nullptr;
     if (resources == nullptr || !resources->TryPurchase(price, 0)) return false;
-    capacity += 1;
+    inventory->inventorySize += 1;
     SaveInventory();
     InventoryChangedEvent::Get().Raise();
     return true;
@@ -442,7 +380,7 @@ bool InventoryDataManager::ExpandInventory() {
 
 std::vector<ItemInstance> InventoryDataManager::GetHeroEquippedItems(int heroIndex) const {
     std::vector<ItemInstance> worn;
-    for (const ItemInstance& item : items) {
+    for (const ItemInstance& item : inventory->items) {
         if (item.equippedHeroIndex == heroIndex) worn.push_back(item);
     }
     return worn;

@@ -1,11 +1,15 @@
-// The player's items at run time: the list of owned items and the inventory capacity. Adds
-// items (auto-sell first, then the capacity check; a full inventory tells the chat at most
-// once per 10 s), removes, sells one or many, enhances at the risk of a lost level or of the
-// item, locks, equips into a hero's slot and takes off, and buys capacity. After every change
-// the whole inventory node is written at once and the write queue is flushed.
+// The player's items: the owner of the record's inventory branch, its list of owned items and
+// its capacity. Adds items (auto-sell first, then the capacity check; a full inventory tells the
+// chat at most once per 10 s), removes, sells one or many, enhances at the risk of a lost level
+// or of the item, locks, equips into a hero's slot and takes off, and buys capacity. After every
+// change the whole inventory node is written at once and the write queue is flushed.
 //
-// Only items nobody wears count against the capacity. Items are found by their instance id
-// (a fresh one at every load). A sub-manager on the user-data hub's object. Main thread only.
+// The branch it holds is the record's own (a record without one is given an empty one), so
+// the record never goes stale. Which hero wears what is changed through the EquipmentLink, on
+// the record, which also keeps the heroes' side; this manager raises the item events of what it
+// reports. Only items nobody wears count against the capacity. Items are found by their
+// instance id (a fresh one at every load). A sub-manager on the user-data hub's object. Main
+// thread only.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +20,7 @@
 
 #include "engine/class_event.h"
 #include "engine/event.h"
+#include "persistence/equipment_link.h"
 #include "persistence/hub_sub_manager.h"
 #include "persistence/user_data.h"
 #include "rules/enhance_result.h"
@@ -25,9 +30,9 @@
 
 namespace game {
 
-class HeroDataManager;
+class IHeroRoster;
 
-class InventoryDataManager final : public HubSubManager {
+class InventoryDataManager final : public HubSubManager, public EquipmentLink::Announcer {
     struct AddedTag;
     struct RemovedTag;
     struct EnhancedTag;
@@ -63,22 +68,25 @@ public:
     static engine::Listenable<>& OnInventoryChanged() { return InventoryChangedEvent::Get(); }
 
     // --- State. ---
-    // The live list, in insertion order.
-    [[nodiscard]] std::vector<ItemInstance>& Inventory() { return items; }
-    [[nodiscard]] const std::vector<ItemInstance>& Inventory() const { return items; }
-    [[nodiscard]] int CurrentInventorySize() const { return capacity; }
+    // The live list (the branch's), in insertion order.
+    [[nodiscard]] std::vector<ItemInstance>& Inventory() { return inventory->items; }
+    [[nodiscard]] const std::vector<ItemInstance>& Inventory() const { return inventory->items; }
+    [[nodiscard]] int CurrentInventorySize() const { return inventory->inventorySize; }
     [[nodiscard]] int UsedSlots() const;
-    [[nodiscard]] int FreeSlots() const { return capacity - UsedSlots(); }
-    [[nodiscard]] bool IsInventoryFull() const { return UsedSlots() >= capacity; }
+    [[nodiscard]] int FreeSlots() const { return CurrentInventorySize() - UsedSlots(); }
+    [[nodiscard]] bool IsInventoryFull() const { return UsedSlots() >= CurrentInventorySize(); }
     // The first item with the id, or null.
     [[nodiscard]] ItemInstance* FindItem(const std::string& instanceId);
 
     // --- Set-up. ---
     void Initialize(DataManager& hub) override;
-    // Replaces the list with the stored items (each with a new instance id); null: empty, 5 slots.
+    // Holds `data` (each item given a new instance id; a size of 0 or less taken as 5); null: an
+    // empty branch of its own with 5 slots. Announces the change; writes nothing.
     void SetInventoryData(const std::shared_ptr<InventoryData>& data);
-    // Empties the list and resets the capacity; writes nothing.
+    // Lets go of the branch for an empty one of its own with 5 slots; writes nothing.
     void ClearData();
+    // The branch held.
+    [[nodiscard]] const std::shared_ptr<InventoryData>& InventoryBranch() const { return inventory; }
 
     // --- Operations; items are found by instance id. ---
     // Auto-sell first (unless skipped), then the capacity check. `source` names how the item
@@ -107,10 +115,6 @@ public:
     [[nodiscard]] float GetEnhanceSuccessRate(const std::string& instanceId);
     void ForceSaveInventory() { SaveInventory(); }
 
-    // The roster removed the hero at `removedIndex`: its items come off (announced), the items
-    // of later heroes follow them down by one, and the inventory is saved when anything moved.
-    void FollowHeroRemoval(int removedIndex);
-
     // The expansion price after `steps` purchases beyond the first five slots.
     [[nodiscard]] static std::int64_t CalculateInventoryExpansionCost(int steps);
     // The chat line of a full inventory and an item's name, in the display language.
@@ -119,30 +123,33 @@ public:
     // The refusal of an enhancement the player cannot pay for (the hero screen's text too).
     [[nodiscard]] static std::string NotEnoughGoldText();
 
+    // The item side of a worn-item change: its events, and the save when the wearers changed.
+    void AnnounceEquipmentChange(const EquipmentLink::Change& change) override;
+
 protected:
-    void ReceiveUserData(const std::shared_ptr<UserData>& userData) override { SetInventoryData(userData->inventory); }
+    void ReceiveUserData(const std::shared_ptr<UserData>& userData) override;
     void ForgetUserData() override { ClearData(); }
 
 private:
     void SaveInventory();
     void ShowInventoryFullNotice();
-    // Takes `item` off its hero and announces it, without saving; `clearHeroSlot` also clears
-    // the hero's slot (false when the hero is gone).
-    void Unequip(ItemInstance& item, bool clearHeroSlot);
-    // Copies the item's level into its hero's equipment entry and writes it at once.
-    void SyncEquippedItemToHero(const ItemInstance& item);
-    // Clears the hero's slot of a destroyed item, at once.
-    void ClearHeroSlot(const ItemInstance& item);
+    // The link on the hub's record, or, while no record holds this branch, on the branch alone.
+    [[nodiscard]] EquipmentLink Link();
+    // Each change to its side: the roster's slot changes to the roster, the rest to this.
+    void Announce(const EquipmentLink::Changes& changes);
     void RefreshHeroDetailPanel(int heroIndex);
-    [[nodiscard]] HeroDataManager* Roster() const;
+    [[nodiscard]] IHeroRoster* Roster() const;
     [[nodiscard]] const ItemData* CatalogueEntry(int itemUniqueId) const;
     // The price of `item`, or none when the catalogue lacks it.
     [[nodiscard]] std::optional<int> SellPrice(const ItemInstance& item) const;
     void AddGold(std::int64_t amount) const;
     [[nodiscard]] float GameTime() const;
 
-    std::vector<ItemInstance> items;
-    int capacity = GameConstants::InventoryConstants::DEFAULT_INVENTORY_SIZE;
+    // An empty branch with a new account's size.
+    [[nodiscard]] static std::shared_ptr<InventoryData> EmptyBranch();
+
+    std::shared_ptr<InventoryData> inventory = EmptyBranch();
+    UserData detachedRecord;  // what Link() stands on while no record holds the branch
     float lastFullNoticeTime = 0.0f;
 };
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "rules/item_instance.h"
+
 namespace game {
 
 // Login and activity times; times are milliseconds since the epoch as decimal text.
@@ -110,25 +112,14 @@ struct HeroData {
     friend bool operator==(const HeroData&, const HeroData&) = default;
 };
 
-// One owned item; its position in InventoryData::items is its storage address.
-struct ItemInstanceData {
-    std::int32_t itemUniqueId = 0;  // catalogue id of the item kind, >= 1 in a valid record
-    std::int32_t originalItemId = 0;
-    std::int32_t enhanceLevel = 0;
-    bool isLocked = false;
-    std::int32_t equippedHeroIndex = -1;  // -1: not equipped
-    std::string equippedSlot;             // EquipmentSlot name; empty when not equipped
-    std::int64_t totalEnhanceCost = 0;
-    std::int32_t totalEnhanceAttempts = 0;
-
-    friend bool operator==(const ItemInstanceData&, const ItemInstanceData&) = default;
-};
+// One owned item; its position in InventoryData::items is its storage address. The record's
+// item is the inventory's run-time item itself (rules/item_instance.h): the inventory works on
+// the record's list, and the instance id, made anew at every load, is never stored.
+using ItemInstanceData = ItemInstance;
 
 struct InventoryData {
     std::int32_t inventorySize = 0;  // number of item slots
     std::vector<ItemInstanceData> items;
-
-    friend bool operator==(const InventoryData&, const InventoryData&) = default;
 };
 
 // The party branch: the nickname of the leader of the player's party, empty when none.

@@ -218,6 +218,55 @@ TEST_F(InventoryTest, EnhancementRefusalsTakeNothing) {
     EXPECT_EQ(Inventory().Inventory()[1].totalEnhanceAttempts, 0);
 }
 
+// The roster and the inventory each announce their side of one move, in the order it happens:
+// the old wearer's slot clears, the items come off, the new slot fills, the item goes on.
+TEST_F(InventoryTest, EachSideAnnouncesItsPartOfAMoveInOrder) {
+    Load(PlayerNode({HeroJson(1, 0, {{"equipments", {{"Armor", {{"itemUniqueId", 102}, {"enhanceLevel", 0}}}}}}),
+                     HeroJson(2, 0, {{"equipments", {{"Armor", {{"itemUniqueId", 201}, {"enhanceLevel", 1}}}}}})},
+                    0, 4, {ItemJson(102, 0, 0, "Armor"), ItemJson(201, 1, 1, "Armor")}));
+    std::vector<std::string> events;
+    engine::Subscription slots = HeroDataManager::OnEquipmentChanged().Subscribe(
+        [&](const std::shared_ptr<HeroData>& hero, const std::string& slot, const EquipmentData* entry) {
+            events.push_back("hero " + std::to_string(hero->heroUniqueId) + " " + slot + " " +
+                             (entry ? std::to_string(entry->itemUniqueId) : std::string("cleared")));
+        });
+    engine::Subscription off = InventoryDataManager::OnItemUnequipped().Subscribe(
+        [&](const ItemInstance& item) { events.push_back(std::to_string(item.itemUniqueId) + " off"); });
+    engine::Subscription on = InventoryDataManager::OnItemEquipped().Subscribe(
+        [&](const ItemInstance& item, int hero, const std::string& slot) {
+            events.push_back(std::to_string(item.itemUniqueId) + " on " + std::to_string(hero) + " " + slot);
+        });
+    ASSERT_TRUE(Inventory().EquipItem(ItemAt(1), 0, EquipmentSlot::Armor));
+    EXPECT_EQ(events, (std::vector<std::string>{"hero 2 Armor cleared", "201 off", "102 off", "hero 1 Armor 201",
+                                                "201 on 0 Armor"}));
+    events.clear();
+    ASSERT_TRUE(Inventory().UnequipItem(ItemAt(1)));
+    EXPECT_EQ(events, (std::vector<std::string>{"hero 1 Armor cleared", "201 off"}));
+}
+
+// The inventory works on the record's own branch: the record never holds a stale copy, and a
+// record without the branch is given the one its owner holds.
+TEST_F(InventoryTest, TheRecordsInventoryBranchIsTheInventoryItself) {
+    const std::shared_ptr<UserData> record = Load(PlayerNode({HeroJson(1)}, 0, 4, {ItemJson(102)}));
+    ASSERT_TRUE(record->inventory);
+    EXPECT_EQ(&record->inventory->items, &Inventory().Inventory());
+    ASSERT_TRUE(Inventory().AddItem(103, true, true, "shop"));
+    ASSERT_TRUE(Inventory().ExpandInventory());
+    ASSERT_TRUE(Inventory().EquipItem(ItemAt(1), 0, EquipmentSlot::Ring));
+    ASSERT_EQ(record->inventory->items.size(), 2u);
+    EXPECT_EQ(record->inventory->items[1].equippedHeroIndex, 0);
+    EXPECT_EQ(record->inventory->inventorySize, 6);
+
+    json bare = PlayerNode({HeroJson(1)});
+    bare.erase("inventory");
+    const std::shared_ptr<UserData> without = Load(bare);
+    ASSERT_TRUE(without->inventory);
+    EXPECT_EQ(without->inventory, Inventory().InventoryBranch());
+    EXPECT_EQ(Inventory().CurrentInventorySize(), 5);
+    ASSERT_TRUE(Inventory().AddItem(102, true, true, "shop"));
+    EXPECT_EQ(without->inventory->items.size(), 1u);
+}
+
 TEST_F(InventoryTest, EquippingMovesItemsBetweenHeroesAndSlots) {
     Load(PlayerNode({HeroJson(1, 0, {{"equipments", {{"Armor", {{"itemUniqueId", 102}, {"enhanceLevel", 0}}}}}}),
                      HeroJson(2, 0, {{"equipments", {{"Armor", {{"itemUniqueId", 201}, {"enhanceLevel", 1}}}}}})},

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <tuple>
 #include <set>
 
 #include "persistence/account_codec.h"
@@ -31,6 +33,31 @@ using ::testing::Pair;
 using json = nlohmann::json;
 using CodecTest = testing_support::PlayerTest;
 
+ItemInstanceData Item(int id, int original, int level, bool locked, int hero, const std::string& slot, std::int64_t cost,
+                      int attempts) {
+    ItemInstanceData item(id);
+    item.originalItemId = original;
+    item.enhanceLevel = level;
+    item.isLocked = locked;
+    item.equippedHeroIndex = hero;
+    item.equippedSlot = slot;
+    item.totalEnhanceCost = cost;
+    item.totalEnhanceAttempts = attempts;
+    return item;
+}
+
+// The same stored fields (the instance id lives only in memory).
+bool SameItems(const std::vector<ItemInstanceData>& a, const std::vector<ItemInstanceData>& b) {
+    const auto fields = [](const ItemInstanceData& i) {
+        return std::tie(i.itemUniqueId, i.originalItemId, i.enhanceLevel, i.isLocked, i.equippedHeroIndex, i.equippedSlot,
+                        i.totalEnhanceCost, i.totalEnhanceAttempts);
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](const auto& x, const auto& y) { return fields(x) == fields(y); });
+}
+bool SameInventory(const InventoryData& a, const InventoryData& b) {
+    return a.inventorySize == b.inventorySize && SameItems(a.items, b.items);
+}
+
 // What the writers store, the reader reads back as the same records.
 TEST_F(CodecTest, WrittenHeroesAndItemsReadBackAlike) {
     HeroData hero;
@@ -51,8 +78,8 @@ TEST_F(CodecTest, WrittenHeroesAndItemsReadBackAlike) {
     hero.skillEnhanceCosts = std::map<std::int32_t, std::int64_t>{{3, 1500}};
     hero.skillEnhanceAttempts = std::map<std::int32_t, std::int32_t>{{3, 2}};
 
-    ItemInstanceData worn{101, 101, 3, true, 0, "MainWeapon", 700, 4};
-    ItemInstanceData loose{33, 33, 0, false, -1, "", 0, 0};
+    const ItemInstanceData worn = Item(101, 101, 3, true, 0, "MainWeapon", 700, 4);
+    const ItemInstanceData loose = Item(33, 33, 0, false, -1, "", 0, 0);
 
     UpdateMap written = HeroesCodec::Hero(0, hero);
     Merge(written, InventoryCodec::Items({worn, loose}));
@@ -149,7 +176,7 @@ std::shared_ptr<UserData> FullRecord() {
 
     auto inventory = std::make_shared<InventoryData>();
     inventory->inventorySize = 9;
-    inventory->items = {{101, 100, 3, true, 0, "MainWeapon", 700, 4}, {33, 33, 0, false, -1, "", 0, 0}};
+    inventory->items = {Item(101, 100, 3, true, 0, "MainWeapon", 700, 4), Item(33, 33, 0, false, -1, "", 0, 0)};
     record->inventory = inventory;
     record->party = std::make_shared<UserPartyInfo>(UserPartyInfo{"cy"});
     record->shop = std::make_shared<ShopData>(ShopData{{{"heroGold1", 1767225600000LL}, {"heroGold", 5}}});
@@ -166,7 +193,8 @@ void ExpectSameRecord(const UserData& read, const UserData& written) {
     same(read.profile, written.profile, "profile");
     same(read.resources, written.resources, "resources");
     same(read.field, written.field, "field");
-    same(read.inventory, written.inventory, "inventory");
+    ASSERT_EQ(read.inventory == nullptr, written.inventory == nullptr);
+    if (read.inventory) EXPECT_TRUE(SameInventory(*read.inventory, *written.inventory));
     same(read.party, written.party, "party");
     same(read.shop, written.shop, "shop");
     ASSERT_EQ(read.heroes.size(), written.heroes.size());
@@ -201,7 +229,7 @@ TEST_F(CodecTest, TheWholeNodeOfAFullRecordReadsBackEqual) {
     EXPECT_TRUE(*ProfileCodec::Read(branch(ProfileCodec::Key())) == *record->profile);
     EXPECT_TRUE(*ResourcesCodec::Read(branch(ResourcesCodec::Key())) == *record->resources);
     EXPECT_TRUE(*FieldCodec::Read(branch(FieldCodec::Key())) == *record->field);
-    EXPECT_TRUE(*InventoryCodec::Read(branch(InventoryCodec::Key())) == *record->inventory);
+    EXPECT_TRUE(SameInventory(*InventoryCodec::Read(branch(InventoryCodec::Key())), *record->inventory));
     EXPECT_TRUE(*PartyCodec::Read(branch(PartyCodec::Key())) == *record->party);
     EXPECT_TRUE(*ShopCodec::Read(branch(ShopCodec::Key())) == *record->shop);
     EXPECT_EQ(AutoSellCodec::Read(branch(AutoSellCodec::Key())), autoSell);

@@ -91,6 +91,10 @@ public:
         const bool inRange = index >= 0 && index < static_cast<std::int32_t>(received->heroes.size());
         return received->heroes[static_cast<std::size_t>(inRange ? index : 0)];
     }
+    [[nodiscard]] std::shared_ptr<game::HeroData> HeroAt(int index) const override {
+        const bool inRange = received && index >= 0 && index < static_cast<int>(received->heroes.size());
+        return inRange ? received->heroes[static_cast<std::size_t>(index)] : nullptr;
+    }
     [[nodiscard]] std::int32_t LastUsedHeroIndex() const override { return received ? received->lastUsedHeroIndex : 0; }
     [[nodiscard]] std::int32_t CalculateHeroCombatPower(std::int32_t) const override { return combatPower; }
 };
