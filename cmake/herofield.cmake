@@ -13,7 +13,9 @@ function(herofield_library name)
   endif()
 endfunction()
 
-# herofield_tests(FOLDER LIBS...): one GoogleTest binary per test folder, every .cpp in it.
+# herofield_tests(FOLDER LIBS...): one GoogleTest binary per test folder, every .cpp in it, linked
+# with LIBS alone: the library of its folder and, where it needs them, test helpers of that layer
+# or below, so a test that reaches a higher layer fails to link.
 function(herofield_tests folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
   if(NOT sources)
