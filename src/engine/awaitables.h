@@ -48,7 +48,8 @@ struct TimedWait {
 };
 }  // namespace detail
 
-// Resumes on the first frame whose game (scaled) time has reached now + seconds.
+// Resumes on the first frame whose game (scaled) time has reached now + seconds, to within a
+// millionth of the wait (float steps that sum a hair short of it cost no extra frame).
 struct WaitSeconds : detail::TimedWait<detail::WaitKind::ScaledSeconds, float> {
     using TimedWait::TimedWait;
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/component.h"
 #include "engine/object_store.h"
@@ -119,14 +120,22 @@ void Scheduler::ScheduleCall(Component& owner, std::uint32_t epoch, float delayS
     Enqueue(std::move(e), WaitRequest{WaitKind::ScaledSeconds, 0, delaySeconds, {}});
 }
 
+namespace {
+// A timed wait is over once the clock is within a millionth of the wait of its end: steps of a
+// float size sum a hair short of a decimal (three steps of 0.1f fall short of 0.3f), and the
+// wait must not cost a frame more for it.
+constexpr double kWaitTolerance = 1e-6;
+double DueAfter(double seconds) { return seconds - std::abs(seconds) * kWaitTolerance; }
+}  // namespace
+
 void Scheduler::Enqueue(Entry e, WaitRequest request) {
     const FrameTime& t = world.time();
     e.kind = request.kind;
     e.frameBegun = t.frameCount;
     switch (request.kind) {
         case WaitKind::Frames: e.dueFrame = t.frameCount + std::max<std::int64_t>(1, request.frames); break;
-        case WaitKind::ScaledSeconds: e.dueTime = t.timeAsDouble + request.seconds; break;
-        case WaitKind::UnscaledSeconds: e.dueTime = t.unscaledTimeAsDouble + request.seconds; break;
+        case WaitKind::ScaledSeconds: e.dueTime = t.timeAsDouble + DueAfter(request.seconds); break;
+        case WaitKind::UnscaledSeconds: e.dueTime = t.unscaledTimeAsDouble + DueAfter(request.seconds); break;
         case WaitKind::Until: e.until = std::move(request.until); break;
         case WaitKind::EndOfFrame: endOfFrame.push_back(std::move(e)); return;
     }

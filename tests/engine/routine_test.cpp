@@ -83,6 +83,10 @@ TEST(Routine, WaitSecondsResumesOnTheFirstFrameThatReachesTheTarget) {
         {"zero waits for the next frame", 0.0f, 0.1f, 1.0f, false, 1},
         {"half time scale doubles the frames", 0.5f, 0.1f, 0.5f, false, 10},
         {"realtime ignores the time scale", 0.5f, 0.1f, 0.5f, true, 5},
+        // Three steps of 0.1f sum a hair short of 0.3f: within a millionth of the wait is reached.
+        {"float steps a hair short", 0.3f, 0.1f, 1.0f, false, 3},
+        {"float steps a hair short, realtime", 0.7f, 0.1f, 1.0f, true, 7},
+        {"short by more than a millionth", 0.3f, 0.0999f, 1.0f, false, 4},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

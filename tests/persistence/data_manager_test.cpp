@@ -120,7 +120,8 @@ TEST_F(DataManagerTest, LoadingWaitsABitForTheDatabaseService) {
     const LoadCase cases[] = {
         {"no user id", false, 0.0, false, DataManager::kNoUserIdError, 0.0, 0.0},
         {"service after 0.3 s", true, 0.3, true, nullptr, 0.3, 1.0},
-        {"no service in 10 waits", true, std::nullopt, false, DataManager::kNoDatabaseServiceError, 1.0, 1.2},
+        // Ten waits of 100 ms: 50 frames of 0.02f, which sum to a hair short of 1 s.
+        {"no service in 10 waits", true, std::nullopt, false, DataManager::kNoDatabaseServiceError, 1.0 - 1e-5, 1.2},
     };
     constexpr float kFrame = 0.02f;  // short frames: each wait of 100 ms costs about its length
     backend.Load(client.UserPath(), SampleUserNode());
