@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/service.h"
 #include "engine/task.h"
 #include "engine/world.h"
 #include "platform/auth/auth_client.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr const char* kOffline = "the network is not available";
 
 ChatServer& ServerOf(engine::World& world) {
-    ChatLink* link = ChatLink::Find(world);
+    ChatLink* link = engine::Service<ChatLink>::Find(world);
     if (!link) throw std::logic_error(fmt::format("world {} has no chat link installed", world.name()));
     return link->server();
 }
@@ -50,7 +51,7 @@ bool ChatClient::Connect(std::string app, std::string version, AuthenticationVal
     state = ChatState::Connecting;
     inbox.emplace_back(state);
     if (EndIfOffline()) return true;
-    AuthClient* auth = world.registry().Find<AuthClient>();
+    AuthClient* auth = engine::Service<AuthClient>::Find(world);
     if (!auth || !auth->CurrentUser()) {
         End(ChatDisconnectCause::AuthenticationFailed, "nobody is signed in on this device");
         return true;
@@ -129,7 +130,7 @@ void ChatClient::Receive(ChatEvent event) {
 }
 
 void ChatClient::Send(std::function<void()> send) {
-    const ChatLink* link = ChatLink::Find(world);
+    const ChatLink* link = engine::Service<ChatLink>::Find(world);
     const int latency = link ? link->latencyFrames() : 0;
     if (latency == 0 && outgoing.empty()) {
         if (!EndIfOffline()) send();
@@ -149,7 +150,7 @@ void ChatClient::SendDue() {
 
 bool ChatClient::EndIfOffline() {
     if (ended || state == ChatState::Uninitialized || state == ChatState::Disconnected) return false;
-    const NetworkMonitor* monitor = world.registry().Find<NetworkMonitor>();
+    const NetworkMonitor* monitor = engine::Service<NetworkMonitor>::Find(world);
     if (!monitor || monitor->IsInternetAvailable()) return false;
     if (state == ChatState::Disconnecting) {
         End(requestedCause, {});

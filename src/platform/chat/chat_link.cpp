@@ -9,6 +9,4 @@ ChatLink& ChatLink::Install(engine::World& world, ChatServer& server) {
     return world.registry().Emplace<ChatLink>(server);
 }
 
-ChatLink* ChatLink::Find(engine::World& world) { return world.registry().Find<ChatLink>(); }
-
 }  // namespace platform::chat

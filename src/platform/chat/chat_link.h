@@ -16,10 +16,9 @@ public:
     // `server` must outlive the link.
     explicit ChatLink(ChatServer& server) : server_(&server) {}
 
-    // Creates the link of `world` in its registry (replacing an earlier one).
+    // Creates the link of `world` in its registry (replacing an earlier one); found with
+    // engine::Service<ChatLink>::Find(world), null when none is installed.
     static ChatLink& Install(engine::World& world, ChatServer& server);
-    // The link of `world`, or null when none is installed.
-    [[nodiscard]] static ChatLink* Find(engine::World& world);
 
     [[nodiscard]] ChatServer& server() const { return *server_; }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/service.h"
 #include "platform/chat/chat_link.h"
 #include "platform/network_monitor.h"
 #include "support/backend_fixture.h"
@@ -70,7 +71,7 @@ public:  // the table rows below act on the fixture
         std::unique_ptr<ChatClient> client;
 
         ChatClient& chat() { return *client; }
-        ChatLink& link() { return *ChatLink::Find(*world); }
+        ChatLink& link() { return *engine::Service<ChatLink>::Find(*world); }
         // A new client that connects as `claim` (the player's own id when empty).
         void Connect(const std::string& claim = {}) {
             engine::WorldScope scope(*world);
