@@ -11,6 +11,16 @@
 
 namespace game {
 
+namespace {
+
+EquipmentLink::Change WornItemsChanged() {
+    EquipmentLink::Change change;
+    change.kind = EquipmentLink::Change::Kind::WornItemsChanged;
+    return change;
+}
+
+}  // namespace
+
 void EquipmentLink::Announce(const Changes& changes, Announcer* roster, Announcer* inventory) {
     for (const Change& change : changes) {
         Announcer* side = change.kind == Change::Kind::HeroSlot ? roster : inventory;
@@ -97,7 +107,7 @@ EquipmentLink::Changes EquipmentLink::Equip(const std::string& instanceId, int h
     item->equippedSlot = slot;
     const EquipmentData entry{item->itemUniqueId, item->enhanceLevel};
     if (auto set = SetHeroSlot(heroIndex, slot, &entry)) changes.push_back(std::move(*set));
-    changes.push_back(Change{.kind = Change::Kind::WornItemsChanged});
+    changes.push_back(WornItemsChanged());
     Change on;
     on.kind = Change::Kind::ItemPutOn;
     on.heroIndex = heroIndex;
@@ -113,7 +123,7 @@ EquipmentLink::Changes EquipmentLink::Unequip(const std::string& instanceId) {
     if (item == nullptr || !item->IsEquipped()) return changes;
     if (auto cleared = SetHeroSlot(item->equippedHeroIndex, item->equippedSlot, nullptr)) changes.push_back(std::move(*cleared));
     TakeOff(*item, changes);
-    changes.push_back(Change{.kind = Change::Kind::WornItemsChanged});
+    changes.push_back(WornItemsChanged());
     return changes;
 }
 
@@ -147,7 +157,7 @@ EquipmentLink::Changes EquipmentLink::FollowHeroRemoval(int removedIndex) {
             moved = true;
         }
     }
-    if (moved) changes.push_back(Change{.kind = Change::Kind::WornItemsChanged});
+    if (moved) changes.push_back(WornItemsChanged());
     return changes;
 }
 

@@ -187,14 +187,18 @@ void ExpectSameRecord(const UserData& read, const UserData& written) {
     const auto same = [](const auto& a, const auto& b, const char* branch) {
         SCOPED_TRACE(branch);
         ASSERT_EQ(a == nullptr, b == nullptr);
-        if (a) EXPECT_TRUE(*a == *b);
+        if (a) {
+            EXPECT_TRUE(*a == *b);
+        }
     };
     same(read.account, written.account, "account");
     same(read.profile, written.profile, "profile");
     same(read.resources, written.resources, "resources");
     same(read.field, written.field, "field");
     ASSERT_EQ(read.inventory == nullptr, written.inventory == nullptr);
-    if (read.inventory) EXPECT_TRUE(SameInventory(*read.inventory, *written.inventory));
+    if (read.inventory) {
+        EXPECT_TRUE(SameInventory(*read.inventory, *written.inventory));
+    }
     same(read.party, written.party, "party");
     same(read.shop, written.shop, "shop");
     ASSERT_EQ(read.heroes.size(), written.heroes.size());
