@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/database/access_rules.h"
 #include "platform/database/sqlite_store.h"
@@ -15,16 +16,17 @@ DatabaseServer::DatabaseServer(const engine::UtcClock& clock) : clock(clock) {}
 
 DatabaseServer::~DatabaseServer() = default;
 
-std::unique_ptr<DatabaseServer> DatabaseServer::Open(const engine::UtcClock& clock, const std::filesystem::path& file) {
+std::unique_ptr<DatabaseServer> DatabaseServer::Open(const engine::UtcClock& clock, const std::filesystem::path& file,
+                                                     StoreAccess access) {
     auto server = std::make_unique<DatabaseServer>(clock);
-    server->store = SqliteStore::Open(file);
+    server->store = SqliteStore::Open(file, access);
     server->root = server->store->Load();
     server->savedRoot = server->root;
     return server;
 }
 
 Result<Snapshot> DatabaseServer::Read(const Identity& who, const Path& path) const {
-    if (Status allowed = AccessRules::CheckRead(who, path, root); !allowed) return allowed.error();
+    if (Status allowed = CheckRead(who, path); !allowed) return allowed.error();
     return Snapshot(std::string(path.Key()), NodeAt(root, path));
 }
 
@@ -58,7 +60,7 @@ Result<std::uint64_t> DatabaseServer::Write(const Identity& who, const WriteRequ
 Result<TransactionResult> DatabaseServer::Transact(const Identity& who, const Path& path,
                                                    const TransactionFunction& function, std::uint64_t* sequence) {
     if (sequence) *sequence = 0;
-    if (Status allowed = AccessRules::CheckRead(who, path, root); !allowed) return allowed.error();
+    if (Status allowed = CheckRead(who, path); !allowed) return allowed.error();
     const Snapshot current(std::string(path.Key()), NodeAt(root, path));
     std::optional<nlohmann::json> decision;
     try {
@@ -95,6 +97,8 @@ Status DatabaseServer::Commit() {
         savedRoot = root;
     } else {
         lostRanges.push_back({resolvedSequence + 1, appliedSequence, status.error()});
+        lostWrites += appliedSequence - resolvedSequence;
+        lastCommitFailure = status.error();
         root = savedRoot;
         reverted = unsavedPaths;
     }

@@ -22,11 +22,11 @@
 #include "platform/database/node.h"
 #include "platform/database/path.h"
 #include "platform/database/snapshot.h"
+#include "platform/database/sqlite_store.h"
 #include "platform/database/write_request.h"
 
 namespace platform::database {
 
-class SqliteStore;
 
 // Returns the new value (null removes the node) or std::nullopt to abort. It may run more than
 // once for one transaction (the client also runs it on its local view), so it must depend only
@@ -58,10 +58,13 @@ public:
     // Memory only. `clock` is the backend clock; it must outlive the server.
     explicit DatabaseServer(const engine::UtcClock& clock);
     // Durable in `file`, which is created when absent and loaded otherwise. Throws
-    // DatabaseOpenError: the file is locked by another process (naming its directory), or it is
-    // damaged or unreadable (naming it, and leaving it as it is).
+    // DatabaseOpenError: the file is locked by another process or its directory cannot be used
+    // (naming the directory), or it cannot be written, is empty, is locked by another program,
+    // is damaged or is not a herofield database (naming it, and leaving it as it is). Opened
+    // ReadOnly, the file must exist and every commit that has something to save fails.
     [[nodiscard]] static std::unique_ptr<DatabaseServer> Open(const engine::UtcClock& clock,
-                                                              const std::filesystem::path& file);
+                                                              const std::filesystem::path& file,
+                                                              StoreAccess access = StoreAccess::ReadWrite);
     DatabaseServer(const DatabaseServer&) = delete;
     DatabaseServer& operator=(const DatabaseServer&) = delete;
     ~DatabaseServer();
@@ -103,6 +106,10 @@ public:
     // REQUIRES: `sequence` was returned by a write of this server. `lost` receives the reason.
     [[nodiscard]] Durability DurabilityOf(std::uint64_t sequence, DatabaseError* lost = nullptr) const;
     [[nodiscard]] bool IsDurable() const { return store != nullptr; }
+    // Writes that were applied and then lost because a commit failed, since the server opened,
+    // and the failure of the last such commit: what a program reports when its saves failed.
+    [[nodiscard]] std::uint64_t LostWriteCount() const { return lostWrites; }
+    [[nodiscard]] const std::optional<DatabaseError>& LastCommitFailure() const { return lastCommitFailure; }
 
     // --- Listeners at the server side. Called synchronously after each applied write. ---
     [[nodiscard]] engine::Subscription Subscribe(std::function<void(const Change&)> onChange) {
@@ -140,6 +147,8 @@ private:
         DatabaseError error;
     };
     std::vector<LostRange> lostRanges;
+    std::uint64_t lostWrites = 0;
+    std::optional<DatabaseError> lastCommitFailure;
     std::optional<std::string> injectedCommitFailure;
     engine::Event<const Change&> changes;
 };

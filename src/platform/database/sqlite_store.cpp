@@ -2,12 +2,16 @@
 #include "platform/database/sqlite_store.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -26,10 +30,57 @@ fs::path Absolute(const fs::path& p) {
     return ec ? p : out.lexically_normal();
 }
 
+// Only a damaged file gets the advice to move it away: a file that is merely locked, read-only
+// or in a folder that cannot be written is good, and moving it would throw away the player's data.
 std::string Damaged(const fs::path& file, std::string_view what) {
     return fmt::format("the database file {} is damaged or unreadable ({}); it was left as it is. Move it away to "
                        "start with an empty database, or restore a copy",
                        file.string(), what);
+}
+
+std::string NotOurs(const fs::path& file, std::string_view what) {
+    return fmt::format("the file {} is not a herofield database ({}); it was left as it is", file.string(), what);
+}
+
+// What a failed SQLite call on the file means. `code` is the call's result; the message is
+// read at once, before a later call can replace it.
+std::string SqliteFailure(const fs::path& file, sqlite3* db, int code) {
+    const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    const int systemError = db ? sqlite3_system_errno(db) : 0;
+    switch (code & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return Damaged(file, message);
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return fmt::format("the database file {} is locked by another program ({}); it was left as it is. Close "
+                               "the program that holds it and try again",
+                               file.string(), message);
+        default:
+            break;
+    }
+    std::string reason = systemError != 0 ? fmt::format("{}: {}", message, std::strerror(systemError)) : message;
+    const fs::path directory = file.parent_path();
+    if (::faccessat(AT_FDCWD, directory.c_str(), W_OK, AT_EACCESS) != 0) {
+        reason += fmt::format("; the data directory {} cannot be written, and the database keeps its write-ahead "
+                              "log there",
+                              directory.string());
+    }
+    return fmt::format("cannot open the database file {} ({}); it was left as it is", file.string(), reason);
+}
+
+// Why the data directory cannot hold the database's lock file.
+std::string DirectoryFailure(const fs::path& directory, int error) {
+    std::string reason;
+    switch (error) {
+        case ENOENT: reason = "the folder does not exist"; break;
+        case ENOTDIR: reason = "it is not a folder"; break;
+        case EACCES:
+        case EPERM:
+        case EROFS: reason = fmt::format("the folder cannot be written ({})", std::strerror(error)); break;
+        default: reason = std::strerror(error); break;
+    }
+    return fmt::format("cannot open the database in the data directory {}: {}", directory.string(), reason);
 }
 
 // A statement that finalizes itself.
@@ -54,9 +105,80 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
 // Runs a statement that returns no rows.
 int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
+// The one-row answer of `sql`; throws the failure it meets.
+std::string QueryText(sqlite3* db, const fs::path& file, const char* sql) {
+    Statement query(db, sql);
+    if (query.rc != SQLITE_OK) throw DatabaseOpenError(SqliteFailure(file, db, query.rc));
+    const int rc = sqlite3_step(query.get());
+    if (rc != SQLITE_ROW) throw DatabaseOpenError(SqliteFailure(file, db, rc));
+    return ColumnText(query.get(), 0);
+}
+
+bool SyncDirectory(const fs::path& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// Moves `from` to `to` unless `to` exists; false with errno EEXIST when it does.
+bool MoveUnlessPresent(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the no-replace rename: a hard link fails the same way on a present file.
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    ::unlink(from.c_str());
+    return true;
+}
+
+// Creates the database file with its schema, complete or not at all: the schema is written into
+// a new file beside it, which then takes the file's name unless a file of that name appeared
+// meanwhile (that one is opened as it is found, never given the schema). So an interrupted
+// first run leaves no empty or half-made database behind.
+void CreateDatabaseFile(const fs::path& file) {
+    const fs::path directory = file.parent_path();
+    const std::string temp = file.string() + ".new";
+    const auto fail = [&](const std::string& why) {
+        ::unlink(temp.c_str());
+        return DatabaseOpenError(fmt::format("cannot create the database file {}: {}", file.string(), why));
+    };
+    std::error_code ec;
+    if (fs::exists(file.string() + "-wal", ec)) {
+        throw DatabaseOpenError(fmt::format("the database file {} is missing but its write-ahead log {}-wal is "
+                                            "there; both were left as they are. Move the log away to start with an "
+                                            "empty database",
+                                            file.string(), file.string()));
+    }
+    ::unlink(temp.c_str());  // what an interrupted creation left: the lock says it is ours
+    ::unlink((temp + "-journal").c_str());
+    const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) throw fail(std::strerror(errno));
+    ::close(fd);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        const std::string schema = fmt::format(
+            "BEGIN;"
+            "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+            "INSERT INTO meta VALUES ('format', '{}');"
+            "CREATE TABLE nodes (path TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;"
+            "COMMIT;",
+            kFormatVersion);
+        rc = Exec(db, schema.c_str());
+    }
+    const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK) rc = SQLITE_ERROR;
+    if (rc != SQLITE_OK) throw fail(message);
+    if (!MoveUnlessPresent(temp, file) && errno != EEXIST) throw fail(std::strerror(errno));
+    ::unlink(temp.c_str());
+    if (!SyncDirectory(directory)) throw fail(fmt::format("the data directory could not be synced: {}", std::strerror(errno)));
+}
+
 }  // namespace
 
-SqliteStore::SqliteStore(std::filesystem::path file, int lockFd) : file_(std::move(file)), lockFd(lockFd) {}
+SqliteStore::SqliteStore(std::filesystem::path file, int lockFd, StoreAccess access)
+    : file_(std::move(file)), lockFd(lockFd), access(access) {}
 
 SqliteStore::~SqliteStore() {
     for (sqlite3_stmt* stmt : {deleteExact, deleteBelow, deleteAll, insertLeaf}) sqlite3_finalize(stmt);
@@ -64,17 +186,18 @@ SqliteStore::~SqliteStore() {
     if (lockFd >= 0) ::close(lockFd);  // releases the lock
 }
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& requested) {
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& requested, StoreAccess access) {
     const fs::path file = Absolute(requested);
     const fs::path directory = file.parent_path();
     const std::string lockPath = file.string() + ".lock";
+    const bool readOnly = access == StoreAccess::ReadOnly;
 
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        throw DatabaseOpenError(fmt::format("cannot open the database in the data directory {}: {} ({})",
-                                            directory.string(), std::strerror(errno), lockPath));
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // A reader shares the lock with other readers; a player holds it alone. A reader creates no
+    // lock file: no process holds a lock on a file that does not exist.
+    int fd = readOnly ? ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC)
+                      : ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0 && !(readOnly && errno == ENOENT)) throw DatabaseOpenError(DirectoryFailure(directory, errno));
+    if (fd >= 0 && ::flock(fd, (readOnly ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
         const int err = errno;
         ::close(fd);
         if (err == EWOULDBLOCK) {
@@ -85,79 +208,93 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& requ
         throw DatabaseOpenError(fmt::format("cannot lock the database in the data directory {}: {}",
                                             directory.string(), std::strerror(err)));
     }
-    std::unique_ptr<SqliteStore> store(new SqliteStore(file, fd));
-
-    std::error_code ec;
-    const bool existed = fs::exists(file, ec);
-    const int flags = SQLITE_OPEN_READWRITE | (existed ? 0 : SQLITE_OPEN_CREATE);
-    if (sqlite3_open_v2(file.c_str(), &store->db, flags, nullptr) != SQLITE_OK) {
-        const std::string message = store->db ? sqlite3_errmsg(store->db) : "out of memory";
-        throw DatabaseOpenError(existed ? Damaged(file, message)
-                                        : fmt::format("cannot create the database file {}: {}", file.string(), message));
+    std::unique_ptr<SqliteStore> store(new SqliteStore(file, fd, access));
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) {
+        if (errno != ENOENT || readOnly) {
+            throw DatabaseOpenError(fmt::format("cannot open the database file {}: {}", file.string(), std::strerror(errno)));
+        }
+        CreateDatabaseFile(file);
     }
-    if (!existed) fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, ec);
-    sqlite3* db = store->db;
+    store->OpenExisting();
+    store->Prepare();
+    return store;
+}
+
+void SqliteStore::OpenExisting() {
+    const bool readOnly = access == StoreAccess::ReadOnly;
+    struct stat st {};
+    if (::stat(file_.c_str(), &st) != 0) {
+        throw DatabaseOpenError(fmt::format("cannot open the database file {}: {}", file_.string(), std::strerror(errno)));
+    }
+    if (!S_ISREG(st.st_mode)) throw DatabaseOpenError(NotOurs(file_, "it is not a regular file"));
+    if (st.st_size == 0) {
+        // SQLite would take it for a new database and delete a write-ahead log beside it.
+        std::error_code ec;
+        const bool log = fs::exists(file_.string() + "-wal", ec);
+        throw DatabaseOpenError(NotOurs(file_, log ? "it is empty, 0 bytes, with a write-ahead log beside it"
+                                                   : "it is empty, 0 bytes"));
+    }
+    const int rc = sqlite3_open_v2(file_.c_str(), &db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        if (!db) throw DatabaseOpenError(fmt::format("cannot open the database file {}: out of memory", file_.string()));
+        throw DatabaseOpenError(SqliteFailure(file_, db, rc));
+    }
+    // SQLite falls back to reading a file it may not write: every save would then fail.
+    if (!readOnly && sqlite3_db_readonly(db, "main") == 1) {
+        throw DatabaseOpenError(fmt::format("the database file {} is read-only, so nothing could be saved; it was "
+                                            "left as it is. Make it writable to play on it",
+                                            file_.string()));
+    }
+    // The lock file already keeps other processes out; exclusive locking also spares SQLite its
+    // shared-memory index. It is set before the first read, as a write-ahead log needs. A reader
+    // keeps the normal mode, in which it can read the log without writing the file.
+    if (!readOnly && Exec(db, "PRAGMA locking_mode = EXCLUSIVE") != SQLITE_OK) {
+        throw DatabaseOpenError(SqliteFailure(file_, db, sqlite3_errcode(db)));
+    }
 
     // Refuse a damaged file before anything writes to it.
-    {
-        Statement check(db, "PRAGMA quick_check");
-        if (check.rc != SQLITE_OK) throw DatabaseOpenError(Damaged(file, sqlite3_errmsg(db)));
-        const int rc = sqlite3_step(check.get());
-        if (rc != SQLITE_ROW) throw DatabaseOpenError(Damaged(file, sqlite3_errmsg(db)));
-        const std::string verdict = ColumnText(check.get(), 0);
-        if (verdict != "ok") throw DatabaseOpenError(Damaged(file, verdict));
-    }
+    const std::string verdict = QueryText(db, file_, "PRAGMA quick_check");
+    if (verdict != "ok") throw DatabaseOpenError(Damaged(file_, verdict));
 
-    int tables = 0;
+    // Ours holds our two tables; anything else (another program's tables, only a view, nothing
+    // at all) is not given a schema here: only a file this program created gets one.
+    const std::string tables =
+        QueryText(db, file_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('meta', 'nodes')");
+    if (tables != "2") throw DatabaseOpenError(NotOurs(file_, "it lacks the tables of one"));
     {
-        Statement count(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'");
-        if (count.rc != SQLITE_OK || sqlite3_step(count.get()) != SQLITE_ROW) {
-            throw DatabaseOpenError(Damaged(file, sqlite3_errmsg(db)));
-        }
-        tables = sqlite3_column_int(count.get(), 0);
-    }
-    if (tables == 0) {
-        // A new file (or an SQLite file holding nothing at all): give it our schema.
-        const std::string schema = fmt::format(
-            "BEGIN;"
-            "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
-            "INSERT INTO meta VALUES ('format', '{}');"
-            "CREATE TABLE nodes (path TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;"
-            "COMMIT;",
-            kFormatVersion);
-        if (Exec(db, schema.c_str()) != SQLITE_OK) {
-            throw DatabaseOpenError(fmt::format("cannot create the database file {}: {}", file.string(), sqlite3_errmsg(db)));
-        }
-    } else {
         Statement format(db, "SELECT value FROM meta WHERE key = 'format'");
-        if (format.rc != SQLITE_OK || sqlite3_step(format.get()) != SQLITE_ROW) {
-            throw DatabaseOpenError(fmt::format("the file {} is not a herofield database; it was left as it is",
-                                                file.string()));
-        }
+        if (format.rc != SQLITE_OK) throw DatabaseOpenError(SqliteFailure(file_, db, format.rc));
+        const int step = sqlite3_step(format.get());
+        if (step == SQLITE_DONE) throw DatabaseOpenError(NotOurs(file_, "it names no format"));
+        if (step != SQLITE_ROW) throw DatabaseOpenError(SqliteFailure(file_, db, step));
         const std::string version = ColumnText(format.get(), 0);
         if (version != std::to_string(kFormatVersion)) {
             throw DatabaseOpenError(fmt::format("the database file {} has format {}, which this build cannot read "
                                                 "(it reads format {}); it was left as it is",
-                                                file.string(), version, kFormatVersion));
+                                                file_.string(), version, kFormatVersion));
         }
+    }
+    {
         Statement nodes(db, "SELECT 1 FROM nodes LIMIT 1");
-        if (nodes.rc != SQLITE_OK) throw DatabaseOpenError(Damaged(file, sqlite3_errmsg(db)));
+        if (nodes.rc != SQLITE_OK) throw DatabaseOpenError(SqliteFailure(file_, db, nodes.rc));
     }
-
-    // The lock file already keeps other processes out; exclusive locking also spares SQLite
-    // its shared-memory index. Every commit reaches the disk before it is acknowledged.
-    if (Exec(db, "PRAGMA locking_mode = EXCLUSIVE") != SQLITE_OK || Exec(db, "PRAGMA journal_mode = WAL") != SQLITE_OK ||
-        Exec(db, "PRAGMA synchronous = FULL") != SQLITE_OK) {
-        throw DatabaseOpenError(Damaged(file, sqlite3_errmsg(db)));
+    if (readOnly) return;
+    // Every commit reaches the disk before it is acknowledged.
+    if (QueryText(db, file_, "PRAGMA journal_mode = WAL") != "wal") {
+        throw DatabaseOpenError(fmt::format("cannot open the database file {}: it cannot keep a write-ahead log; it "
+                                            "was left as it is",
+                                            file_.string()));
     }
-    store->Prepare();
-    return store;
+    if (Exec(db, "PRAGMA synchronous = FULL") != SQLITE_OK) {
+        throw DatabaseOpenError(SqliteFailure(file_, db, sqlite3_errcode(db)));
+    }
 }
 
 void SqliteStore::Prepare() {
     const auto prepare = [&](const char* sql, sqlite3_stmt** out) {
         if (sqlite3_prepare_v2(db, sql, -1, out, nullptr) != SQLITE_OK) {
-            throw DatabaseOpenError(Damaged(file_, sqlite3_errmsg(db)));
+            throw DatabaseOpenError(SqliteFailure(file_, db, sqlite3_errcode(db)));
         }
     };
     prepare("DELETE FROM nodes WHERE path = ?1", &deleteExact);
@@ -168,7 +305,7 @@ void SqliteStore::Prepare() {
 
 NodePtr SqliteStore::Load() {
     Statement rows(db, "SELECT path, value FROM nodes");
-    if (rows.rc != SQLITE_OK) throw DatabaseOpenError(Damaged(file_, sqlite3_errmsg(db)));
+    if (rows.rc != SQLITE_OK) throw DatabaseOpenError(SqliteFailure(file_, db, rows.rc));
     NodePtr root;
     int rc = SQLITE_OK;
     while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
@@ -176,7 +313,7 @@ NodePtr SqliteStore::Load() {
         const std::string valueText = ColumnText(rows.get(), 1);
         std::string error;
         const auto path = Path::TryParse(pathText, &error);
-        if (!path || path->IsRoot()) {
+        if (!path) {
             throw DatabaseOpenError(Damaged(file_, fmt::format("a stored row has the bad path \"{}\"", pathText)));
         }
         nlohmann::json value = nlohmann::json::parse(valueText, nullptr, false);
@@ -201,12 +338,16 @@ NodePtr SqliteStore::Load() {
         leaf->leaf = std::move(value);
         AssignAt(root, *path, std::move(leaf));
     }
-    if (rc != SQLITE_DONE) throw DatabaseOpenError(Damaged(file_, sqlite3_errmsg(db)));
+    if (rc != SQLITE_DONE) throw DatabaseOpenError(SqliteFailure(file_, db, rc));
     return root;
 }
 
 Status SqliteStore::Commit(const NodePtr& root, std::vector<Path> changed) {
     if (changed.empty()) return {};
+    if (access == StoreAccess::ReadOnly) {
+        return DatabaseError{DatabaseErrorCode::StorageFailure,
+                             fmt::format("could not save to {}: it was opened for reading only", file_.string())};
+    }
     // Keep only the outermost changed paths: their descendants follow them in this order.
     std::sort(changed.begin(), changed.end());
     std::vector<Path> outer;
@@ -214,62 +355,95 @@ Status SqliteStore::Commit(const NodePtr& root, std::vector<Path> changed) {
         if (!outer.empty() && outer.back().IsAncestorOrSelfOf(path)) continue;
         outer.push_back(std::move(path));
     }
-    if (Exec(db, "BEGIN IMMEDIATE") != SQLITE_OK) {
+    const auto failed = [&] {
         return DatabaseError{DatabaseErrorCode::StorageFailure,
                              fmt::format("could not save to {}: {}", file_.string(), sqlite3_errmsg(db))};
-    }
+    };
+    if (Exec(db, "BEGIN IMMEDIATE") != SQLITE_OK) return failed();
     Status status = WriteChanges(root, outer);
-    if (status.ok() && Exec(db, "COMMIT") != SQLITE_OK) {
-        status = DatabaseError{DatabaseErrorCode::StorageFailure,
-                               fmt::format("could not save to {}: {}", file_.string(), sqlite3_errmsg(db))};
-    }
+    if (status.ok() && Exec(db, "COMMIT") != SQLITE_OK) status = failed();
     if (!status.ok()) Exec(db, "ROLLBACK");
     return status;
 }
 
 Status SqliteStore::WriteChanges(const NodePtr& root, const std::vector<Path>& changed) {
+    // The first failing step's own message, taken before a reset or the next bind clears it.
+    std::optional<DatabaseError> failure;
     const auto run = [&](sqlite3_stmt* stmt) {
         const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) {
+            failure = DatabaseError{DatabaseErrorCode::StorageFailure,
+                                    fmt::format("could not save to {}: {}", file_.string(), sqlite3_errmsg(db))};
+        }
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
         return rc == SQLITE_DONE;
     };
-    const auto bind = [](sqlite3_stmt* stmt, int index, const std::string& text) {
-        sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    // The texts stay alive until their statement has run.
+    const auto bind = [](sqlite3_stmt* stmt, int index, std::string_view text) {
+        sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     };
-    bool ok = true;
+    // Each leaf's row, its path text grown and cut on one buffer as the walk goes down.
+    std::string text;
+    const std::function<bool(const NodePtr&)> insertLeaves = [&](const NodePtr& node) {
+        if (!node) return true;
+        if (node->IsLeaf()) {
+            const std::string value = node->leaf.dump();
+            bind(insertLeaf, 1, text);
+            bind(insertLeaf, 2, value);
+            return run(insertLeaf);
+        }
+        for (const auto& [key, child] : node->children) {
+            const std::size_t mark = text.size();
+            if (mark > 0) text += '/';
+            text += key;
+            const bool ok = insertLeaves(child);
+            text.resize(mark);
+            if (!ok) return false;
+        }
+        return true;
+    };
     for (const Path& path : changed) {
+        // The path's text, and where each ancestor's text ends in it: ancestors are prefixes.
+        text.clear();
+        std::vector<std::size_t> ends{0};  // the root's text is empty
+        for (const std::string& key : path.keys()) {
+            if (!text.empty()) text += '/';
+            text += key;
+            ends.push_back(text.size());
+        }
         if (path.IsRoot()) {
-            ok = ok && run(deleteAll);
+            if (!run(deleteAll)) break;
         } else {
             // A leaf above the changed path is gone once anything lies below it. One that is
             // still a leaf was left as it was (a removal below a leaf changes nothing), and
-            // nothing above it can be a leaf: its row stays.
-            for (Path up = path; ok && !up.IsRoot(); up = up.Parent()) {
-                if (up != path) {
-                    const NodePtr held = NodeAt(root, up);
-                    if (held && held->IsLeaf()) break;
+            // nothing above it can be a leaf: its row and those above stay.
+            std::size_t first = 0;  // the rows from this depth down to the path's go (0: the root's)
+            const Node* node = root.get();
+            for (std::size_t depth = 0; node && depth < path.size(); ++depth) {
+                if (node->IsLeaf()) {
+                    first = depth + 1;
+                    break;
                 }
-                bind(deleteExact, 1, up.ToString());
+                auto it = node->children.find(path.keys()[depth]);
+                node = it == node->children.end() ? nullptr : it->second.get();
+            }
+            bool ok = true;
+            for (std::size_t depth = first; ok && depth <= path.size(); ++depth) {
+                bind(deleteExact, 1, std::string_view(text).substr(0, ends[depth]));
                 ok = run(deleteExact);
             }
-            const std::string text = path.ToString();
-            bind(deleteBelow, 1, text + "/");
-            bind(deleteBelow, 2, text + "0");  // '0' is the byte after '/'
-            ok = ok && run(deleteBelow);
+            if (!ok) break;
+            const std::string below = text + "/";
+            const std::string after = text + "0";  // '0' is the byte after '/'
+            bind(deleteBelow, 1, below);
+            bind(deleteBelow, 2, after);
+            if (!run(deleteBelow)) break;
         }
-        if (!ok) break;
-        ForEachLeaf(NodeAt(root, path), path, [&](const Path& leafPath, const nlohmann::json& value) {
-            if (!ok) return;
-            bind(insertLeaf, 1, leafPath.ToString());
-            bind(insertLeaf, 2, value.dump());
-            ok = run(insertLeaf);
-        });
-        if (!ok) break;
+        if (!insertLeaves(NodeAt(root, path))) break;
     }
-    if (ok) return {};
-    return DatabaseError{DatabaseErrorCode::StorageFailure,
-                         fmt::format("could not save to {}: {}", file_.string(), sqlite3_errmsg(db))};
+    if (failure) return *failure;
+    return {};
 }
 
 }  // namespace platform::database

@@ -2,6 +2,7 @@
 // as JSON text), held with an exclusive lock for as long as the store is open.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,12 +17,19 @@ struct sqlite3_stmt;
 
 namespace platform::database {
 
+// How a store opens its file: to play on it, or only to read it (nothing is created, written
+// or checkpointed, and a write-ahead log beside the file is read, never discarded).
+enum class StoreAccess : std::uint8_t { ReadWrite, ReadOnly };
+
 class SqliteStore {
 public:
-    // Opens or creates the file and takes its lock. Throws DatabaseOpenError when another
-    // process (or another store in this one) holds the lock, naming the directory, and when the
-    // file is damaged, unreadable or not one of ours, naming the file; the file is left as it is.
-    [[nodiscard]] static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file);
+    // Opens the file, or creates it when absent (read-write only), and takes its lock. Throws
+    // DatabaseOpenError, naming the directory when another process (or another store in this
+    // one) holds the lock or the directory cannot be used, and naming the file when it cannot
+    // be written (read-write), is empty, is locked by another program, is damaged, or is not one
+    // of ours. The file is left as it is; the schema goes only into a file this open created.
+    [[nodiscard]] static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file,
+                                                           StoreAccess access = StoreAccess::ReadWrite);
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
     ~SqliteStore();
@@ -36,12 +44,14 @@ public:
     [[nodiscard]] const std::filesystem::path& file() const { return file_; }
 
 private:
-    SqliteStore(std::filesystem::path file, int lockFd);
+    SqliteStore(std::filesystem::path file, int lockFd, StoreAccess access);
+    void OpenExisting();
     void Prepare();
     [[nodiscard]] Status WriteChanges(const NodePtr& root, const std::vector<Path>& changed);
 
     std::filesystem::path file_;
     int lockFd = -1;
+    StoreAccess access;
     sqlite3* db = nullptr;
     sqlite3_stmt* deleteExact = nullptr;
     sqlite3_stmt* deleteBelow = nullptr;

@@ -6,9 +6,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "platform/database/database_server.h"
+#include "support/ordinary_user.h"
 
 namespace platform::database {
 namespace {
@@ -35,6 +37,11 @@ protected:
             return e.what();
         }
         return "<opened>";
+    }
+
+    static std::string Bytes(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
     void RawSql(const char* sql) {
@@ -178,12 +185,196 @@ TEST_F(SqliteStoreTest, DamagedOrForeignFilesAreRefusedAndKept) {
 }
 
 TEST_F(SqliteStoreTest, UnreadableFileIsAnError) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     { auto s = Open(); }
     fs::permissions(file, fs::perms::none);
-    const std::string error = OpenError();
+    std::string error;
+    {
+        testing_support::AsOrdinaryUser ordinary(dir);
+        error = OpenError();
+    }
     EXPECT_NE(error.find(file.string()), std::string::npos) << error;
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A good file the program cannot use right now is refused with the reason, and never called
+// damaged: the advice to move a damaged file away would throw the player's data away.
+TEST_F(SqliteStoreTest, AFileThatCannotBeUsedIsRefusedWithItsReasonAndKept) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;  // on a directory holding a saved database
+        std::vector<std::string> mentions;
+        bool ordinaryUser = false;  // permission bits must bind
+    };
+    sqlite3* holder = nullptr;
+    const Case cases[] = {
+        {"a read-only file", [&] { fs::permissions(file, fs::perms::owner_read); }, {file.string(), "is read-only"}, true},
+        {"a read-only folder",
+         [&] { fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec); },
+         {file.string(), dir.string() + " cannot be written"},
+         true},
+        {"a read-only folder without the lock file",
+         [&] {
+             fs::remove(file.string() + ".lock");
+             fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         {dir.string(), "the folder cannot be written"},
+         true},
+        {"a file another program holds locked",
+         [&] {
+             ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(holder, "BEGIN; SELECT count(*) FROM nodes;", nullptr, nullptr, nullptr), SQLITE_OK);
+         },
+         {file.string(), "locked by another program"}},
+        {"an empty file", [&] { std::ofstream(file, std::ios::trunc); }, {file.string(), "0 bytes", "not a herofield database"}},
+        {"a file holding only a view",
+         [&] {
+             fs::remove(file);
+             RawSql("CREATE VIEW v AS SELECT 1");
+         },
+         {file.string(), "not a herofield database"}},
+        {"an SQLite file holding nothing",
+         [&] {
+             fs::remove(file);
+             RawSql("PRAGMA user_version = 7");
+         },
+         {file.string(), "not a herofield database"}},
+        {"a folder in place of the file",
+         [&] {
+             fs::remove(file);
+             fs::create_directory(file);
+         },
+         {file.string(), "not a regular file"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        {
+            auto server = Open();
+            ASSERT_TRUE(server->Set(op, Path::Parse("a"), 1).ok());
+            ASSERT_TRUE(server->Commit().ok());
+        }
+        c.prepare();
+        const std::string before = fs::is_regular_file(file) ? Bytes(file) : "";
+        std::string error;
+        {
+            std::optional<testing_support::AsOrdinaryUser> ordinary;
+            if (c.ordinaryUser) ordinary.emplace(dir);
+            error = OpenError();
+        }
+        for (const std::string& part : c.mentions) EXPECT_NE(error.find(part), std::string::npos) << error;
+        EXPECT_EQ(error.find("damaged"), std::string::npos) << error;
+        EXPECT_EQ(error.find("Move it away"), std::string::npos) << error;
+        if (fs::is_regular_file(file)) {
+            EXPECT_EQ(Bytes(file), before) << "the refused file was changed";
+        }
+        if (holder != nullptr) {
+            sqlite3_close(holder);
+            holder = nullptr;
+        }
+        fs::permissions(dir, fs::perms::owner_all);
+    }
+}
+
+TEST_F(SqliteStoreTest, AMissingDataDirectoryIsNamedAsMissing) {
+    const fs::path missing = dir / "not-there";
+    try {
+        (void)DatabaseServer::Open(clock, DatabaseServer::FileIn(missing));
+        ADD_FAILURE() << "opened";
+    } catch (const DatabaseOpenError& e) {
+        const std::string error = e.what();
+        EXPECT_NE(error.find(missing.string() + ": the folder does not exist"), std::string::npos) << error;
+    }
+    EXPECT_FALSE(fs::exists(missing));
+}
+
+// A process killed after a commit leaves the commit in the write-ahead log beside the file.
+// Reading opens the file read-only: it sees the commit and leaves file and log as they are.
+TEST_F(SqliteStoreTest, ReadingOnlyKeepsTheWriteAheadLogOfAnInterruptedRun) {
+    const fs::path crashed = dir / "crashed";
+    fs::create_directories(crashed);
+    const fs::path copy = DatabaseServer::FileIn(crashed);
+    {
+        auto server = Open();
+        ASSERT_TRUE(server->Set(op, Path::Parse("gold"), 150).ok());
+        ASSERT_TRUE(server->Commit().ok());
+        ASSERT_TRUE(fs::exists(file.string() + "-wal"));
+        fs::copy_file(file, copy);
+        fs::copy_file(file.string() + "-wal", copy.string() + "-wal");
+    }
+    const std::string base = Bytes(copy);
+    const std::string log = Bytes(copy.string() + "-wal");
+    {
+        auto reader = DatabaseServer::Open(clock, copy, StoreAccess::ReadOnly);
+        EXPECT_EQ(reader->Dump(Path::Parse("gold")), 150);
+        ASSERT_TRUE(reader->Set(op, Path::Parse("gold"), 1).ok());
+        const Status saved = reader->Commit();
+        ASSERT_FALSE(saved.ok());
+        EXPECT_NE(saved.error().message.find("reading only"), std::string::npos) << saved.error().message;
+    }
+    EXPECT_EQ(Bytes(copy), base);
+    EXPECT_EQ(Bytes(copy.string() + "-wal"), log);
+    EXPECT_FALSE(fs::exists(copy.string() + ".lock")) << "a reader creates no lock file";
+    EXPECT_EQ(DatabaseServer::Open(clock, copy)->Dump(Path::Parse("gold")), 150);
+
+    // An empty file beside a log would make SQLite delete the log: it is refused first.
+    const fs::path emptied = dir / "emptied";
+    fs::create_directories(emptied);
+    const fs::path empty = DatabaseServer::FileIn(emptied);
+    std::ofstream(empty).flush();
+    std::ofstream(empty.string() + "-wal", std::ios::binary) << log;
+    for (StoreAccess access : {StoreAccess::ReadOnly, StoreAccess::ReadWrite}) {
+        EXPECT_THROW((void)DatabaseServer::Open(clock, empty, access), DatabaseOpenError);
+        EXPECT_EQ(Bytes(empty.string() + "-wal"), log);
+    }
+}
+
+TEST_F(SqliteStoreTest, ANewFileIsCreatedWholeAndALogWithoutItsFileIsRefused) {
+    { auto server = Open(); }
+    EXPECT_FALSE(fs::exists(file.string() + ".new"));
+    EXPECT_EQ(OpenError(), "<opened>");
+
+    fs::rename(file, dir / "moved.sqlite");
+    std::ofstream(file.string() + "-wal") << "a log of the moved file";
+    const std::string error = OpenError();
+    EXPECT_NE(error.find("is missing but its write-ahead log"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(SqliteStoreTest, AFailedCommitKeepsTheMessageOfTheStepThatFailed) {
+    {
+        auto server = Open();
+        ASSERT_TRUE(server->Set(op, Path::Parse("a/b"), 1).ok());
+        ASSERT_TRUE(server->Commit().ok());
+    }
+    // Another program's trigger stands in for a disk that fails one statement.
+    RawSql("CREATE TRIGGER refuse BEFORE DELETE ON nodes WHEN OLD.path = 'a/b' "
+           "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END;");
+    auto server = Open();
+    ASSERT_TRUE(server->Set(op, Path::Parse("a/b/c"), 2).ok());
+    const Status saved = server->Commit();
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().code, DatabaseErrorCode::StorageFailure);
+    EXPECT_NE(saved.error().message.find("the disk is full"), std::string::npos) << saved.error().message;
+    EXPECT_NE(saved.error().message.find(file.string()), std::string::npos) << saved.error().message;
+    EXPECT_EQ(server->LostWriteCount(), 1u);
+    ASSERT_TRUE(server->LastCommitFailure().has_value());
+    EXPECT_EQ(server->Dump(Path()), (json{{"a", {{"b", 1}}}})) << "the tree went back to what was saved";
+}
+
+TEST_F(SqliteStoreTest, APrimitiveAtTheRootSurvivesAReopenAndGivesWayToAMap) {
+    {
+        auto server = Open();
+        ASSERT_TRUE(server->Set(op, Path(), 5).ok());
+        ASSERT_TRUE(server->Commit().ok());
+    }
+    {
+        auto server = Open();
+        EXPECT_EQ(server->Dump(Path()), 5);
+        ASSERT_TRUE(server->Set(op, Path::Parse("a/b"), 1).ok());
+        ASSERT_TRUE(server->Commit().ok());
+    }
+    EXPECT_EQ(Open()->Dump(Path()), (json{{"a", {{"b", 1}}}}));
 }
 
 }  // namespace
