@@ -31,6 +31,7 @@ Result<Snapshot> DatabaseServer::Read(const Identity& who, const Path& path) con
 }
 
 Status DatabaseServer::CheckRead(const Identity& who, const Path& path) const {
+    if (auto problem = PathDepthProblem(path)) return DatabaseError{DatabaseErrorCode::InvalidPath, *problem};
     return AccessRules::CheckRead(who, path, root);
 }
 

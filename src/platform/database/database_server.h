@@ -75,6 +75,7 @@ public:
     [[nodiscard]] std::int64_t ClockSkewMillis() const { return clockSkewMillis; }
 
     // --- Requests. ---
+    // A path deeper than kMaxDepth is refused (InvalidPath) by every request.
     [[nodiscard]] Result<Snapshot> Read(const Identity& who, const Path& path) const;
     // Whether `who` may read `path` now (what a listener needs when it is registered).
     [[nodiscard]] Status CheckRead(const Identity& who, const Path& path) const;

@@ -178,9 +178,87 @@ void VisitLeaves(const NodePtr& node, std::vector<std::string>& keys,
     }
 }
 
+// The length of `text` as a JSON string, quotes and escapes included.
+std::size_t EscapedSize(std::string_view text) {
+    std::size_t size = 2;
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\' || c == '\b' || c == '\f' || c == '\n' || c == '\r' || c == '\t') {
+            size += 2;
+        } else if (c < 0x20) {
+            size += 6;  // \u00XX
+        } else {
+            ++size;
+        }
+    }
+    return size;
+}
+
 }  // namespace
 
+std::size_t ValueDepth(const nlohmann::json& value, std::size_t limit) {
+    std::size_t deepest = 0;
+    std::vector<std::pair<const json*, std::size_t>> pending{{&value, 0}};
+    while (!pending.empty()) {
+        const auto [v, depth] = pending.back();
+        pending.pop_back();
+        if (!v->is_structured() || v->empty() || ServerValue::IsTimestamp(*v)) continue;
+        const std::size_t inside = depth + 1;
+        if (inside > deepest) {
+            deepest = inside;
+            if (deepest > limit) return limit + 1;
+        }
+        for (const json& child : *v) pending.emplace_back(&child, inside);
+    }
+    return deepest;
+}
+
+std::size_t ValueTextSize(const nlohmann::json& value, std::size_t limit) {
+    std::size_t size = 0;
+    std::vector<const json*> pending{&value};
+    while (!pending.empty() && size <= limit) {
+        const json* v = pending.back();
+        pending.pop_back();
+        switch (v->type()) {
+            case json::value_t::object:
+                size += v->empty() ? 2 : v->size() + 1;  // braces and commas
+                for (auto it = v->begin(); it != v->end(); ++it) {
+                    size += EscapedSize(it.key()) + 1;  // and the colon
+                    pending.push_back(&it.value());
+                }
+                break;
+            case json::value_t::array:
+                size += v->empty() ? 2 : v->size() + 1;
+                for (const json& element : *v) pending.push_back(&element);
+                break;
+            case json::value_t::string:
+                size += EscapedSize(v->get_ref<const std::string&>());
+                break;
+            case json::value_t::number_integer:
+            case json::value_t::number_unsigned:
+            case json::value_t::number_float:
+                size += v->dump().size();
+                break;
+            case json::value_t::boolean:
+                size += v->get<bool>() ? 4 : 5;
+                break;
+            default:
+                size += 4;  // null
+                break;
+        }
+    }
+    return size;
+}
+
 Result<NodePtr> NodeFromJson(const nlohmann::json& value, const Path& where, std::int64_t timestampMillis) {
+    // Depth first, without recursion: the builder below recurses into the value.
+    if (auto problem = PathDepthProblem(where)) return DatabaseError{DatabaseErrorCode::InvalidPath, *problem};
+    const std::size_t room = kMaxDepth - where.size();
+    if (ValueDepth(value, room) > room) {
+        return DatabaseError{DatabaseErrorCode::InvalidValue,
+                             fmt::format("invalid value written at {}: it nests more than {} levels below this path, "
+                                         "and the database holds at most {} levels",
+                                         where.Abbreviated(), room, kMaxDepth)};
+    }
     Builder builder(where, timestampMillis);
     NodePtr node;
     if (!builder.Build(value, node)) return builder.error;

@@ -30,12 +30,26 @@ struct Node {
     [[nodiscard]] bool IsLeaf() const { return children.empty(); }
 };
 
+// One write holds at most this many bytes of JSON text (its value, or its map of paths and
+// values, written compactly).
+inline constexpr std::size_t kMaxWriteBytes = 16 * 1024 * 1024;
+
+// The levels of keys inside `value`: 0 for a primitive or an empty container, 1 for a map or list
+// of primitives. Counting stops past `limit` (the result is then limit + 1). It walks without
+// recursion, so any nesting is safe to measure.
+[[nodiscard]] std::size_t ValueDepth(const nlohmann::json& value, std::size_t limit);
+
+// The length of `value` as compact JSON text. Counting stops past `limit` (the result is then
+// more than `limit`). It walks without recursion.
+[[nodiscard]] std::size_t ValueTextSize(const nlohmann::json& value, std::size_t limit);
+
 // Builds the node for a written value: null, an empty map and an empty list give no node (the
 // path is removed); a list becomes a map with keys "0".."n-1"; nulls and empty containers inside
 // are dropped, and an interior node left without children vanishes with them. Integral numbers
 // are stored as integers. Every server-timestamp placeholder becomes `timestampMillis`.
 // Fails, naming the key and its path below `where`, on an invalid key, a non-finite number, a
-// text that is not UTF-8, or a reserved key that is not the placeholder.
+// text that is not UTF-8, or a reserved key that is not the placeholder; and, before it looks
+// inside the value, on a path deeper than kMaxDepth or a value reaching below that depth.
 [[nodiscard]] Result<NodePtr> NodeFromJson(const nlohmann::json& value, const Path& where,
                                            std::int64_t timestampMillis);
 

@@ -129,6 +129,24 @@ std::string Path::ToString() const {
 
 std::string Path::Describe() const { return keys_.empty() ? std::string("/") : ToString(); }
 
+std::string Path::Abbreviated() const {
+    constexpr std::size_t kShown = 100;
+    if (keys_.empty()) return "/";
+    std::string out;
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        if (i > 0) out += '/';
+        if (out.size() + keys_[i].size() > kShown && i > 0) return out + "...";
+        out += keys_[i];
+    }
+    return out;
+}
+
+std::optional<std::string> PathDepthProblem(const Path& path) {
+    if (path.size() <= kMaxDepth) return std::nullopt;
+    return fmt::format("invalid path \"{}\": it is {} levels deep, and the database holds at most {} levels", path.Abbreviated(),
+                       path.size(), kMaxDepth);
+}
+
 Path Path::Parent() const {
     if (keys_.empty()) return *this;
     return Path(std::vector<std::string>(keys_.begin(), keys_.end() - 1));

@@ -15,6 +15,10 @@
 namespace platform::database {
 
 inline constexpr std::size_t kMaxKeyBytes = 768;
+// The tree holds at most this many levels of keys: a path has at most 32 keys, and no written
+// value reaches deeper. The server refuses anything more, which also keeps every walk over the
+// tree shallow.
+inline constexpr std::size_t kMaxDepth = 32;
 
 // What is wrong with `key` as a database key ("contains '.'", "is empty", ...), or nothing.
 [[nodiscard]] std::optional<std::string> KeyProblem(std::string_view key);
@@ -25,6 +29,10 @@ inline constexpr std::size_t kMaxKeyBytes = 768;
 // control character, bad UTF-8, empty, too long), so a text from outside the program used as a
 // key never reaches another node. The path form of Reference::ChildKey, for multi-path updates.
 [[nodiscard]] std::string AppendKey(std::string_view path, std::string_view key);
+
+// What is wrong with the depth of `path` (more than kMaxDepth keys), or nothing.
+class Path;
+[[nodiscard]] std::optional<std::string> PathDepthProblem(const Path& path);
 
 // Child order: keys that are 32-bit integers in canonical decimal form come first, numerically
 // ("9" before "10", "-1" before "0"), then every other key by byte order.
@@ -58,6 +66,9 @@ public:
     [[nodiscard]] std::string ToString() const;
     // The path for messages: "/" for the root, otherwise as ToString.
     [[nodiscard]] std::string Describe() const;
+    // As Describe, cut after its first keys of about 100 bytes ("a/b/c/...") for a path that
+    // may be very long.
+    [[nodiscard]] std::string Abbreviated() const;
 
     [[nodiscard]] Path Parent() const;
     [[nodiscard]] Path Child(const Path& relative) const;

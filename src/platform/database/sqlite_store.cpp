@@ -311,6 +311,13 @@ NodePtr SqliteStore::Load() {
     while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
         const std::string pathText = ColumnText(rows.get(), 0);
         const std::string valueText = ColumnText(rows.get(), 1);
+        // Deeper values than the tree may hold were written by no build that could read them back.
+        if (const auto depth = static_cast<std::size_t>(std::count(pathText.begin(), pathText.end(), '/')) + 1;
+            depth > kMaxDepth) {
+            throw DatabaseOpenError(fmt::format("the database file {} holds a value {} levels deep, deeper than the {} "
+                                                "this build reads (at \"{:.60}...\"); it was left as it is",
+                                                file_.string(), depth, kMaxDepth, pathText));
+        }
         std::string error;
         const auto path = Path::TryParse(pathText, &error);
         if (!path) {

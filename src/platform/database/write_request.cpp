@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/database/node.h"
+
 namespace platform::database {
 
 namespace {
@@ -15,6 +17,11 @@ DatabaseError Invalid(DatabaseErrorCode code, std::string message) { return Data
 
 Result<std::vector<WriteEntry>> ExpandWrite(const WriteRequest& request) {
     static const nlohmann::json kNull;
+    if (request.kind != WriteKind::Remove && ValueTextSize(request.value, kMaxWriteBytes) > kMaxWriteBytes) {
+        return Invalid(DatabaseErrorCode::InvalidValue,
+                       fmt::format("the write at {} is larger than the {} bytes of JSON text (16 MB) one write may hold",
+                                   request.path.Abbreviated(), kMaxWriteBytes));
+    }
     std::vector<WriteEntry> entries;
     switch (request.kind) {
         case WriteKind::Set:

@@ -26,9 +26,10 @@ struct WriteEntry {
     const nlohmann::json* value;  // points into the request (or at a static null)
 };
 
-// The entries of `request`, one per written path. Refuses an update that is not a map, a
-// malformed or empty relative path, and a path that is an ancestor of (or equal to) another in
-// the same update. Values are not checked here (NodeFromJson does). An empty update gives none.
+// The entries of `request`, one per written path. Refuses a write of more than kMaxWriteBytes of
+// JSON text, an update that is not a map, a malformed or empty relative path, and a path that is
+// an ancestor of (or equal to) another in the same update. Values are not checked here
+// (NodeFromJson does, depth first). An empty update gives none.
 [[nodiscard]] Result<std::vector<WriteEntry>> ExpandWrite(const WriteRequest& request);
 
 }  // namespace platform::database

@@ -489,5 +489,29 @@ TEST_F(DatabaseClientTest, AWriteThatCannotBeSavedFailsAndGoesBack) {
     EXPECT_EQ(OnServer("users/u1/gold"), "null");
 }
 
+// A value or path past the tree's depth is refused before the world shows it, and a listener on
+// such a path ends with an error: at any depth, never a crash.
+TEST_F(DatabaseClientTest, TooDeepWritesAndListenersFailWithoutShowing) {
+    Player& a = AddPlayer("u1");
+    Recorder seen;
+    auto watch = a.Ref("users/u1").AddValueListener(seen.Listener());
+    json deep = 1;
+    for (int i = 0; i < 100'000; ++i) deep = json{{"k", std::move(deep)}};
+    auto write = a.Ref("users/u1/deep").SetValue(std::move(deep));
+    std::string keys = "users/u1";
+    for (int i = 0; i < 100'000; ++i) keys += "/k";
+    Recorder deepSeen;
+    auto deepWatch = a.Ref(keys).AddValueListener(deepSeen.Listener());
+    auto read = a.Ref(keys).GetValue();
+    Frame();
+    ASSERT_TRUE(write.IsFaulted());
+    EXPECT_NE(write.ErrorMessage().find("the database holds at most 32 levels"), std::string::npos) << write.ErrorMessage();
+    ASSERT_TRUE(read.IsFaulted());
+    EXPECT_NE(read.ErrorMessage().find("100002 levels deep"), std::string::npos) << read.ErrorMessage();
+    ASSERT_EQ(deepSeen.seen.size(), 1u);
+    EXPECT_NE(deepSeen.seen[0].find("error: "), std::string::npos) << deepSeen.seen[0];
+    EXPECT_EQ(seen.seen, (std::vector<std::string>{"null"}));
+}
+
 }  // namespace
 }  // namespace platform::database

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/database/server_value.h"
 
 namespace platform::database {
@@ -158,6 +160,82 @@ TEST_F(DatabaseServerTest, FailedCommitRevertsToTheSavedTree) {
     Put("c", 3);
     EXPECT_TRUE(server.Commit().ok());
     EXPECT_EQ(Text("c"), "3");
+}
+
+// {"k": {"k": ... 1}} with `levels` keys, and the path "k/k/..." of `keys` keys.
+json Nested(std::size_t levels) {
+    json value = 1;
+    for (std::size_t i = 0; i < levels; ++i) value = json{{"k", std::move(value)}};
+    return value;
+}
+Path Deep(std::size_t keys) { return Path::FromValidKeys(std::vector<std::string>(keys, "k")); }
+
+TEST_F(DatabaseServerTest, ValuesAndPathsReachAtMost32LevelsBelowTheRoot) {
+    // The values are made when used: copying a deeply nested JSON value recurses.
+    struct Case {
+        const char* name;
+        Path path;
+        std::function<json()> value;
+        bool allowed;
+    };
+    const auto just = [](json v) { return [v] { return v; }; };
+    const Case cases[] = {
+        {"a value 32 levels deep", Path(), [] { return Nested(32); }, true},
+        {"a value 33 levels deep", Path(), [] { return Nested(33); }, false},
+        {"a path of 32 keys", Deep(32), just(1), true},
+        {"a path of 33 keys", Deep(33), just(1), false},
+        {"a value below a path, 32 in all", Deep(30), [] { return Nested(2); }, true},
+        {"a value below a path, 33 in all", Deep(30), [] { return Nested(3); }, false},
+        {"a list counts as a level", Deep(31), just(json::array({json::array({1})})), false},
+        {"a placeholder is a leaf", Deep(32), just(ServerValue::Timestamp()), true},
+        {"a removal 33 levels deep", Deep(33), just(nullptr), false},
+        {"a value 100,000 levels deep", Path(), [] { return Nested(100'000); }, false},
+        {"a path of 100,000 keys", Deep(100'000), just(1), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto written = server.Set(op, c.path, c.value());
+        EXPECT_EQ(written.ok(), c.allowed) << (written.ok() ? "" : written.error().message);
+        if (!written.ok()) {
+            EXPECT_NE(written.error().message.find("the database holds at most 32"), std::string::npos)
+                << written.error().message;
+            EXPECT_LT(written.error().message.size(), 400u) << "a long path is cut in the message";
+        }
+        const auto read = server.Read(op, c.path);
+        EXPECT_EQ(read.ok(), c.path.size() <= kMaxDepth);
+        if (!read.ok()) {
+            EXPECT_EQ(read.error().code, DatabaseErrorCode::InvalidPath);
+        }
+    }
+    // An update counts the depth of each of its paths and values; a transaction too.
+    EXPECT_TRUE(server.Update(op, Deep(30), {{"k/k", 1}}).ok());
+    EXPECT_FALSE(server.Update(op, Deep(30), {{"k/k/k", 1}}).ok());
+    EXPECT_FALSE(server.Update(op, Deep(30), {{"k/k", {{"k", 1}}}}).ok());
+    EXPECT_FALSE(server.Update(op, Path(), {{Deep(100'000).ToString(), 1}}).ok());
+    const auto deep = server.Transact(op, Deep(33), [](const json&) { return json(1); });
+    ASSERT_FALSE(deep.ok());
+    EXPECT_EQ(deep.error().code, DatabaseErrorCode::InvalidPath);
+    const auto nested = server.Transact(op, Path::Parse("t"), [](const json&) { return Nested(100'000); });
+    ASSERT_FALSE(nested.ok());
+    EXPECT_EQ(nested.error().code, DatabaseErrorCode::InvalidValue);
+}
+
+TEST_F(DatabaseServerTest, AWriteHoldsAtMost16MBOfJsonText) {
+    const std::size_t limit = kMaxWriteBytes;
+    ASSERT_EQ(limit, 16u * 1024 * 1024);
+    // A text of n characters is n + 2 bytes of JSON; {"a":"..."} adds 6 more.
+    EXPECT_TRUE(server.Set(op, Path::Parse("big"), std::string(limit - 2, 'x')).ok());
+    const auto over = server.Set(op, Path::Parse("big"), std::string(limit - 1, 'x'));
+    ASSERT_FALSE(over.ok());
+    EXPECT_EQ(over.error().code, DatabaseErrorCode::InvalidValue);
+    EXPECT_NE(over.error().message.find("16 MB"), std::string::npos) << over.error().message;
+    EXPECT_TRUE(server.Update(op, Path::Parse("big"), {{"a", std::string(limit - 8, 'x')}}).ok());
+    EXPECT_FALSE(server.Update(op, Path::Parse("big"), {{"a", std::string(limit - 7, 'x')}}).ok());
+    // Many small entries add up.
+    json many = json::object();
+    for (int i = 0; i < 600'000; ++i) many[std::to_string(i)] = "twenty-one characters";
+    EXPECT_FALSE(server.Update(op, Path::Parse("many"), many).ok());
+    EXPECT_EQ(server.Dump(Path::Parse("many")), nullptr);
 }
 
 }  // namespace

@@ -116,5 +116,27 @@ TEST(Node, AssignNeverChangesANodeSomeoneElseHolds) {
     EXPECT_FALSE(NodesEqual(Build({{"a", 1}}), Build({{"a", "1"}})));
 }
 
+// The write limits measure values the way they are written out, without recursion.
+TEST(Node, ValueMeasuresMatchTheJsonText) {
+    const json values[] = {
+        nullptr, true, false, 0, -17, std::numeric_limits<std::uint64_t>::max(), 2.5, 1e-300, "",
+        "quote \" backslash \\ newline \n tab \t bell \x07 and \xc3\xa9", json::object(), json::array(),
+        {{"a", {{"b", json::array({1, "x", nullptr, json::object()})}}}, {"key \"quoted\"", 3}},
+    };
+    for (const json& value : values) {
+        SCOPED_TRACE(value.dump());
+        EXPECT_EQ(ValueTextSize(value, 1u << 20), value.dump().size());
+    }
+    EXPECT_EQ(ValueDepth(1, 32), 0u);
+    EXPECT_EQ(ValueDepth(json::object(), 32), 0u);
+    EXPECT_EQ(ValueDepth({{"a", 1}}, 32), 1u);
+    EXPECT_EQ(ValueDepth({{"a", {{"b", json::array({1})}}}, {"c", 1}}, 32), 3u);
+    EXPECT_EQ(ValueDepth(ServerValue::Timestamp(), 32), 0u);
+    json deep = 1;
+    for (int i = 0; i < 100'000; ++i) deep = json::array({std::move(deep)});
+    EXPECT_EQ(ValueDepth(deep, 32), 33u);
+    EXPECT_GT(ValueTextSize(deep, 1000), 1000u);
+}
+
 }  // namespace
 }  // namespace platform::database

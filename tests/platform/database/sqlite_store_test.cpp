@@ -377,5 +377,15 @@ TEST_F(SqliteStoreTest, APrimitiveAtTheRootSurvivesAReopenAndGivesWayToAMap) {
     EXPECT_EQ(Open()->Dump(Path()), (json{{"a", {{"b", 1}}}}));
 }
 
+TEST_F(SqliteStoreTest, StoredRowsDeeperThanTheTreeHoldsAreRefusedByName) {
+    { auto s = Open(); }
+    std::string deep = "k";
+    for (std::size_t i = 1; i <= kMaxDepth; ++i) deep += "/k";
+    RawSql(("INSERT INTO nodes VALUES ('" + deep + "', '1')").c_str());
+    const std::string error = OpenError();
+    EXPECT_NE(error.find("33 levels deep"), std::string::npos) << error;
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace platform::database
