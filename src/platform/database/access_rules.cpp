@@ -61,10 +61,11 @@ const Condition OwnsNickname = [](const Access& a) {
 
 // The shared clock node holds one number: the server time a client last stamped there. Every
 // client takes it as the server's clock, so only the server's own time of the write (what the
-// timestamp placeholder becomes) is taken, never a number a client chose.
+// timestamp placeholder becomes) is taken, never a number a client chose; nor may a client
+// remove it, which would leave every other client waiting for a clock.
 const Condition StampsSharedClock = [](const Access& a) {
-    return a.who.IsSignedIn() &&
-           (!a.newData || (a.newData->IsLeaf() && a.newData->leaf.is_number_integer() && a.newData->leaf == a.now));
+    return a.who.IsSignedIn() && a.newData && a.newData->IsLeaf() && a.newData->leaf.is_number_integer() &&
+           a.newData->leaf == a.now;
 };
 // Acquisition logs only grow: a signed-in user adds a new entry that names them as its user.
 const Condition AddsOwnLogEntry = [](const Access& a) {
@@ -100,7 +101,7 @@ const Rule kRules[] = {
     {"fieldHeroes/$nickname", SignedIn,     "signed-in users",
                               OwnsNickname, "the user who owns the nickname in the nickname registry"},
     {"serverTime",            SignedIn,     "signed-in users",
-                              StampsSharedClock, "signed-in users writing the server timestamp"},
+                              StampsSharedClock, "signed-in users writing the server timestamp, never removing it"},
     {"heroAcquisitionLogs/$entry", OperatorOnly, "the operator only",
                               AddsOwnLogEntry, "a signed-in user adding a new entry under their own user id"},
     {"itemAcquisitionLogs/$entry", OperatorOnly, "the operator only",

@@ -38,6 +38,7 @@ const json kState = {
     {"fieldHeroes", {{"alice", {{"nickname", "alice"}, {"heroUniqueId", 1}}}}},
     {"heroAcquisitionLogs", {{"old@1", {{"userId", "u1"}, {"source", "summon"}}}}},
     {"elsewhere", {{"x", 1}}},
+    {"serverTime", kServerNow - 1000},
 };
 
 TEST(AccessRules, TableAllowsAndRefuses) {
@@ -101,6 +102,9 @@ TEST(AccessRules, TableAllowsAndRefuses) {
         {"anon stamps the shared clock", anon, Op::Set, "serverTime", ServerValue::Timestamp(), false},
         {"user writes a tree at the shared clock", u1, Op::Set, "serverTime", json{{"x", 1}}, false},
         {"user reads the shared clock", u2, Op::Read, "serverTime", nullptr, true},
+        {"user removes the shared clock", u1, Op::Remove, "serverTime", nullptr, false},
+        {"user removes the shared clock in an update", u1, Op::Update, "", json{{"serverTime", nullptr}}, false},
+        {"user writes an empty map at the shared clock", u1, Op::Set, "serverTime", json::object(), false},
         // Acquisition logs only grow, each entry under its writer's own user id.
         {"user adds own log entry", u1, Op::Set, "itemAcquisitionLogs/Sword@1", json{{"userId", "u1"}, {"source", "drop"}}, true},
         {"user adds an entry for another", u1, Op::Set, "heroAcquisitionLogs/x@1", json{{"userId", "u2"}}, false},
