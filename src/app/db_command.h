@@ -14,10 +14,14 @@ class App;
 namespace app {
 
 // Prints the value at `path` as JSON (children in database order, "null" when absent). A data
-// directory without a database reads as empty and is left as it is. Returns the exit code.
+// directory without a database reads as empty and is left as it is; the database is opened
+// read-only. Returns the exit code: 1 when the data directory or its database cannot be read
+// (a data directory that is not a folder among them), 2 for a bad path.
 int DbGet(const std::filesystem::path& dataDirectory, const std::string& path, std::ostream& out, std::ostream& err);
 
-// Writes `jsonText` at `path` as the operator and saves it. Returns the exit code.
+// Writes `jsonText` at `path` as the operator and saves it. Returns the exit code: 1 when the
+// database cannot be opened or saved, 2 for a bad path or value (text that is not JSON, a number
+// out of range, a key, depth or size the database refuses).
 int DbSet(const std::filesystem::path& dataDirectory, const std::string& path, const std::string& jsonText,
           std::ostream& err);
 

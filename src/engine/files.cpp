@@ -27,8 +27,11 @@ bool EnsurePrivateDirectory(const std::filesystem::path& dir, std::string* error
         !EnsurePrivateDirectory(dir.parent_path(), error)) {
         return false;
     }
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-        SetError(error, fmt::format("cannot create folder {}: {}", dir.string(), std::strerror(errno)));
+    if (::mkdir(dir.c_str(), 0700) != 0) {
+        const int err = errno;
+        if (err == EEXIST && std::filesystem::is_directory(dir, ec)) return true;  // made meanwhile
+        SetError(error, err == EEXIST ? fmt::format("{} exists and is not a folder", dir.string())
+                                      : fmt::format("cannot create folder {}: {}", dir.string(), std::strerror(err)));
         return false;
     }
     return true;

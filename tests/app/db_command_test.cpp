@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "app/cli.h"
@@ -72,6 +74,65 @@ TEST_F(DbCommandTest, CommandLineRunsTheSubcommands) {
     EXPECT_EQ(out.str(), "5\n");
     EXPECT_EQ(RunCommandLine({"--data-dir", dataDir, "db", "set", "bad.path", "1"}, out, err), 2);
     EXPECT_NE(err.str().find("\"bad.path\""), std::string::npos) << err.str();
+}
+
+// Every JSON error is a message and exit code 2, never an exception out of the command.
+TEST_F(DbCommandTest, EveryJsonErrorIsAMessageAndExitCode2) {
+    std::string deep(100'000, '[');
+    deep += std::string(100'000, ']');
+    struct Case {
+        std::string json;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"1e400", "number the database cannot hold"},
+        {"-1e400", "number the database cannot hold"},
+        {R"({"gold": 1e999})", "number the database cannot hold"},
+        {"[1, 2", "not JSON"},
+        {"\"\xff\"", "not JSON"},
+        {"", "not JSON"},
+        {deep, "at most 32 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json.substr(0, 20));
+        const std::string error = Set("x", c.json, 2);
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_EQ(error.find("[json.exception"), std::string::npos) << error;
+    }
+    std::string deepPath = "k";
+    for (int i = 0; i < 32; ++i) deepPath += "/k";
+    EXPECT_NE(Set(deepPath, "1", 2).find("33 levels deep"), std::string::npos);
+    EXPECT_NE(Get(deepPath, 2).find("33 levels deep"), std::string::npos);
+    EXPECT_EQ(Get("x"), "null\n");
+}
+
+TEST_F(DbCommandTest, ADataDirectoryThatIsAFileIsAnError) {
+    std::ofstream(dir) << "not a folder";
+    const std::string got = Get("x", 1);
+    EXPECT_NE(got.find(dir.string()), std::string::npos) << got;
+    EXPECT_NE(got.find("not a folder"), std::string::npos) << got;
+    EXPECT_NE(Set("x", "1", 1).find("not a folder"), std::string::npos);
+    std::ifstream in(dir);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a folder");
+}
+
+// Reading does not take the database over: a write-ahead log that an interrupted run left is
+// read as it is and stays, and no lock file is made.
+TEST_F(DbCommandTest, GetReadsTheWriteAheadLogOfAnInterruptedRunAndKeepsIt) {
+    const fs::path stash = dir.parent_path() / "stash";
+    fs::create_directories(dir);
+    fs::create_directories(stash);
+    {
+        engine::SystemUtcClock clock;
+        auto running = platform::database::DatabaseServer::Open(clock, platform::database::DatabaseServer::FileIn(stash));
+        ASSERT_TRUE(running->Set(platform::database::Identity::Operator(), platform::database::Path::Parse("gold"), 150).ok());
+        ASSERT_TRUE(running->Commit().ok());
+        for (const char* name : {"database.sqlite", "database.sqlite-wal"}) fs::copy_file(stash / name, dir / name);
+    }
+    const auto log = fs::file_size(dir / "database.sqlite-wal");
+    EXPECT_EQ(Get("gold"), "150\n");
+    EXPECT_EQ(fs::file_size(dir / "database.sqlite-wal"), log);
+    EXPECT_FALSE(fs::exists(dir / "database.sqlite.lock"));
 }
 
 }  // namespace
