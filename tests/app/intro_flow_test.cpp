@@ -159,13 +159,14 @@ TEST_F(IntroTest, AFieldThatCannotBeLoadedEndsInTheQuitNotice) {
     EXPECT_EQ(UiDriver::VisibleText(IntroPaths::NoticeText), shown.at(0));
 }
 
-TEST_F(IntroTest, AKeptSignInGivesTheHubTheProviderItWasMadeWith) {
+// The hub takes the provider of a kept sign-in from its account at the server, not from the
+// kept file, which anyone on the desktop can edit.
+TEST_F(IntroTest, AKeptSignInGivesTheHubTheProviderOfItsAccount) {
     Start();
     ASSERT_TRUE(testing_support::PlayNewAccountToField(*world, "Alice1"));
     const std::string userId = Hub().UserId();
     world->SimulateQuit();
     Run(0.5);
-    // The sign-in kept in the device's folder, as one made with another provider would be.
     const std::filesystem::path kept = game.folders / "phone" / std::string(platform::AuthClient::kKeptSignInFileName);
     json keptSignIn = json::parse(*engine::ReadWholeFile(kept));
     keptSignIn["provider"] = "Apple";
@@ -174,8 +175,9 @@ TEST_F(IntroTest, AKeptSignInGivesTheHubTheProviderItWasMadeWith) {
     Start();
     TapStart();
     ASSERT_TRUE(RunUntil(*world, [this] { return OnField(*world); }));
-    EXPECT_EQ(Hub().CurrentLoginProvider(), game::LoginProvider::Apple);
-    EXPECT_EQ(game.Peek("users/" + userId + "/account/loginProvider"), "apple");
+    EXPECT_EQ(Hub().UserId(), userId);
+    EXPECT_EQ(Hub().CurrentLoginProvider(), game::LoginProvider::Google);
+    EXPECT_EQ(game.Peek("users/" + userId + "/account/loginProvider"), "google");
 }
 
 TEST_F(IntroTest, ACancelledSignInLeavesTheLoginPanelUpWithoutANotice) {

@@ -125,6 +125,33 @@ TEST_F(AuthClientTest, AKeptSignInNamingAnotherUserThanItsSessionIsNotTaken) {
     EXPECT_NE(logged[0].message.find("another user"), std::string::npos) << logged[0].message;
 }
 
+// The kept file says who to resume; the session says who that is. An edited e-mail, display
+// name or provider is replaced by the account's own, in the client and in the file.
+TEST_F(AuthClientTest, AKeptSignInTakesWhoTheUserIsFromItsSession) {
+    std::string aliceId;
+    {
+        AuthClient& client = Install(*world);
+        aliceId = SignIn(client, *world, "alice")->userId;
+    }
+    nlohmann::json kept = nlohmann::json::parse(engine::ReadWholeFile(keptFile).value_or("{}"));
+    kept["email"] = "bob@local";
+    kept["displayName"] = "Bob";
+    kept["provider"] = "Apple";
+    ASSERT_TRUE(engine::WriteFileAtomically(keptFile, kept.dump()));
+    world = backend.NewWorld();
+    AuthClient& restarted = Install(*world);
+    ASSERT_NE(restarted.CurrentUser(), nullptr);
+    EXPECT_EQ(restarted.CurrentUserId(), aliceId);
+    EXPECT_EQ(restarted.CurrentUser()->email, "alice@local");
+    EXPECT_EQ(restarted.CurrentUser()->displayName, "Alice");
+    EXPECT_EQ(restarted.CurrentUser()->provider, platform::IdentityProvider::Google);
+    const nlohmann::json mended = nlohmann::json::parse(engine::ReadWholeFile(keptFile).value_or("{}"));
+    EXPECT_EQ(mended.value("email", ""), "alice@local");
+    EXPECT_EQ(mended.value("provider", ""), "Google");
+    world->Step(0.02f);
+    EXPECT_EQ(restarted.CurrentUser()->email, "alice@local");
+}
+
 TEST_F(AuthClientTest, SignOutNotifiesInsideTheCallAndForgetsTheSession) {
     AuthClient& client = Install(*world);
     SignIn(client, *world, "alice");

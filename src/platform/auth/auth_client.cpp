@@ -334,7 +334,7 @@ void AuthClient::ForgetKeptSignIn() {
 void AuthClient::RestoreKeptSignIn() {
     AuthFailure failure;
     bool held = false;
-    const std::shared_ptr<const AuthUser> asked = user;
+    std::shared_ptr<const AuthUser> asked = user;
     std::optional<AuthResult<AuthSession>> result;
     if (Intercept(AuthOperation::RestoreKeptSignIn, failure, held)) {
         if (held) return;
@@ -355,6 +355,18 @@ void AuthClient::RestoreKeptSignIn() {
             tokens = AuthTokens{};
             ForgetKeptSignIn();
             return;
+        }
+        // Who the user is comes from the session too, never from the file: an edited e-mail
+        // would otherwise let `--account` of one person play another's record.
+        if (result->ok()) {
+            const AuthAccountInfo& account = result->value().account;
+            if (account.email != user->email || account.displayName != user->displayName ||
+                account.provider != user->provider) {
+                user = std::make_shared<const AuthUser>(
+                    AuthUser{account.userId, account.email, account.displayName, account.provider});
+                asked = user;
+                SaveKeptSignIn();
+            }
         }
     }
     Enqueue([this, result = std::move(*result), asked] {
