@@ -4,7 +4,9 @@
 #include <fmt/format.h>
 #include <fmt/ostream.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "app/backend.h"
@@ -45,6 +47,19 @@ void ForgetKeptSignInOfAnotherAccount(engine::World& world, const std::string& a
     auth->SignOut();
 }
 
+// Why `--account NAME` cannot play, or nothing. Asked before anything opens, so a refused name
+// writes nothing and ends no kept sign-in. A new account takes the name's part before the @ as
+// its display name, which must be acceptable too; an existing one has its own.
+std::optional<std::string> AccountNameError(const std::string& name, const std::filesystem::path& dataDirectory) {
+    const std::string normalized = platform::NormalizeAccountName(name);
+    if (auto refused = platform::AccountEmailError(normalized)) return refused;
+    const auto displayName = platform::DisplayNameError(platform::ScriptedAccountChooser::DisplayNameFor(normalized));
+    if (!displayName) return std::nullopt;
+    const auto accounts = platform::LocalAccountStore::Open(dataDirectory / platform::LocalAccountStore::kFileName);
+    if (accounts && accounts->FindByEmail(normalized) != nullptr) return std::nullopt;
+    return fmt::format("{} (a new account takes the part before the @ as its display name)", *displayName);
+}
+
 }  // namespace
 
 int RunGame(const GameRunOptions& options, std::istream* terminal, std::ostream& out, std::ostream& err) {
@@ -52,7 +67,7 @@ int RunGame(const GameRunOptions& options, std::istream* terminal, std::ostream&
     if (options.account) {
         // Refused before anything opens, so a kept sign-in of another account is not ended for a
         // name that cannot sign in.
-        if (const auto refused = platform::AccountEmailError(platform::NormalizeAccountName(*options.account))) {
+        if (const auto refused = AccountNameError(*options.account, options.dataDirectory)) {
             fmt::print(err, "herofield run: the account name \"{}\" is refused: {}\n", *options.account, *refused);
             return HeadlessPlayer::kNeedsInput;
         }

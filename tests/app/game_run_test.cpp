@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -115,6 +116,24 @@ TEST_F(GameRunTest, ARefusedAccountNameIsAClearErrorAndKeepsTheLastSignIn) {
     const Outcome again = Run({"run", "--account", "alice", "--seconds", "0.2"});
     ASSERT_EQ(again.code, 0) << again.out << again.err;
     EXPECT_TRUE(Has(again.out, "signed in as alice@local (kept from the last run)\n")) << again.out;
+}
+
+// A new account takes the name's part before the @ as its display name: one too long for that is
+// refused before anything is written. An existing account of such a name has its own.
+TEST_F(GameRunTest, ANewAccountWhoseDisplayNameWouldBeTooLongIsRefusedBeforeAnythingIsWritten) {
+    const std::string longName = std::string(41, 'a') + "@local";
+    const Outcome refused = Run({"run", "--account", longName, "--nickname", "Long1", "--seconds", "0.1"});
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_TRUE(Has(refused.err, "is refused: the display name is longer than 40 characters")) << refused.err;
+    EXPECT_TRUE(std::filesystem::is_empty(dataDir.path())) << "something was written";
+
+    std::istringstream terminal("a\n" + longName + "\nAl\n");
+    const Outcome added = Run({"run", "--nickname", "Long1", "--seconds", "0.1"}, &terminal);
+    ASSERT_EQ(added.code, 0) << added.out << added.err;
+    const Outcome again = Run({"run", "--account", longName, "--seconds", "0.1"});
+    ASSERT_EQ(again.code, 0) << again.out << again.err;
+    EXPECT_TRUE(Has(again.out, "record loaded\n")) << again.out;
+    EXPECT_EQ(Run({"run", "--account", std::string(40, 'b'), "--nickname", "Forty1", "--seconds", "0.1"}).code, 0);
 }
 
 TEST_F(GameRunTest, ANicknameTakenByAnotherAccountIsRefusedWithTheReason) {

@@ -13,7 +13,12 @@ namespace platform {
 
 ScriptedAccountChooser::ScriptedAccountChooser(std::string accountName, std::string displayName)
     : name(NormalizeAccountName(accountName)), displayName(std::move(displayName)) {
-    if (this->displayName.empty()) this->displayName = name.substr(0, name.find('@'));
+    if (this->displayName.empty()) this->displayName = DisplayNameFor(name);
+}
+
+std::string ScriptedAccountChooser::DisplayNameFor(std::string_view accountName) {
+    const std::string normalized = NormalizeAccountName(accountName);
+    return normalized.substr(0, normalized.find('@'));
 }
 
 ScriptedAccountChooser ScriptedAccountChooser::Cancelling() { return ScriptedAccountChooser(); }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/auth/local_account_store.h"
@@ -47,6 +48,8 @@ public:
 class ScriptedAccountChooser final : public AccountChooser {
 public:
     explicit ScriptedAccountChooser(std::string accountName, std::string displayName = {});
+    // The display name an account added for `accountName` takes: its part before the @.
+    [[nodiscard]] static std::string DisplayNameFor(std::string_view accountName);
     // A chooser that is always cancelled.
     static ScriptedAccountChooser Cancelling();
 
