@@ -3,9 +3,6 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
-#include <limits>
-
 #include "engine/awaitables.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -121,21 +118,11 @@ void UpdateManager::OnVersionChanged(const db::ValueEvent& event) {
         engine::Log::Warning("there is no required version at {}", SessionWatchPaths::RequiredVersion);
         return;
     }
-    const nlohmann::json value = event.snapshot.Value();
-    std::optional<int> version;
-    if (value.is_number_integer()) {
-        const auto number = value.get<std::int64_t>();
-        if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()) {
-            version = static_cast<int>(number);
-        }
-    } else if (value.is_string()) {
-        const std::string text = value.get<std::string>();
-        int parsed = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-        if (ec == std::errc() && end == text.data() + text.size()) version = parsed;
-    }
+    // The game's one conversion of a stored value to an integer: a fraction rounds half to even
+    // (2.5 gives 2), a whole number in text is read, anything else or out of range is refused.
+    const std::optional<std::int32_t> version = DatabaseValue::ToInt(event.snapshot.Value());
     if (!version) {
-        engine::Log::Error("the required version is not a whole number: {}", event.snapshot.GetRawJsonValue());
+        engine::Log::Error("the required version cannot be read as a whole number: {}", event.snapshot.GetRawJsonValue());
         return;
     }
     requiredVersion = *version;

@@ -67,10 +67,13 @@ TEST_F(SessionWatchTest, TheRequiredVersionAsATable) {
         {"zero never asks for an update", 0, 0, false},
         {"negative neither", -3, -3, false},
         {"the build's own version is enough", UpdateManager::buildVersion, UpdateManager::buildVersion, false},
+        {"a fraction rounds half to even: 0.5 gives 0", 0.5, 0, false},
         {"a newer version asks for the update", 1, 1, true},
         {"a whole number in text", "7", 7, true},
-        {"not a whole number: the last value stays", 2.5, 7, true},
-        {"not a number at all", "soon", 7, true},
+        {"2.5 gives 2", 2.5, 2, true},
+        {"3.5 gives 4", 3.5, 4, true},
+        {"out of range: the last value stays", 1e12, 4, true},
+        {"not a number at all", "soon", 4, true},
     };
     Run(0.5);
     for (const Case& c : cases) {
@@ -81,7 +84,7 @@ TEST_F(SessionWatchTest, TheRequiredVersionAsATable) {
         EXPECT_EQ(notice->IsShowing(), c.notice);
     }
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "no required version"), 1);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "not a whole number"), 2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "cannot be read as a whole number"), 2);
     EXPECT_EQ(shown, std::vector<std::string>{texts::Show(texts::NoticeUpdateRequired)});
 }
 
