@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -112,6 +113,19 @@ std::string QueryText(sqlite3* db, const fs::path& file, const char* sql) {
     const int rc = sqlite3_step(query.get());
     if (rc != SQLITE_ROW) throw DatabaseOpenError(SqliteFailure(file, db, rc));
     return ColumnText(query.get(), 0);
+}
+
+// `path` for a file: URI, every byte but letters, digits, - . _ ~ and / percent-encoded.
+std::string UriPath(const fs::path& path) {
+    std::string out;
+    for (unsigned char c : path.string()) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+            out += static_cast<char>(c);
+        } else {
+            out += fmt::format("%{:02X}", c);
+        }
+    }
+    return out;
 }
 
 bool SyncDirectory(const fs::path& directory) {
@@ -235,7 +249,15 @@ void SqliteStore::OpenExisting() {
         throw DatabaseOpenError(NotOurs(file_, log ? "it is empty, 0 bytes, with a write-ahead log beside it"
                                                    : "it is empty, 0 bytes"));
     }
-    const int rc = sqlite3_open_v2(file_.c_str(), &db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
+    // A reader in a folder it cannot write cannot make the files SQLite reads a write-ahead log
+    // with. Without a log there is nothing beyond the file itself to read, and the file does not
+    // change under the shared lock: it is read as an unchanging file.
+    std::error_code ec;
+    const bool unchanging = readOnly && !fs::exists(file_.string() + "-wal", ec) &&
+                            ::faccessat(AT_FDCWD, file_.parent_path().c_str(), W_OK, AT_EACCESS) != 0;
+    const std::string name = unchanging ? "file:" + UriPath(file_) + "?immutable=1" : file_.string();
+    const int rc = sqlite3_open_v2(name.c_str(), &db,
+                                   (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
         if (!db) throw DatabaseOpenError(fmt::format("cannot open the database file {}: out of memory", file_.string()));
         throw DatabaseOpenError(SqliteFailure(file_, db, rc));
