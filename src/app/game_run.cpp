@@ -4,14 +4,17 @@
 #include <fmt/format.h>
 #include <fmt/ostream.h>
 
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <ostream>
 
 #include "app/backend.h"
 #include "app/client.h"
 #include "app/headless_player.h"
+#include "app/stop_signals.h"
 #include "engine/clock.h"
 #include "engine/service.h"
 #include "platform/auth/account_chooser.h"
@@ -60,6 +63,8 @@ std::optional<std::string> AccountNameError(const std::string& name, const std::
     return fmt::format("{} (a new account takes the part before the @ as its display name)", *displayName);
 }
 
+std::string_view SignalName(int signal) { return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "a signal"; }
+
 }  // namespace
 
 int RunGame(const GameRunOptions& options, std::istream* terminal, std::ostream& out, std::ostream& err) {
@@ -79,6 +84,8 @@ int RunGame(const GameRunOptions& options, std::istream* terminal, std::ostream&
         return HeadlessPlayer::kNeedsInput;
     }
 
+    // From here on a stop signal lets the run save and quit instead of ending the process.
+    StopSignals signals;
     engine::SystemUtcClock clock;
     std::unique_ptr<Backend> backend;
     std::unique_ptr<engine::World> world;
@@ -99,31 +106,50 @@ int RunGame(const GameRunOptions& options, std::istream* terminal, std::ostream&
     if (options.account) ForgetKeptSignInOfAnotherAccount(*world, *options.account, out);
 
     HeadlessPlayer player(*world, {options.account.value_or(""), options.nickname, terminal}, out);
+    bool stopAnnounced = false;
+    const auto stopAsked = [&] {
+        if (signals.Received() == 0) return false;
+        if (!stopAnnounced) {
+            stopAnnounced = true;
+            fmt::print(out, "herofield run: {} received: saving and quitting\n", SignalName(signals.Received()));
+        }
+        return true;
+    };
+    int code = 0;
     double elapsed = 0.0;
-    while (!player.OnField() && !player.Stopped() && elapsed < options.introLimitSeconds) {
+    while (!player.OnField() && !player.Stopped() && elapsed < options.introLimitSeconds && !stopAsked()) {
         world->Step(options.step);
         player.Act();
         elapsed += options.step;
     }
-    if (!player.OnField() && !player.Stopped()) {
+    if (!player.OnField() && !player.Stopped() && !stopAsked()) {
         fmt::print(out, "herofield run: the game did not reach the field within {:.0f} s of game time\n",
                    options.introLimitSeconds);
-        QuitCleanly(*world, options.step);
-        return HeadlessPlayer::kStoppedByGame;
-    }
-
-    std::int64_t frames = 0;
-    double played = 0.0;
-    while (player.OnField() && !player.Stopped() && played < options.seconds) {
-        world->Step(options.step);
-        ++frames;
-        played += options.step;
-    }
-    if (player.OnField()) {
-        fmt::print(out, "herofield: played {:.2f} s of game time on the field ({} frames)\n", played, frames);
+        code = HeadlessPlayer::kStoppedByGame;
+    } else {
+        std::int64_t frames = 0;
+        double played = 0.0;
+        while (player.OnField() && !player.Stopped() && played < options.seconds && !stopAsked()) {
+            world->Step(options.step);
+            ++frames;
+            played += options.step;
+            if (options.afterFieldFrame) options.afterFieldFrame(*world);
+        }
+        if (player.OnField()) {
+            fmt::print(out, "herofield: played {:.2f} s of game time on the field ({} frames)\n", played, frames);
+        }
+        code = player.Stopped() ? player.ExitCode() : 0;
     }
     QuitCleanly(*world, options.step);
-    return player.Stopped() ? player.ExitCode() : 0;
+
+    // Saves that failed outweigh how the run ended: the player's progress is not all kept.
+    const platform::database::DatabaseServer& database = backend->database();
+    if (database.LostWriteCount() > 0) {
+        fmt::print(err, "herofield run: {} of the game's writes could not be saved: {}\n", database.LostWriteCount(),
+                   database.LastCommitFailure() ? database.LastCommitFailure()->message : std::string("unknown"));
+        return HeadlessPlayer::kStoppedByGame;
+    }
+    return signals.Received() != 0 ? signals.ExitCode() : code;
 }
 
 }  // namespace app

@@ -1,13 +1,19 @@
 // `herofield run`: the game client headless. It opens the backend on the data directory, starts
 // a client world, plays the intro to the field as a person would (headless_player.h), steps the
 // field for the game time asked, then quits cleanly: every component hears the quit and the
-// world is pumped until its database requests are done.
+// world is pumped until its database requests are done. SIGINT and SIGTERM end it the same
+// way, and a run whose writes could not all be saved says so and fails.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
+
+namespace engine {
+class World;
+}
 
 namespace app {
 
@@ -27,11 +33,15 @@ struct GameRunOptions {
     bool verbose = false;
     // Game time the intro may take to reach the field before the run gives up.
     double introLimitSeconds = 300.0;
+    // Called after each frame played on the field, in no world scope: tests act there as the
+    // game or the player would.
+    std::function<void(engine::World&)> afterFieldFrame;
 };
 
 // The exit code: 0 after the field was played, 1 when the game stopped (a notice, a failure, a
-// data directory in use), 2 when the player's input was missing or refused. `terminal` is the
-// player's terminal, or null when there is none.
+// data directory in use) or when writes could not be saved, 2 when the player's input was missing
+// or refused, 128 + the signal's number when SIGINT or SIGTERM ended the run (after the quit's
+// saves). `terminal` is the player's terminal, or null when there is none.
 int RunGame(const GameRunOptions& options, std::istream* terminal, std::ostream& out, std::ostream& err);
 
 }  // namespace app
