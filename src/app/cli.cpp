@@ -16,6 +16,8 @@ namespace app {
 
 int RunCommandLine(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    // Each progress line reaches a pipe or a log as it is printed, not when the run ends.
+    std::cout << std::unitbuf;
     return RunCommandLine(args, ::isatty(STDIN_FILENO) != 0 ? &std::cin : nullptr, std::cout, std::cerr);
 }
 
