@@ -74,6 +74,18 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
         ::unlink(temp.c_str());
         return false;
     }
+    // The rename lives in the folder: until the folder reaches the disk, a crash can bring the
+    // old file back.
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool folderSynced = dirFd >= 0 && ::fsync(dirFd) == 0;
+    const int folderErrno = errno;
+    if (dirFd >= 0) ::close(dirFd);
+    if (!folderSynced) {
+        SetError(error, fmt::format("cannot save {}: its folder could not be synced: {}", path.string(),
+                                    std::strerror(folderErrno)));
+        return false;
+    }
     return true;
 }
 

@@ -1,5 +1,5 @@
 // Small file helpers for the data directory: atomic replacement (write a temporary file, sync,
-// rename over the target) with owner-only permissions, and whole-file reads.
+// rename over the target, sync the folder) with owner-only permissions, and whole-file reads.
 #pragma once
 
 #include <filesystem>
@@ -10,7 +10,8 @@
 namespace engine {
 
 // Replaces `path` with `contents` atomically; a reader sees the old or the new file, never a
-// mix. The file is created readable and writable by its owner only. Creates missing parent
+// mix, and once it returns true the new file survives a crash (the file and then its folder are
+// synced). The file is created readable and writable by its owner only. Creates missing parent
 // folders (owner-only too). On failure returns false and fills `error` with what went wrong.
 [[nodiscard]] bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents,
                                        std::string* error = nullptr);
