@@ -1,5 +1,6 @@
-// Database costs: a 1,000-path update, reading a full user node, and durable commits through the
-// server next to raw SQLite inserts of the same rows (the ratio is our overhead).
+// Database costs: a 1,000-path update, reading a full user node, durable commits through the
+// server next to raw SQLite inserts of the same rows (the ratio is our overhead), and durable
+// commits of rows at paths of growing depth.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
@@ -199,5 +200,28 @@ void BM_DurableCommitVsRawSqlite(benchmark::State& state) {
     state.counters["overhead_ratio"] = serverSeconds / rawSeconds;
 }
 BENCHMARK(BM_DurableCommitVsRawSqlite)->Unit(benchmark::kMicrosecond);
+
+// One durable commit of 1,000 leaves at paths of `depth` keys, the deepest the tree holds at 32:
+// the cost of a row should barely grow with the depth of its path.
+void BM_DurableCommitByDepth(benchmark::State& state) {
+    TempDir dir;
+    engine::ManualUtcClock clock;
+    auto server = DatabaseServer::Open(clock, DatabaseServer::FileIn(dir.path));
+    const auto depth = static_cast<std::size_t>(state.range(0));
+    std::string prefix;
+    for (std::size_t i = 1; i < depth; ++i) prefix += "level/";
+    json update = json::object();
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        for (int i = 0; i < 1000; ++i) update[prefix + std::to_string(i)] = round;
+        auto written = server->Update(Identity::Operator(), Path(), update);
+        const auto committed = server->Commit();
+        benchmark::DoNotOptimize(committed);
+        benchmark::DoNotOptimize(written);
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_DurableCommitByDepth)->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 
 }  // namespace

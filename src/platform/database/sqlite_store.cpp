@@ -432,7 +432,18 @@ Status SqliteStore::WriteChanges(const NodePtr& root, const std::vector<Path>& c
         }
         return true;
     };
+    const Path* previous = nullptr;
     for (const Path& path : changed) {
+        // The ancestors this path shares with the one before (the paths are sorted and none lies
+        // below another) had their rows dealt with for that one.
+        std::size_t shared = 0;
+        if (previous != nullptr) {
+            while (shared < previous->size() && shared < path.size() && previous->keys()[shared] == path.keys()[shared]) {
+                ++shared;
+            }
+        }
+        const bool sharesRoot = previous != nullptr;
+        previous = &path;
         // The path's text, and where each ancestor's text ends in it: ancestors are prefixes.
         text.clear();
         std::vector<std::size_t> ends{0};  // the root's text is empty
@@ -457,6 +468,7 @@ Status SqliteStore::WriteChanges(const NodePtr& root, const std::vector<Path>& c
                 auto it = node->children.find(path.keys()[depth]);
                 node = it == node->children.end() ? nullptr : it->second.get();
             }
+            if (sharesRoot) first = std::max(first, shared + 1);
             bool ok = true;
             for (std::size_t depth = first; ok && depth <= path.size(); ++depth) {
                 bind(deleteExact, 1, std::string_view(text).substr(0, ends[depth]));

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <vector>
 
 #include "platform/database/database_server.h"
@@ -116,6 +117,50 @@ TEST_F(SqliteStoreTest, RemovingBelowALeafKeepsTheLeafOnDisk) {
         }
         EXPECT_EQ(Open()->Dump(Path()), c.tree);
     }
+}
+
+// Random sets, updates and removals over a few short keys, so paths often share ancestors, turn
+// leaves into maps and back and remove below leaves: after each batch the reopened file holds
+// exactly the tree in memory.
+TEST_F(SqliteStoreTest, RandomWritesReadBackAsTheTreeInMemory) {
+    std::mt19937 random(7);
+    const char* const keys[] = {"a", "b", "0", "1"};
+    const auto randomPath = [&] {
+        std::string path;
+        const int depth = std::uniform_int_distribution<int>(0, 4)(random);
+        for (int i = 0; i < depth; ++i) path += std::string(i ? "/" : "") + keys[random() % 4];
+        return path;
+    };
+    const auto randomValue = [&]() -> json {
+        switch (random() % 4) {
+            case 0: return nullptr;
+            case 1: return static_cast<int>(random() % 100);
+            case 2: return {{keys[random() % 4], 1}, {keys[random() % 4], {{keys[random() % 4], "x"}}}};
+            default: return "text";
+        }
+    };
+    json expected;
+    for (int batch = 0; batch < 40; ++batch) {
+        SCOPED_TRACE(batch);
+        auto server = Open();
+        ASSERT_EQ(server->Dump(Path()), expected);
+        for (int i = 0; i < 8; ++i) {
+            const std::string path = randomPath();
+            if (random() % 3 == 0) {
+                json update = json::object();
+                for (int e = 0; e < 3; ++e) {
+                    const std::string child = randomPath();
+                    if (!child.empty()) update[child] = randomValue();
+                }
+                (void)server->Update(op, Path::Parse(path), update);  // may be refused: overlapping entries
+            } else {
+                ASSERT_TRUE(server->Set(op, Path::Parse(path), randomValue()).ok());
+            }
+        }
+        ASSERT_TRUE(server->Commit().ok());
+        expected = server->Dump(Path());
+    }
+    EXPECT_EQ(Open()->Dump(Path()), expected);
 }
 
 TEST_F(SqliteStoreTest, NewFileIsOwnerOnly) {
