@@ -20,6 +20,15 @@ void SetError(std::string* error, std::string message) {
 }
 }  // namespace
 
+bool SyncFolder(const std::filesystem::path& folder, std::string* error) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const int err = errno;
+    if (fd >= 0) ::close(fd);
+    if (!synced) SetError(error, fmt::format("the folder {} could not be synced: {}", folder.string(), std::strerror(err)));
+    return synced;
+}
+
 bool EnsurePrivateDirectory(const std::filesystem::path& dir, std::string* error) {
     std::error_code ec;
     if (std::filesystem::is_directory(dir, ec)) return true;
@@ -76,14 +85,9 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
     }
     // The rename lives in the folder: until the folder reaches the disk, a crash can bring the
     // old file back.
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool folderSynced = dirFd >= 0 && ::fsync(dirFd) == 0;
-    const int folderErrno = errno;
-    if (dirFd >= 0) ::close(dirFd);
-    if (!folderSynced) {
-        SetError(error, fmt::format("cannot save {}: its folder could not be synced: {}", path.string(),
-                                    std::strerror(folderErrno)));
+    std::string why;
+    if (!SyncFolder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."), &why)) {
+        SetError(error, fmt::format("cannot save {}: {}", path.string(), why));
         return false;
     }
     return true;

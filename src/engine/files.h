@@ -20,6 +20,10 @@ namespace engine {
 [[nodiscard]] std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
                                                        std::string* error = nullptr);
 
+// Makes what was created, renamed or removed in `folder` reach the disk (a rename is not durable
+// until its folder is). On failure returns false and fills `error`.
+[[nodiscard]] bool SyncFolder(const std::filesystem::path& folder, std::string* error = nullptr);
+
 // Creates the folder and its parents, owner-only; true when it exists afterwards.
 [[nodiscard]] bool EnsurePrivateDirectory(const std::filesystem::path& dir, std::string* error = nullptr);
 

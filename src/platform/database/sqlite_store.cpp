@@ -2,20 +2,21 @@
 #include "platform/database/sqlite_store.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <stdio.h>  // renameat2
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <functional>
-#include <optional>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <system_error>
+
+#include "engine/files.h"
 
 namespace platform::database {
 
@@ -119,21 +120,14 @@ std::string QueryText(sqlite3* db, const fs::path& file, const char* sql) {
 std::string UriPath(const fs::path& path) {
     std::string out;
     for (unsigned char c : path.string()) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (plain || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
             out += static_cast<char>(c);
         } else {
             out += fmt::format("%{:02X}", c);
         }
     }
     return out;
-}
-
-bool SyncDirectory(const fs::path& directory) {
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
 }
 
 // Moves `from` to `to` unless `to` exists; false with errno EEXIST when it does.
@@ -186,7 +180,7 @@ void CreateDatabaseFile(const fs::path& file) {
     if (rc != SQLITE_OK) throw fail(message);
     if (!MoveUnlessPresent(temp, file) && errno != EEXIST) throw fail(std::strerror(errno));
     ::unlink(temp.c_str());
-    if (!SyncDirectory(directory)) throw fail(fmt::format("the data directory could not be synced: {}", std::strerror(errno)));
+    if (std::string error; !engine::SyncFolder(directory, &error)) throw fail(error);
 }
 
 }  // namespace
