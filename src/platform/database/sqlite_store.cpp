@@ -251,7 +251,8 @@ void SqliteStore::OpenExisting() {
                             ::faccessat(AT_FDCWD, file_.parent_path().c_str(), W_OK, AT_EACCESS) != 0;
     const std::string name = unchanging ? "file:" + UriPath(file_) + "?immutable=1" : file_.string();
     const int rc = sqlite3_open_v2(name.c_str(), &db,
-                                   (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI, nullptr);
+                                   (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (unchanging ? SQLITE_OPEN_URI : 0),
+                                   nullptr);
     if (rc != SQLITE_OK) {
         if (!db) throw DatabaseOpenError(fmt::format("cannot open the database file {}: out of memory", file_.string()));
         throw DatabaseOpenError(SqliteFailure(file_, db, rc));
