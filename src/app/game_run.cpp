@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <ostream>
+#include <string_view>
 
 #include "app/backend.h"
 #include "app/client.h"
