@@ -1,0 +1,143 @@
+// Mixer groups and exposed parameters, sources playing in game time, and what the recorder hears.
+#include "engine/audio/audio_source.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/game_object.h"
+#include "engine/world.h"
+
+namespace {
+
+using engine::AudioMixer;
+using engine::AudioMixerError;
+using engine::AudioMixerSpec;
+using engine::AudioRecord;
+using engine::AudioSource;
+
+AudioMixerSpec MainMixer() {
+    return {"main", {{"Master", "", "MasterVolume", 0.0f}, {"BGM", "Master", "BGMVolume", 0.0f}, {"SFX", "Master", "SFXVolume", -6.0f}}};
+}
+
+TEST(AudioMixer, ExposedParametersSetTheirGroupsWithinTheFaderRange) {
+    auto mixer = AudioMixer::Create(MainMixer());
+    auto sfx = mixer->FindGroup("SFX");
+    ASSERT_TRUE(sfx);
+    EXPECT_EQ(sfx->path(), "main/Master/SFX");
+    EXPECT_EQ(sfx->EffectiveVolume(), -6.0f);
+    EXPECT_TRUE(mixer->SetFloat("MasterVolume", -10.0f));
+    EXPECT_EQ(sfx->EffectiveVolume(), -16.0f) << "a group is attenuated by its ancestors too";
+    EXPECT_TRUE(mixer->SetFloat("SFXVolume", -200.0f));
+    EXPECT_EQ(mixer->GetFloat("SFXVolume"), -80.0f);
+    EXPECT_EQ(sfx->EffectiveVolume(), -80.0f);
+    EXPECT_TRUE(mixer->SetFloat("BGMVolume", 40.0f));
+    EXPECT_EQ(mixer->GetFloat("BGMVolume"), 20.0f);
+    EXPECT_FALSE(mixer->SetFloat("BGMVolume", std::nanf(""))) << "a value that is no number is refused";
+    EXPECT_EQ(mixer->GetFloat("BGMVolume"), 20.0f);
+    EXPECT_FALSE(mixer->SetFloat("Volume", 0.0f));
+    EXPECT_EQ(mixer->GetFloat("Volume"), std::nullopt);
+    EXPECT_TRUE(mixer->ClearFloat("SFXVolume"));
+    EXPECT_EQ(mixer->GetFloat("SFXVolume"), -6.0f);
+    EXPECT_EQ(engine::DecibelsToGain(-80.0f), 0.0f);
+    EXPECT_EQ(engine::DecibelsToGain(0.0f), 1.0f);
+    EXPECT_NEAR(engine::DecibelsToGain(-20.0f), 0.1f, 1e-7f);
+}
+
+TEST(AudioMixer, BadSpecsNameTheGroupAndField) {
+    struct Row {
+        const char* inMessage;
+        std::function<void(AudioMixerSpec&)> spoil;
+    };
+    const Row rows[] = {
+        {"groups[2].parent: no group before it is named \"Mastr\"", [](auto& s) { s.groups[2].parent = "Mastr"; }},
+        {"groups[1].parent: missing", [](auto& s) { s.groups[1].parent.clear(); }},
+        {"groups[2].name: \"BGM\" is named twice", [](auto& s) { s.groups[2].name = "BGM"; }},
+        {"groups[2].volumeParameter: \"BGMVolume\" is exposed twice", [](auto& s) { s.groups[2].volumeParameter = "BGMVolume"; }},
+        {"groups[0].volume", [](auto& s) { s.groups[0].volume = 30.0f; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.inMessage);
+        AudioMixerSpec spec = MainMixer();
+        row.spoil(spec);
+        try {
+            AudioMixer::Create(spec);
+            ADD_FAILURE() << "no error";
+        } catch (const AudioMixerError& e) {
+            EXPECT_NE(std::string(e.what()).find(row.inMessage), std::string::npos) << e.what();
+        }
+    }
+}
+
+class AudioSourceTest : public ::testing::Test {
+protected:
+    AudioSourceTest() : scope(world) {
+        auto& library = engine::AudioLibrary::Of(world);
+        library.AddMixer(MainMixer());
+        library.AddClip(std::make_shared<engine::AudioClip>(engine::AudioClip{"slash", 0.5f}));
+        engine::GameObject::Create("Listener").AddComponent<engine::AudioListener>();
+        engine::GameObject& object = engine::GameObject::Create("Speaker");
+        source = &object.AddComponent<AudioSource>();
+        source->clip = library.FindClip("slash");
+        source->outputAudioMixerGroup = library.FindGroup("main/SFX");
+    }
+
+    engine::World world;
+    engine::WorldScope scope;
+    AudioSource* source;
+};
+
+TEST_F(AudioSourceTest, PlaysUntilItsClipEndsInGameTime) {
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    world.RunFrames(4, 0.1f);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 0.4f, 1e-6f);
+    world.Step(0.1f);
+    EXPECT_FALSE(source->isPlaying());
+    source->loop = true;
+    source->Play();
+    world.RunFrames(20, 0.1f);
+    EXPECT_TRUE(source->isPlaying()) << "a looping clip plays until stopped";
+    source->Stop();
+    EXPECT_FALSE(source->isPlaying());
+    source->Play();
+    source->gameObject().SetActive(false);
+    EXPECT_FALSE(source->isPlaying()) << "deactivation stops it";
+    const auto& records = engine::AudioRecorder::Of(world).records();
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_EQ(records[2].kind, AudioRecord::Kind::Stop);
+    EXPECT_EQ(records[4].kind, AudioRecord::Kind::Stop);
+    EXPECT_EQ(engine::AudioRecorder::Of(world).playCount(), 3);
+}
+
+TEST_F(AudioSourceTest, TheRecorderHearsVolumeRollOffBlendAndGroup) {
+    struct Row {
+        float distance;
+        float spatialBlend;
+        float expectedBeforeGroup;
+    };
+    source->rolloffMode = engine::AudioRolloffMode::Linear;
+    source->minDistance = 0.0f;
+    source->maxDistance = 50.0f;
+    source->volume = 0.8f;
+    const Row rows[] = {{0.0f, 1.0f, 0.8f}, {25.0f, 1.0f, 0.4f}, {50.0f, 1.0f, 0.0f}, {80.0f, 1.0f, 0.0f},
+                        {25.0f, 0.5f, 0.6f}, {80.0f, 0.0f, 0.8f}};
+    const float group = engine::DecibelsToGain(-6.0f);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.distance);
+        source->transform().SetPosition({row.distance, 0.0f, 0.0f});
+        source->spatialBlend = row.spatialBlend;
+        source->Play();
+        const AudioRecord& heard = engine::AudioRecorder::Of(world).records().back();
+        EXPECT_EQ(heard.clip, "slash");
+        EXPECT_EQ(heard.group, "main/Master/SFX");
+        EXPECT_EQ(heard.groupVolume, -6.0f);
+        EXPECT_EQ(heard.position, engine::Vector3(row.distance, 0.0f, 0.0f));
+        EXPECT_NEAR(heard.gain, row.expectedBeforeGroup * group, 1e-6f);
+    }
+}
+
+}  // namespace
