@@ -48,6 +48,10 @@ public:
 
     [[nodiscard]] const std::string& name() const override { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
+    // A label the game finds objects by ("MainCamera"); "Untagged" by default.
+    [[nodiscard]] const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    [[nodiscard]] bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     [[nodiscard]] Transform& transform() { return transform_; }
     [[nodiscard]] const Transform& transform() const { return transform_; }
     [[nodiscard]] Scene& scene() const;
@@ -143,6 +147,7 @@ private:
     }
 
     std::string name_;
+    std::string tag_ = "Untagged";
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     Scene* scene_ = nullptr;  // meaningful on roots; children belong to their root's scene

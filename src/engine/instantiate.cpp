@@ -28,6 +28,7 @@ struct BuiltObject {
 void BuildObjects(World& world, const TemplateNode& node, Transform* parent, const std::string& path,
                   std::vector<BuiltObject>& built) {
     GameObject& object = world.objects().CreateGameObject(node.name, parent);
+    object.SetTag(node.tag);
     Transform& t = object.transform();
     t.SetLocalPosition(node.position);
     t.SetLocalRotation(node.rotation);

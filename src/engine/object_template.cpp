@@ -19,7 +19,7 @@ public:
     TemplateNode Parse(const nlohmann::json& j, const std::string& path) {
         if (!j.is_object()) Fail(path, "an object description must be a JSON object");
         for (const auto& [key, value] : j.items()) {
-            static const char* const known[] = {"name", "active", "position", "rotation", "scale", "components",
+            static const char* const known[] = {"name", "tag", "active", "position", "rotation", "scale", "components",
                                                 "children"};
             if (std::none_of(std::begin(known), std::end(known), [&key](const char* k) { return key == k; })) {
                 Fail(path, fmt::format("unknown key '{}'", key));
@@ -32,6 +32,10 @@ public:
             node.name = j["name"].get<std::string>();
         }
         const std::string here = path.empty() ? node.name : path + "/" + node.name;
+        if (j.contains("tag")) {
+            if (!j["tag"].is_string() || j["tag"].get<std::string>().empty()) Fail(here, "'tag' must be a text");
+            node.tag = j["tag"].get<std::string>();
+        }
         if (j.contains("active")) {
             if (!j["active"].is_boolean()) Fail(here, "'active' must be true or false");
             node.active = j["active"].get<bool>();

@@ -4,6 +4,7 @@
 //
 //   {
 //     "name": "Goblin",                  optional: the root object's name (default: the template's)
+//     "tag": "MainCamera",               optional, default "Untagged"
 //     "active": true,                    optional, default true
 //     "position": [0, 0, 0],             optional local values, default identity
 //     "rotation": [0, 90, 0],            Euler degrees
@@ -47,6 +48,7 @@ struct TemplateComponent {
 
 struct TemplateNode {
     std::string name;
+    std::string tag = "Untagged";
     bool active = true;
     Vector3 position;
     Quaternion rotation;

@@ -1,6 +1,8 @@
 // The world's frame, clocks and application-state simulation.
 #include "engine/world.h"
 
+#include "engine/preferences.h"
+
 #include <cassert>
 #include <cmath>
 
@@ -146,12 +148,20 @@ void World::SimulatePause(bool paused) {
     WorldScope scope(*this);
     paused_ = paused;
     objects_.BroadcastPause(paused);
+    if (paused) SavePreferences();
 }
 
 void World::SimulateFocus(bool focused) {
     WorldScope scope(*this);
     focused_ = focused;
     objects_.BroadcastFocus(focused);
+    if (!focused) SavePreferences();
+}
+
+void World::SavePreferences() {
+    // Only a store the program installed is written: tests' memory-backed ones keep nothing.
+    Preferences* preferences = registry_.Find<Preferences>();
+    if (preferences != nullptr && preferences->HasUnsavedChanges()) preferences->Save();
 }
 
 void World::SimulateQuit() {
@@ -162,6 +172,7 @@ void World::SimulateQuit() {
     objects_.DestroyAll();
     scheduler_.Reap();
     objects_.Compact();
+    SavePreferences();  // after every OnDestroy, so what they stored is kept too
 }
 
 WorldScope::WorldScope(World& world) : previous(currentWorld) { currentWorld = &world; }

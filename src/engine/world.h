@@ -99,7 +99,8 @@ public:
     // The application's state changes, delivered at once to every awake component of an
     // active object (OnApplicationPause, OnApplicationFocus). Quit sends OnApplicationQuit, then
     // disables and destroys every object; the world can still be stepped afterwards so
-    // outstanding requests can finish.
+    // outstanding requests can finish. A pause, a focus loss and a quit then save the world's
+    // preferences (after the components, so what they stored is saved too).
     void SimulatePause(bool paused);
     void SimulateFocus(bool focused);
     void SimulateQuit();
@@ -126,6 +127,7 @@ public:
 private:
     friend class WorldScope;
     void AdvanceTime(float deltaSeconds);
+    void SavePreferences();
     void DrainMainThreadQueue();
 
     WorldOptions options_;

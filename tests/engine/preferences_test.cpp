@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/files.h"
+#include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -260,4 +261,34 @@ TEST_F(PreferencesTest, CurrentBelongsToTheCurrentWorld) {
     }
     EXPECT_EQ(Preferences::Current().GetInt("chatSize", 0), 8);
     EXPECT_EQ(Preferences(file).GetInt("chatSize", 0), 2);
+}
+
+namespace {
+
+// A component that stores a value at the moment the world tells it of a change of state.
+class StoresOnCallback : public engine::Component {
+protected:
+    void OnApplicationPause(bool paused) override { Preferences::Current().SetInt("paused", paused ? 1 : 0); }
+    void OnApplicationFocus(bool focused) override { Preferences::Current().SetInt("focused", focused ? 1 : 0); }
+    void OnDestroy() override { Preferences::Current().SetInt("destroyed", 1); }
+};
+
+}  // namespace
+
+TEST_F(PreferencesTest, TheWorldSavesAtPauseFocusLossAndQuitWithWhatComponentsStoredThen) {
+    world.registry().Emplace<Preferences>(file);
+    engine::GameObject::Create("Settings").AddComponent<StoresOnCallback>();
+    const auto stored = [this](const char* key) { return Preferences(file).GetInt(key, -1); };
+
+    world.SimulatePause(false);
+    world.SimulateFocus(true);
+    EXPECT_FALSE(fs::exists(file)) << "resuming and gaining focus save nothing";
+    world.SimulatePause(true);
+    EXPECT_EQ(stored("paused"), 1);
+    world.SimulateFocus(false);
+    EXPECT_EQ(stored("focused"), 0);
+    Preferences::Current().SetInt("volume", 40);
+    world.SimulateQuit();
+    EXPECT_EQ(stored("volume"), 40);
+    EXPECT_EQ(stored("destroyed"), 1);
 }

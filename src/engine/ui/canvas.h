@@ -2,14 +2,17 @@
 // rectangle is the screen size divided by the scale factor, with its lower-left corner at the
 // screen's, so its world space is screen pixels. A world-space canvas keeps the size and placement
 // its RectTransform and Transform give it (a hero's floating bar); it is drawn by the front end
-// and takes no pointer input. A canvas below another is part of the outer one's tree.
+// from the camera it names and takes no pointer input. A canvas below another is part of the
+// outer one's tree.
 //
 // Pointer input reaches a canvas's elements only when the canvas object has a GraphicRaycaster.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/camera.h"
 #include "engine/component.h"
+#include "engine/ref.h"
 #include "engine/vector2.h"
 
 namespace engine::ui {
@@ -39,6 +42,11 @@ public:
     [[nodiscard]] int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
 
+    // The camera a world-space (or camera-space) canvas is drawn from; null when none is named
+    // or it is gone.
+    [[nodiscard]] Camera* worldCamera() const { return worldCamera_.Get(); }
+    void SetWorldCamera(Camera* camera) { worldCamera_ = camera; }
+
     [[nodiscard]] bool isRootCanvas() const;
     [[nodiscard]] Canvas& rootCanvas();
     // A root canvas that covers the screen.
@@ -60,6 +68,7 @@ private:
     Vector2 referenceResolution_;
     float match_ = 0.0f;
     int sortingOrder_ = 0;
+    Ref<Camera> worldCamera_;
 };
 
 // Lets pointer input reach the elements of the canvas on its object.
