@@ -4,10 +4,24 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <limits>
 #include <utility>
 
 namespace game {
+
+nlohmann::json ReadContentFile(const std::filesystem::path& path) {
+    std::ifstream input(path, std::ios::binary);
+    if (!input) throw ContentError(fmt::format("{}: cannot be read", path.string()));
+    std::stringstream text;
+    text << input.rdbuf();
+    try {
+        return nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        throw ContentError(fmt::format("{}: not valid JSON: {}", path.string(), e.what()));
+    }
+}
 
 EntryReader::EntryReader(const nlohmann::json& object, std::string where)
     : EntryReader(object, std::move(where), std::string()) {}
@@ -140,6 +154,20 @@ std::vector<int> EntryReader::Ints(std::string_view key) {
             Fail(key, "expected a list of whole numbers, found " + item.dump());
         }
         numbers.push_back(item.get<int>());
+    }
+    return numbers;
+}
+
+std::vector<float> EntryReader::Floats(std::string_view key) {
+    std::vector<float> numbers;
+    const nlohmann::json* value = Take(key);
+    if (value == nullptr) return numbers;
+    if (!value->is_array()) Fail(key, "expected a list, got " + value->dump());
+    for (const nlohmann::json& item : *value) {
+        if (!item.is_number() || !std::isfinite(static_cast<float>(item.get<double>()))) {
+            Fail(key, "expected a list of numbers, found " + item.dump());
+        }
+        numbers.push_back(static_cast<float>(item.get<double>()));
     }
     return numbers;
 }

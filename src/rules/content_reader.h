@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <span>
@@ -22,6 +23,9 @@ class ContentError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The parsed document of one content file; an unreadable or malformed file is a ContentError.
+[[nodiscard]] nlohmann::json ReadContentFile(const std::filesystem::path& path);
 
 class EntryReader {
 public:
@@ -63,6 +67,7 @@ public:
     // The texts, integers or enumeration names of an array field (empty when absent).
     [[nodiscard]] std::vector<std::string> Strings(std::string_view key);
     [[nodiscard]] std::vector<int> Ints(std::string_view key);
+    [[nodiscard]] std::vector<float> Floats(std::string_view key);
 
     // Fails unless every field of the entry was read.
     void Finish() const;

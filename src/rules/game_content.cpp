@@ -5,9 +5,7 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <utility>
 
 #include "engine/world.h"
@@ -452,16 +450,7 @@ ContentDocuments ContentDocuments::ReadDirectory(const std::filesystem::path& di
     ContentDocuments documents;
     for (const char* file : {kPassiveSkillsFile, kSkillsFile, kSetEffectsFile, kItemsFile, kItemSetsFile,
                              kHeroSkillTablesFile, kHeroesFile}) {
-        const std::filesystem::path path = directory / file;
-        std::ifstream input(path, std::ios::binary);
-        if (!input) throw ContentError(fmt::format("{}: cannot be read", path.string()));
-        std::stringstream text;
-        text << input.rdbuf();
-        try {
-            documents.files.emplace(file, json::parse(text.str()));
-        } catch (const json::parse_error& e) {
-            throw ContentError(fmt::format("{}: not valid JSON: {}", path.string(), e.what()));
-        }
+        documents.files.emplace(file, ReadContentFile(directory / file));
     }
     return documents;
 }
