@@ -5,6 +5,10 @@
 
 #include <cstdlib>
 
+#include "combat/combat_readers.h"
+#include "engine/engine_readers.h"
+#include "engine/game_object.h"
+#include "engine/instantiate.h"
 #include "engine/preferences.h"
 #include "engine/ui/ui_readers.h"
 #include "platform/auth/auth_client.h"
@@ -23,6 +27,26 @@ namespace app {
 namespace {
 
 constexpr const char* kPreferencesFileName = "preferences.json";
+constexpr const char* kTemplatesFolder = "templates";
+
+// Builds every template once, inactive, in a world of its own: a field of the wrong shape or one
+// no component reads stops the load here rather than when the game first spawns it.
+void CheckTemplates(const GameAssets& assets) {
+    engine::World scratch(engine::WorldOptions{.name = "content-check"});
+    engine::WorldScope scope(scratch);
+    scratch.log().SetConsoleLevel(engine::LogLevel::None);
+    std::vector<std::string> unread;
+    engine::Subscription sink = scratch.log().AddSink([&unread](const engine::LogRecord& r) {
+        if (r.level >= engine::LogLevel::Warning) unread.push_back(r.message);
+    });
+    InstallAssets(scratch, assets);
+    engine::GameObject& holder = engine::GameObject::Create("Checked");
+    holder.SetActive(false);
+    for (const std::string& name : assets.templates->Names()) {
+        engine::Instantiate(*assets.templates->Find(name), &holder.transform());
+        if (!unread.empty()) throw engine::TemplateError(unread.front());
+    }
+}
 
 }  // namespace
 
@@ -31,12 +55,29 @@ std::filesystem::path DefaultContentDirectory() {
     return HEROFIELD_CONTENT_DIR;
 }
 
-std::shared_ptr<const game::GameContent> LoadContent(const std::filesystem::path& directory) {
+std::shared_ptr<const GameAssets> LoadContent(const std::filesystem::path& directory) {
     try {
-        return std::make_shared<const game::GameContent>(game::LoadGameContent(directory));
+        auto assets = std::make_shared<GameAssets>();
+        assets->content = std::make_shared<const game::GameContent>(game::LoadGameContent(directory));
+        assets->templates =
+            std::make_shared<const engine::TemplateLibrary>(engine::TemplateLibrary::LoadDirectory(directory / kTemplatesFolder));
+        assets->combat = std::make_shared<const game::CombatContent>(
+            game::LoadCombatContent(directory, *assets->templates, assets->content.get()));
+        CheckTemplates(*assets);
+        return assets;
     } catch (const std::exception& e) {
         throw BackendError(fmt::format("the game content in {}: {}", directory.string(), e.what()));
     }
+}
+
+void InstallAssets(engine::World& world, const GameAssets& assets) {
+    game::GameContent::Install(world, assets.content);
+    if (assets.templates) engine::TemplateLibrary::Of(world) = *assets.templates;
+    game::CombatContent::Install(world, assets.combat);
+    engine::ui::RegisterUiComponentReaders(world);
+    engine::RegisterEngineComponentReaders(world);
+    game::RegisterCombatComponentReaders(world);
+    game::HeroManager::RegisterTemplateReader(world);
 }
 
 std::unique_ptr<engine::World> MakeClient(Backend& backend, const ClientOptions& options) {
@@ -74,13 +115,9 @@ std::unique_ptr<engine::World> MakeClient(Backend& backend, const ClientOptions&
     platform::chat::ChatLink::Install(*world, backend.chat());
     platform::NetworkMonitor::Current().SetOffline(options.offline);
 
-    std::shared_ptr<const game::GameContent> content = options.content;
-    if (!content) {
-        content = LoadContent(options.contentDirectory.empty() ? DefaultContentDirectory() : options.contentDirectory);
-    }
-    game::GameContent::Install(*world, std::move(content));
-    engine::ui::RegisterUiComponentReaders(*world);
-    game::HeroManager::RegisterTemplateReader(*world);
+    std::shared_ptr<const GameAssets> assets = options.assets;
+    if (!assets) assets = LoadContent(options.contentDirectory.empty() ? DefaultContentDirectory() : options.contentDirectory);
+    InstallAssets(*world, *assets);
 
     std::shared_ptr<const GameFonts> fonts = options.fonts;
     if (!fonts) fonts = std::make_shared<const GameFonts>(GameFonts::Load());

@@ -11,11 +11,21 @@
 
 #include "app/backend.h"
 #include "app/game_fonts.h"
+#include "combat/combat_content.h"
+#include "engine/object_template.h"
 #include "engine/world.h"
 #include "platform/auth/account_chooser.h"
 #include "rules/game_content.h"
 
 namespace app {
+
+// The content folder as one load: the rules' catalogues (heroes, items, sets, skills), the
+// templates (templates/*.json) and the combat runtime's assets and scene settings.
+struct GameAssets {
+    std::shared_ptr<const game::GameContent> content;
+    std::shared_ptr<const engine::TemplateLibrary> templates;
+    std::shared_ptr<const game::CombatContent> combat;
+};
 
 struct ClientOptions {
     std::string name = "client";
@@ -37,17 +47,21 @@ struct ClientOptions {
     std::function<std::optional<std::string>(const char*)> environment{};
     // Shared by the clients of a process; loaded when null.
     std::shared_ptr<const GameFonts> fonts;
-    // The game's content (heroes, items, sets, skills), shared by the clients of a process;
-    // loaded from `contentDirectory` (DefaultContentDirectory() when empty) when null.
-    std::shared_ptr<const game::GameContent> content;
+    // The game's content, shared by the clients of a process; loaded from `contentDirectory`
+    // (DefaultContentDirectory() when empty) when null.
+    std::shared_ptr<const GameAssets> assets;
     std::filesystem::path contentDirectory{};
 };
 
 // The content folder of this build: $HEROFIELD_CONTENT_DIR when set, else the source tree's.
 std::filesystem::path DefaultContentDirectory();
 
-// Loads the content folder; throws BackendError naming the folder and what was wrong.
-std::shared_ptr<const game::GameContent> LoadContent(const std::filesystem::path& directory);
+// Loads the content folder and builds every template once to check its fields; throws
+// BackendError naming the folder, the file and what was wrong.
+std::shared_ptr<const GameAssets> LoadContent(const std::filesystem::path& directory);
+
+// Installs the assets in `world` and registers the readers of every component templates use.
+void InstallAssets(engine::World& world, const GameAssets& assets);
 
 // The world, ready to step: the intro scene loads on its first frame. Throws BackendError
 // when the device id cannot be read or is refused, or the content cannot be loaded.

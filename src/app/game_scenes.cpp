@@ -1,6 +1,9 @@
 // The game's scenes.
 #include "app/game_scenes.h"
 
+#include "combat/combat_content.h"
+#include "engine/audio/audio_source.h"
+#include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/scene_manager.h"
 #include "engine/ui/ui_factory.h"
@@ -26,13 +29,25 @@ void BuildCatalogues() {
     engine::DontDestroyOnLoad(catalogues);
 }
 
-// What the field scene holds so far: its notice panel, its loading page and the sky.
+// The field is seen from above and behind, pitched down; the follow camera takes it over.
+void BuildMainCamera() {
+    engine::GameObject& camera = engine::GameObject::Create("Main Camera");
+    camera.SetTag(engine::Camera::kMainCameraTag);
+    camera.transform().SetPositionAndRotation({0.0f, 15.0f, -16.0f}, engine::Quaternion::Euler(45.0f, 0.0f, 0.0f));
+    camera.AddComponent<engine::Camera>().fieldOfView = 45.0f;
+    camera.AddComponent<engine::AudioListener>();
+}
+
+// What the field scene holds so far: its notice panel, its loading page, the sky, the main
+// camera and the combat managers (pool, hit effects, volumes, combat sound, damage numbers).
 void BuildFieldScene() {
     engine::ui::CreateEventSystem();
     engine::GameObject& canvas = engine::ui::CreateCanvas("FieldCanvas");
     game::NoticeManager::Build(canvas.transform());
     game::LevelLoader::Build();
     engine::GameObject::Create("Sky").AddComponent<game::RotateSky>();
+    BuildMainCamera();
+    game::BuildCombatManagers();
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+// The field scene as the program builds it: its main camera and the combat managers from the
+// content; and the content check that builds every template once at load.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/backend.h"
+#include "app/client.h"
+#include "combat/audio_manager.h"
+#include "combat/auto_object_pool_manager.h"
+#include "combat/combat_effect_manager.h"
+#include "combat/combat_sound_manager.h"
+#include "combat/damage_number_manager.h"
+#include "combat/preference_keys.h"
+#include "engine/audio/audio_source.h"
+#include "engine/camera.h"
+#include "engine/files.h"
+#include "engine/preferences.h"
+#include "support/game_client.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FieldSceneTest : public testing_support::GameClientTest {};
+
+TEST_F(FieldSceneTest, TheFieldHasAMainCameraThatHearsAndTheCombatManagers) {
+    StartClient();
+    ASSERT_TRUE(testing_support::PlayNewAccountToField(*world, "Alice1"));
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NE(camera->GetComponent<engine::AudioListener>(), nullptr);
+    EXPECT_EQ(&game::AutoObjectPoolManager::Instance().gameObject(), &game::CombatEffectManager::Instance()->gameObject())
+        << "the pool is the scene's, not one made on demand";
+    ASSERT_NE(game::CombatEffectManager::Instance(), nullptr);
+    EXPECT_EQ(game::CombatEffectManager::Instance()->hitEffects.size(), 15u);
+    ASSERT_NE(game::AudioManager::Instance(), nullptr);
+    EXPECT_EQ(game::CombatSoundManager::Instance()->FreeSourceCount(), 20);
+    EXPECT_NE(game::DamageNumberManager::Instance()->normalPrefab, nullptr);
+
+    game::AudioManager::Instance()->SetSFXVolume(35.0f);
+    world->SimulateQuit();
+    EXPECT_EQ(engine::Preferences(game.folders / "phone" / "preferences.json").GetFloat(game::PreferenceKeys::SFXVolume), 35.0f)
+        << "the volume set on the field is saved at quit";
+}
+
+TEST(ContentCheck, ATemplateFieldNoComponentReadsStopsTheLoadNamingTheTemplate) {
+    testing_support::TempDir dir;
+    fs::copy(app::DefaultContentDirectory(), dir.path(), fs::copy_options::recursive);
+    ASSERT_TRUE(engine::WriteFileAtomically(
+        dir / "templates" / "hit_effect_slash.json",
+        R"({"components": [{"type": "EffectAutoDespawn", "fields": {"duraton": 1}}, {"type": "ParticleSystem"}]})"));
+    try {
+        (void)app::LoadContent(dir.path());
+        ADD_FAILURE() << "no error";
+    } catch (const app::BackendError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("hit_effect_slash.json"), std::string::npos) << message;
+        EXPECT_NE(message.find("field 'duraton'"), std::string::npos) << message;
+    }
+}
+
+}  // namespace
