@@ -11,7 +11,6 @@
 #include "combat/audio_manager.h"
 #include "combat/combat_effect_manager.h"
 #include "combat/combat_sound_manager.h"
-#include "combat/damage_number_manager.h"
 #include "engine/game_object.h"
 #include "engine/world.h"
 #include "rules/content_reader.h"
@@ -348,16 +347,17 @@ private:
         Prefab(r, "dotPrefab", n.dotPrefab);
         Prefab(r, "hpRecoveryPrefab", n.hpRecoveryPrefab);
         Prefab(r, "mpRecoveryPrefab", n.mpRecoveryPrefab);
-        n.normalOffset = VectorOf(r, "normalOffset", n.normalOffset);
-        n.criticalOffset = VectorOf(r, "criticalOffset", n.criticalOffset);
-        n.dotOffset = VectorOf(r, "dotOffset", n.dotOffset);
-        n.hpRecoveryOffset = VectorOf(r, "hpRecoveryOffset", n.hpRecoveryOffset);
-        n.mpRecoveryOffset = VectorOf(r, "mpRecoveryOffset", n.mpRecoveryOffset);
-        n.normalColor = ColorOf(r, "normalColor", n.normalColor);
-        n.lightColor = ColorOf(r, "lightColor", n.lightColor);
-        n.poisonColor = ColorOf(r, "poisonColor", n.poisonColor);
-        n.purpleColor = ColorOf(r, "purpleColor", n.purpleColor);
-        n.fireColor = ColorOf(r, "fireColor", n.fireColor);
+        DamageNumberStyle& style = n.style;
+        style.normalOffset = VectorOf(r, "normalOffset", style.normalOffset);
+        style.criticalOffset = VectorOf(r, "criticalOffset", style.criticalOffset);
+        style.dotOffset = VectorOf(r, "dotOffset", style.dotOffset);
+        style.hpRecoveryOffset = VectorOf(r, "hpRecoveryOffset", style.hpRecoveryOffset);
+        style.mpRecoveryOffset = VectorOf(r, "mpRecoveryOffset", style.mpRecoveryOffset);
+        style.normalColor = ColorOf(r, "normalColor", style.normalColor);
+        style.lightColor = ColorOf(r, "lightColor", style.lightColor);
+        style.poisonColor = ColorOf(r, "poisonColor", style.poisonColor);
+        style.purpleColor = ColorOf(r, "purpleColor", style.purpleColor);
+        style.fireColor = ColorOf(r, "fireColor", style.fireColor);
         r.Finish();
     }
 
@@ -490,16 +490,7 @@ engine::GameObject& BuildCombatManagers() {
         numbers.dotPrefab = prefab(n.dotPrefab);
         numbers.hpRecoveryPrefab = prefab(n.hpRecoveryPrefab);
         numbers.mpRecoveryPrefab = prefab(n.mpRecoveryPrefab);
-        numbers.normalOffset = n.normalOffset;
-        numbers.criticalOffset = n.criticalOffset;
-        numbers.dotOffset = n.dotOffset;
-        numbers.hpRecoveryOffset = n.hpRecoveryOffset;
-        numbers.mpRecoveryOffset = n.mpRecoveryOffset;
-        numbers.normalColor = n.normalColor;
-        numbers.lightColor = n.lightColor;
-        numbers.poisonColor = n.poisonColor;
-        numbers.purpleColor = n.purpleColor;
-        numbers.fireColor = n.fireColor;
+        static_cast<DamageNumberStyle&>(numbers) = n.style;
     }
     object.SetActive(true);
     return object;

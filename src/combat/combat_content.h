@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "combat/auto_object_pool_manager.h"
+#include "combat/damage_number_manager.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/audio/audio_source.h"
 #include "engine/color.h"
@@ -72,16 +73,7 @@ struct CombatContent {
 
     struct Numbers {
         std::string normalPrefab, criticalPrefab, dotPrefab, hpRecoveryPrefab, mpRecoveryPrefab;
-        engine::Vector3 normalOffset = engine::Vector3::up() * 0.55f;
-        engine::Vector3 criticalOffset = engine::Vector3::up() * 0.65f;
-        engine::Vector3 dotOffset = engine::Vector3::up() * 0.75f;
-        engine::Vector3 hpRecoveryOffset = engine::Vector3::up() * 2.0f;
-        engine::Vector3 mpRecoveryOffset = engine::Vector3::up() * 2.0f;
-        engine::Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
-        engine::Color lightColor{1.0f, 1.0f, 0.0f, 1.0f};
-        engine::Color poisonColor{0.431f, 1.0f, 0.0f, 1.0f};
-        engine::Color purpleColor{0.431f, 0.0f, 1.0f, 1.0f};
-        engine::Color fireColor{1.0f, 0.216f, 0.0f, 1.0f};
+        DamageNumberStyle style;
     } damageNumbers;
 
     // Makes `content` the combat content of a world: its controllers, clips, a live copy of each

@@ -19,26 +19,31 @@ class GameObject;
 
 namespace game {
 
-class DamageNumberManager : public engine::Component {
-public:
-    DamageNumberManager() = default;
-
-    // Authored (number templates, offsets added to the unit's position, colours by damage type).
-    platform::FloatingNumberTemplateRef normalPrefab;
-    platform::FloatingNumberTemplateRef criticalPrefab;
-    platform::FloatingNumberTemplateRef dotPrefab;
-    engine::Vector3 normalOffset = engine::Vector3::up() * 0.55f;
+// Where numbers show (offsets added to the unit's position; up is (0, 1, 0)) and their colours by
+// damage type, as authored.
+struct DamageNumberStyle {
+    engine::Vector3 normalOffset = engine::Vector3::up() * 0.55f;  // ordinary numbers and texts
     engine::Vector3 criticalOffset = engine::Vector3::up() * 0.65f;
     engine::Vector3 dotOffset = engine::Vector3::up() * 0.75f;
-    platform::FloatingNumberTemplateRef hpRecoveryPrefab;
     engine::Vector3 hpRecoveryOffset = engine::Vector3::up() * 2.0f;
-    platform::FloatingNumberTemplateRef mpRecoveryPrefab;
     engine::Vector3 mpRecoveryOffset = engine::Vector3::up() * 2.0f;
     engine::Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
     engine::Color lightColor{1.0f, 1.0f, 0.0f, 1.0f};
     engine::Color poisonColor{0.431f, 1.0f, 0.0f, 1.0f};
     engine::Color purpleColor{0.431f, 0.0f, 1.0f, 1.0f};
     engine::Color fireColor{1.0f, 0.216f, 0.0f, 1.0f};
+};
+
+class DamageNumberManager : public engine::Component, public DamageNumberStyle {
+public:
+    DamageNumberManager() = default;
+
+    // Authored number templates (the offsets and colours are the style's).
+    platform::FloatingNumberTemplateRef normalPrefab;
+    platform::FloatingNumberTemplateRef criticalPrefab;
+    platform::FloatingNumberTemplateRef dotPrefab;
+    platform::FloatingNumberTemplateRef hpRecoveryPrefab;
+    platform::FloatingNumberTemplateRef mpRecoveryPrefab;
     bool enableDamageNumbers = true;  // the master switch of this run, never stored
 
     // The registered manager; when none is registered, the first one found (then registered).
