@@ -186,7 +186,9 @@ struct NumberScene {
         EXPECT_EQ(prefabNames.at(&shown->prefab()), out.at("template").get<std::string>());
         const json& at = out.at("position");
         EXPECT_EQ(shown->position(), engine::Vector3(F(at[0]), F(at[1]), F(at[2])));
-        if (out.contains("number")) EXPECT_EQ(shown->number(), out.at("number").get<int>());
+        if (out.contains("number")) {
+            EXPECT_EQ(shown->number(), out.at("number").get<int>());
+        }
         const json& color = out.at("color");
         EXPECT_EQ(shown->color(), color.is_null() ? kTemplateColor : ColorField(color.get<std::string>()));
     }
