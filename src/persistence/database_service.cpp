@@ -18,6 +18,7 @@
 #include "persistence/user_node_codec.h"
 #include "platform/auth/auth_client.h"
 #include "platform/database/database_client.h"
+#include "platform/database/database_error.h"
 #include "platform/database/path.h"
 
 namespace game {
@@ -38,6 +39,29 @@ json ToUpdateJson(const Map& updates) {
     json children = json::object();
     for (const auto& [path, value] : updates) children[path] = value;
     return children;
+}
+
+// The database refused the write for what it holds (a path or value it can never take), not
+// for a reason that may pass.
+bool RefusedAsWritten(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const platform::database::DatabaseException& e) {
+        return e.code() == platform::database::DatabaseErrorCode::InvalidPath ||
+               e.code() == platform::database::DatabaseErrorCode::InvalidValue;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string MessageOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an unknown failure";
+    }
 }
 
 bool HasAuthorizationMarker(std::string_view message) {
@@ -183,18 +207,19 @@ void DatabaseService::Enqueue(const std::string& userId, std::string_view path, 
 
 void DatabaseService::PushUpdates(const std::string& userId, const UpdateMap& updates) {
     if (!IsSignedIn() || updates.empty()) return;
-    engine::Task<void> write = UserNode(userId).UpdateChildren(ToUpdateJson(updates));
-    const engine::Ref<DatabaseService> self(this);
-    write.ContinueWith([self](const engine::Task<void>& done) {
-        if (const DatabaseService* service = self.Get()) service->OnWriteCompleted(done);
-    });
+    // What is queued at these paths goes with the write, so no older value lands after it.
+    PendingUpdates::Sending sending;
+    if (const auto problem = pending.TakeWith(userId, updates, sending)) {
+        engine::Log::Error("refused to write {} updates to the user node of {}: {}", updates.size(), userId, *problem);
+        return;
+    }
+    Send(userId, std::move(sending));
 }
 
-void DatabaseService::OnWriteCompleted(const engine::Task<void>& write) const {
-    if (!write.IsFaulted()) return;
-    const std::string message = write.ErrorMessage();
-    engine::Log::Warning("an immediate write to the user node failed and is lost: {}", message);
-    if (HasAuthorizationMarker(message)) RefreshAuthToken();
+void DatabaseService::Send(const std::string& userId, PendingUpdates::Sending sending) {
+    FailedFlushRequeue requeue{engine::Ref<DatabaseService>(this), userId, std::move(sending)};
+    engine::Task<void> write = UserNode(userId).UpdateChildren(ToUpdateJson(requeue.sending.batch));
+    write.ContinueWith([requeue = std::move(requeue)](const engine::Task<void>& done) { requeue.OnWriteDone(done); });
 }
 
 engine::Task<void> DatabaseService::SavePendingUpdates(std::string userId) {
@@ -203,50 +228,54 @@ engine::Task<void> DatabaseService::SavePendingUpdates(std::string userId) {
     PendingUpdates::Sending sending = pending.TakeToSend(userId);
     const engine::Ref<DatabaseService> self(this);
     engine::Task<void> write = UserNode(userId).UpdateChildren(ToUpdateJson(sending.batch));
-    bool failed = false;
-    std::string error;
+    std::exception_ptr error;
     try {
         co_await write;
-    } catch (const std::exception& e) {
-        failed = true;
-        error = e.what();
+    } catch (const std::exception&) {
+        error = std::current_exception();
     }
     DatabaseService* service = self.Get();
     if (service == nullptr) co_return;  // the hub is gone; so is the queue
-    if (!failed) {
-        service->pending.Sent(userId, sending.ticket);
-        service->lastSaveTime_ = service->GameTime();
-        co_return;
-    }
-    service->RequeueBatch(userId, sending, error);
+    if (!error) service->lastSaveTime_ = service->GameTime();
+    service->SettleBatch(userId, sending, error);
 }
 
 void DatabaseService::SavePendingUpdatesImmediate(const std::string& userId) {
     if (!AcceptUserId(userId, "flush the queue to")) return;
     if (pending.Empty(userId) || !IsSignedIn()) return;
-    FailedFlushRequeue requeue{engine::Ref<DatabaseService>(this), userId, pending.TakeToSend(userId)};
-    engine::Task<void> write = UserNode(userId).UpdateChildren(ToUpdateJson(requeue.sending.batch));
-    write.ContinueWith([requeue = std::move(requeue)](const engine::Task<void>& done) { requeue.OnWriteDone(done); });
+    Send(userId, pending.TakeToSend(userId));
 }
 
 void DatabaseService::FailedFlushRequeue::OnWriteDone(const engine::Task<void>& write) const {
-    DatabaseService* owner = service.Get();
-    if (owner == nullptr) return;
-    if (write.IsFaulted()) {
-        owner->RequeueBatch(userId, sending, write.ErrorMessage());
-    } else {
-        owner->pending.Sent(userId, sending.ticket);
+    if (DatabaseService* owner = service.Get()) owner->SettleBatch(userId, sending, write.Exception());
+}
+
+void DatabaseService::SettleBatch(const std::string& userId, const PendingUpdates::Sending& sending,
+                                  const std::exception_ptr& error) {
+    if (!error) {
+        pending.Sent(userId, sending.ticket);
+        return;
     }
+    const std::string message = MessageOf(error);
+    if (RefusedAsWritten(error)) {
+        // Sent again it would only be refused again, and take every later write of the batch
+        // it joins down with it.
+        pending.Sent(userId, sending.ticket);
+        engine::Log::Error("the database refused {} updates of user {} as they are; they are dropped: {}",
+                           sending.batch.size(), userId, message);
+        return;
+    }
+    RequeueBatch(userId, sending, message);
 }
 
 void DatabaseService::RequeueBatch(const std::string& userId, const PendingUpdates::Sending& sending, const std::string& error) {
     const std::size_t count = sending.batch.size();
     if (SignedInUserId() == userId) {
         pending.Requeue(userId, sending);
-        engine::Log::Warning("saving {} queued updates of user {} failed; they stay queued: {}", count, userId, error);
+        engine::Log::Warning("saving {} updates of user {} failed; they stay queued: {}", count, userId, error);
     } else {
         pending.Sent(userId, sending.ticket);
-        engine::Log::Warning("saving {} queued updates of user {} failed after the user signed out; they are dropped: {}",
+        engine::Log::Warning("saving {} updates of user {} failed after the user signed out; they are dropped: {}",
                              count, userId, error);
     }
     if (HasAuthorizationMarker(error)) RefreshAuthToken();

@@ -21,15 +21,21 @@
 //    that user's node. When the signed-in user changes (sign-out, another sign-in), what was
 //    queued for anyone else is dropped with a logged warning: the hub flushes before it signs
 //    out, so that is only what the signed-out user could no longer send.
-//  - A failed flush puts its batch back (newer queued values of the same paths win); a failed
-//    immediate write is logged and lost. A failure carrying the authorisation marker also asks
-//    for one forced refresh of the sign-in token.
+//  - An immediate write takes with it what is queued at, above or below its paths, so an older
+//    value never lands after it.
+//  - A failed flush or immediate write goes back to the front of its user's queue (newer queued
+//    values of the same paths win, and what later writes changed inside its nodes stays
+//    changed), so it lands with the next flush, before any write made after it. Only a write the
+//    database refuses for what it holds (a path or value it can never take) is dropped, with a
+//    logged error. A failure carrying the authorisation marker also asks for one forced refresh
+//    of the sign-in token.
 //  - Completions run on the main thread, from the world's frame pump.
 //
 // A component of the hub's object, created and initialised by the hub. Main thread only.
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -115,7 +121,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    // Keeps a batch with the service until the immediate flush's write completes.
+    // Keeps a batch with the service until the write of an immediate flush or an immediate
+    // write completes.
     struct FailedFlushRequeue {
         engine::Ref<DatabaseService> service;
         std::string userId;
@@ -128,7 +135,10 @@ private:
     [[nodiscard]] platform::database::Reference UserNode(const std::string& userId) const;
     void PushUpdates(const std::string& userId, const UpdateMap& updates);
     void Enqueue(const std::string& userId, std::string_view path, nlohmann::json value);
-    void OnWriteCompleted(const engine::Task<void>& write) const;
+    // Sends a batch in flight without waiting; its result settles it.
+    void Send(const std::string& userId, PendingUpdates::Sending sending);
+    // After a batch's write: forgets it when it landed (or can never land), else puts it back.
+    void SettleBatch(const std::string& userId, const PendingUpdates::Sending& sending, const std::exception_ptr& error);
     // Puts a batch back, unless its user is no longer the one signed in.
     void RequeueBatch(const std::string& userId, const PendingUpdates::Sending& sending, const std::string& error);
     void RefreshAuthToken() const;

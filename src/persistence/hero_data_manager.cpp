@@ -159,10 +159,10 @@ bool HeroDataManager::SellHero(int index) {
     if (!CanSellHero(index)) return false;
     const HeroPtr hero = record->heroes[static_cast<std::size_t>(index)];
     const std::int64_t price = GetHeroSellPrice(*hero);
+    if (!RemoveHero(index)) return false;
     if (DataManager* hub = Hub()) {
         if (game::ResourceManager* resources = hub->ResourceManager()) resources->AddGold(price);
     }
-    if (!RemoveHero(index)) return false;
     HeroSoldEvent::Get().Raise(hero, price);
     return true;
 }

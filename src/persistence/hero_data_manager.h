@@ -111,7 +111,8 @@ public:
     // Refused for the only hero or a locked one.
     bool RemoveHero(int index);
     void SetLastUsedHero(int index);
-    // Pays the hero's price and removes it; refused when CanSellHero is false.
+    // Removes the hero and then pays its price, so the gold is paid only for a removal that is on
+    // its way to the database; refused when CanSellHero is false.
     bool SellHero(int index);
     // In range, not the only hero, not locked, not the current hero.
     [[nodiscard]] bool CanSellHero(int index) const;

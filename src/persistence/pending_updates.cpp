@@ -54,31 +54,45 @@ void EraseInside(json& target, const std::vector<std::string>& keys, std::size_t
     }
 }
 
+// The entry of `queue` at a strict ancestor of `path`, or the end (the queue never holds two
+// paths of which one is an ancestor of the other, so there is at most one).
+template <typename Queue>
+auto FindAncestor(Queue& queue, const Path& path) -> decltype(queue.begin()) {
+    for (std::size_t depth = 1; depth < path.size(); ++depth) {
+        const auto first = path.keys().begin();
+        auto it = queue.find(Path::FromValidKeys(std::vector<std::string>(first, first + static_cast<std::ptrdiff_t>(depth))));
+        if (it != queue.end()) return it;
+    }
+    return queue.end();
+}
+
 }  // namespace
 
-std::optional<std::string> PendingUpdates::Put(const std::string& userId, std::string_view path, json value) {
+std::optional<std::string> PendingUpdates::Check(std::string_view path, const json& value, Path& parsed) {
     std::string problem;
-    const std::optional<Path> parsed = Path::TryParse(path, &problem);
-    if (!parsed) return problem;
-    if (parsed->IsRoot()) return std::string("the path names the user node itself");
+    std::optional<Path> valid = Path::TryParse(path, &problem);
+    if (!valid) return problem;
+    if (valid->IsRoot()) return std::string("the path names the user node itself");
     if (!value.is_null()) {
-        const auto node = platform::database::NodeFromJson(value, *parsed, 0);
+        const auto node = platform::database::NodeFromJson(value, *valid, 0);
         if (!node.ok()) return node.error().message;
     }
-    Insert(queues[userId], *parsed, std::move(value));
+    parsed = std::move(*valid);
+    return std::nullopt;
+}
+
+std::optional<std::string> PendingUpdates::Put(const std::string& userId, std::string_view path, json value) {
+    Path parsed;
+    if (auto problem = Check(path, value, parsed)) return problem;
+    Insert(queues[userId], parsed, std::move(value));
     return std::nullopt;
 }
 
 void PendingUpdates::Insert(Queue& queue, const Path& path, json value) {
     // A queued ancestor takes the value inside it.
-    for (std::size_t depth = 1; depth < path.size(); ++depth) {
-        const auto first = path.keys().begin();
-        const Path ancestor = Path::FromValidKeys(std::vector<std::string>(first, first + static_cast<std::ptrdiff_t>(depth)));
-        auto it = queue.find(ancestor);
-        if (it != queue.end()) {
-            AssignInside(it->second, path.keys(), depth, std::move(value));
-            return;
-        }
+    if (auto ancestor = FindAncestor(queue, path); ancestor != queue.end()) {
+        AssignInside(ancestor->second, path.keys(), ancestor->first.size(), std::move(value));
+        return;
     }
     // The value replaces whatever was queued at or below the path.
     auto it = queue.lower_bound(path);
@@ -109,13 +123,54 @@ void PendingUpdates::Requeue(const std::string& userId, const Batch& batch) {
 }
 
 PendingUpdates::Sending PendingUpdates::TakeToSend(const std::string& userId) {
-    Sending sending{Take(userId), ++sequence};
-    inFlight[userId].insert(sending.ticket);
+    Queue batch;
+    if (auto found = queues.find(userId); found != queues.end()) {
+        batch = std::move(found->second);
+        queues.erase(found);
+    }
+    return Launch(userId, std::move(batch));
+}
+
+std::optional<std::string> PendingUpdates::TakeWith(const std::string& userId, const Batch& updates, Sending& sending) {
+    std::vector<std::pair<Path, json>> writes;
+    for (const auto& [text, value] : updates) {
+        Path path;
+        if (auto problem = Check(text, value, path)) return problem;
+        writes.emplace_back(std::move(path), value);
+    }
+    Queue batch;
+    if (auto found = queues.find(userId); found != queues.end()) {
+        Queue& queue = found->second;
+        for (const auto& [path, value] : writes) {
+            if (auto ancestor = FindAncestor(queue, path); ancestor != queue.end()) {
+                batch.insert(queue.extract(ancestor));
+            }
+            for (auto it = queue.lower_bound(path); it != queue.end() && path.IsAncestorOrSelfOf(it->first);) {
+                batch.insert(queue.extract(it++));
+            }
+        }
+        if (queue.empty()) queues.erase(found);
+    }
+    for (auto& [path, value] : writes) Insert(batch, path, std::move(value));
+    sending = Launch(userId, std::move(batch));
+    return std::nullopt;
+}
+
+PendingUpdates::Sending PendingUpdates::Launch(const std::string& userId, Queue batch) {
+    Sending sending{{}, ++sequence};
+    std::set<std::uint64_t>& flying = inFlight[userId];
+    // An earlier batch that fails goes back as this one leaves it.
+    if (!flying.empty()) {
+        std::vector<LaterChange>& later = changesInFlight[userId];
+        for (const auto& [path, value] : batch) later.push_back({sending.ticket, path, value});
+    }
+    flying.insert(sending.ticket);
+    for (auto& [path, value] : batch) sending.batch.emplace(path.ToString(), std::move(value));
     return sending;
 }
 
 void PendingUpdates::Requeue(const std::string& userId, const Sending& sending) {
-    Requeue(userId, WithoutLaterDrops(userId, sending.batch, sending.ticket));
+    Requeue(userId, AsLaterChangesLeftIt(userId, sending.batch, sending.ticket));
     Sent(userId, sending.ticket);
 }
 
@@ -125,37 +180,45 @@ void PendingUpdates::Sent(const std::string& userId, std::uint64_t ticket) {
     found->second.erase(ticket);
     if (!found->second.empty()) return;
     inFlight.erase(found);
-    dropsInFlight.erase(userId);
+    changesInFlight.erase(userId);
 }
 
-PendingUpdates::Batch PendingUpdates::WithoutLaterDrops(const std::string& userId, const Batch& batch,
-                                                        std::uint64_t ticket) const {
-    auto drops = dropsInFlight.find(userId);
-    if (drops == dropsInFlight.end()) return batch;
-    Batch kept;
+PendingUpdates::Batch PendingUpdates::AsLaterChangesLeftIt(const std::string& userId, const Batch& batch,
+                                                           std::uint64_t ticket) const {
+    Queue entries;
     for (const auto& [text, value] : batch) {
-        const std::optional<Path> path = Path::TryParse(text);
-        if (!path) continue;
-        json remaining = value;
-        bool dropped = false;
-        for (const auto& [when, prefix] : drops->second) {
-            if (when < ticket) continue;
-            if (prefix.IsAncestorOrSelfOf(*path)) {
-                dropped = true;
-                break;
-            }
-            // The batch writes a node that holds the dropped branch: it goes back without it.
-            if (path->IsAncestorOrSelfOf(prefix)) EraseInside(remaining, prefix.keys(), path->size());
-        }
-        if (!dropped) kept.emplace(text, std::move(remaining));
+        if (std::optional<Path> path = Path::TryParse(text)) entries.emplace(std::move(*path), value);
     }
+    if (auto changes = changesInFlight.find(userId); changes != changesInFlight.end()) {
+        for (const LaterChange& change : changes->second) {
+            if (change.sequence <= ticket) continue;
+            for (auto it = entries.begin(); it != entries.end();) {
+                // Dropped, or written anew by a later batch, which lands or goes back itself.
+                if (change.path.IsAncestorOrSelfOf(it->first)) {
+                    it = entries.erase(it);
+                    continue;
+                }
+                // The entry writes a node that holds the changed one: it goes back with the change.
+                if (it->first.IsAncestorOrSelfOf(change.path)) {
+                    if (change.written) {
+                        AssignInside(it->second, change.path.keys(), it->first.size(), *change.written);
+                    } else {
+                        EraseInside(it->second, change.path.keys(), it->first.size());
+                    }
+                }
+                ++it;
+            }
+        }
+    }
+    Batch kept;
+    for (auto& [path, value] : entries) kept.emplace(path.ToString(), std::move(value));
     return kept;
 }
 
 std::size_t PendingUpdates::DropUnder(const std::string& userId, std::string_view path) {
     const std::optional<Path> prefix = Path::TryParse(path);
     if (!prefix) return 0;
-    if (inFlight.contains(userId)) dropsInFlight[userId].emplace_back(++sequence, *prefix);
+    if (inFlight.contains(userId)) changesInFlight[userId].push_back({++sequence, *prefix, std::nullopt});
     auto found = queues.find(userId);
     if (found == queues.end()) return 0;
     std::size_t dropped = 0;

@@ -5,9 +5,12 @@
 // goes into that value), so a batch never holds a path together with one of its ancestors.
 //
 // Each entry belongs to the user it was queued for: a batch is taken, and goes back, per user.
-// A batch taken to be sent remembers where the queue stood; if it fails and goes back, whatever
-// was dropped from the queue meanwhile (a branch rewritten whole) stays dropped, so a late
-// failure never brings back a write into a node that has since moved.
+// Batches on their way to the database are flushes of the queue and immediate writes alike; an
+// immediate write takes with it what is queued at, above or below its paths, so no older value
+// of those paths can land after it. A batch that fails goes back to the front of the queue as
+// what happened since it was taken left it: whatever was dropped meanwhile (a branch rewritten
+// whole) stays dropped, and whatever a later batch wrote stays written, so a late failure never
+// brings back a write into a node that has since moved, nor an older value over a newer one.
 #pragma once
 
 #include <cstddef>
@@ -49,7 +52,12 @@ public:
     };
     // `Take`, remembering the batch as in flight until it is requeued or sent.
     [[nodiscard]] Sending TakeToSend(const std::string& userId);
-    // Puts a failed batch back, less what was dropped at or below a path since it was taken.
+    // An immediate write of `updates` as a batch in flight: what is queued for `userId` at, above
+    // or below its paths, with `updates` folded over it. Refuses (returns the reason, takes
+    // nothing) a path or value that `Put` would refuse.
+    [[nodiscard]] std::optional<std::string> TakeWith(const std::string& userId, const Batch& updates, Sending& sending);
+    // Puts a failed batch back at the front of the queue, less what was dropped at or below a
+    // path since it was taken and with what later batches wrote inside its nodes.
     void Requeue(const std::string& userId, const Sending& sending);
     // The batch reached the database.
     void Sent(const std::string& userId, std::uint64_t ticket);
@@ -68,15 +76,27 @@ public:
 
 private:
     using Queue = std::map<platform::database::Path, nlohmann::json>;
+    // A drop (no value) or a write of a batch sent, made while a batch of the user was in flight.
+    struct LaterChange {
+        std::uint64_t sequence = 0;
+        platform::database::Path path;
+        std::optional<nlohmann::json> written;
+    };
+
     static void Insert(Queue& queue, const platform::database::Path& path, nlohmann::json value);
-    // Removes from `batch` what the drops made after `ticket` cover.
-    [[nodiscard]] Batch WithoutLaterDrops(const std::string& userId, const Batch& batch, std::uint64_t ticket) const;
+    // The reason `value` may not be queued at `path`, or none (and `parsed` holds the path).
+    [[nodiscard]] static std::optional<std::string> Check(std::string_view path, const nlohmann::json& value,
+                                                          platform::database::Path& parsed);
+    // Marks `batch` as in flight under a new ticket.
+    [[nodiscard]] Sending Launch(const std::string& userId, Queue batch);
+    // `batch` as the changes made after `ticket` left it.
+    [[nodiscard]] Batch AsLaterChangesLeftIt(const std::string& userId, const Batch& batch, std::uint64_t ticket) const;
 
     std::map<std::string, Queue> queues;
     std::uint64_t sequence = 0;
-    // Per user: the tickets of batches in flight, and the drops made while any was.
+    // Per user: the tickets of batches in flight, and the changes made while any was.
     std::map<std::string, std::set<std::uint64_t>> inFlight;
-    std::map<std::string, std::vector<std::pair<std::uint64_t, platform::database::Path>>> dropsInFlight;
+    std::map<std::string, std::vector<LaterChange>> changesInFlight;
 };
 
 }  // namespace game

@@ -124,7 +124,7 @@ TEST_F(DatabaseServiceTest, AFailedFlushIsRequeuedAndTheMarkerRefreshesTheToken)
     }
 }
 
-TEST_F(DatabaseServiceTest, TheImmediateFlushRequeuesOnFailureAndAFailedImmediateWriteIsLost) {
+TEST_F(DatabaseServiceTest, TheImmediateFlushRequeuesOnFailure) {
     service.UpdateData(userId, "resources/gold", 100, false);
     FailNextWrite("permission denied: try again", DatabaseErrorCode::PermissionDenied);
     service.SavePendingUpdatesImmediate(userId);
@@ -134,18 +134,66 @@ TEST_F(DatabaseServiceTest, TheImmediateFlushRequeuesOnFailureAndAFailedImmediat
     EXPECT_EQ(service.lastSaveTime(), 0.0f);
     EXPECT_EQ(TokenRefreshes(), 1);
 
-    FailNextWrite("permission denied: still refused", DatabaseErrorCode::PermissionDenied);
-    service.UpdateData(userId, "profile/level", 9, true);
-    Step(3);
-    EXPECT_TRUE(Stored("profile").is_null());
-    EXPECT_EQ(service.pendingUpdates().Find(userId, "profile/level"), nullptr);
-    EXPECT_EQ(TokenRefreshes(), 2);
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "lost"), 1);
-
     service.SavePendingUpdatesImmediate(userId);
     Step(2);
     EXPECT_EQ(Stored("resources/gold"), 100);
     EXPECT_EQ(service.lastSaveTime(), 0.0f);  // only the waiting flush moves it
+}
+
+// An immediate write lands before anything written after it and after anything queued before
+// it, whether it succeeds at once or fails and goes back to the front of the queue.
+TEST_F(DatabaseServiceTest, AnImmediateWriteKeepsItsPlaceAmongTheQueuedOnes) {
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the write fails" : "the write lands");
+        backend.Load(UserPath(), nullptr);
+        const int refreshesBefore = TokenRefreshes();
+        service.UpdateData(userId, "resources/gold", 100, false);     // older than the write
+        service.UpdateData(userId, "heroes/1/isLocked", true, false);  // inside the branch it writes
+        service.UpdateData(userId, "profile/exp", 5, false);           // elsewhere
+        if (fails) FailNextWrite("permission denied: the token has expired", DatabaseErrorCode::PermissionDenied);
+        service.UpdateMultipleData(userId, {{"resources/gold", 120}, {"heroes", json{{"0", {{"heroUniqueId", 2}}}}}}, true);
+        EXPECT_EQ(service.pendingUpdates().Count(userId), 1u) << "what it overwrites goes with it";
+        service.UpdateData(userId, "heroes/0/enhanceLevel", 3, false);  // newer than the write
+        Step(3);
+        EXPECT_EQ(TokenRefreshes() - refreshesBefore, fails ? 1 : 0);
+        if (fails) {
+            EXPECT_TRUE(Stored("resources").is_null());
+            EXPECT_EQ(*service.pendingUpdates().Find(userId, "resources/gold"), 120);
+        } else {
+            EXPECT_EQ(Stored("resources/gold"), 120);
+        }
+
+        engine::Task<void> flush = service.SavePendingUpdates(userId);
+        ASSERT_TRUE(StepUntilCompleted(*world, flush));
+        EXPECT_EQ(Stored(), (json{{"resources", {{"gold", 120}}},
+                                  {"profile", {{"exp", 5}}},
+                                  {"heroes", {{"0", {{"heroUniqueId", 2}, {"enhanceLevel", 3}}}}}}));
+        EXPECT_TRUE(service.pendingUpdates().Empty(userId));
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "stay queued"), 1);
+}
+
+// A write the database refuses for what it holds would be refused every time it is sent, and
+// would take every write it is sent with down too: it is dropped, with an error.
+TEST_F(DatabaseServiceTest, AWriteRefusedForWhatItHoldsIsNotSentAgain) {
+    for (const bool immediate : {false, true}) {
+        SCOPED_TRACE(immediate ? "immediate write" : "flush");
+        backend.Load(UserPath(), nullptr);
+        log.Clear();
+        FailNextWrite("the value is nested too deeply", DatabaseErrorCode::InvalidValue);
+        if (immediate) {
+            service.UpdateData(userId, "profile/level", 9, true);
+        } else {
+            service.UpdateData(userId, "profile/level", 9, false);
+            service.SavePendingUpdatesImmediate(userId);
+        }
+        Step(3);
+        EXPECT_TRUE(service.pendingUpdates().Empty(userId));
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "nested too deeply"), 1);
+        service.UpdateData(userId, "resources/gold", 7, true);
+        Step(2);
+        EXPECT_EQ(Stored(), (json{{"resources", {{"gold", 7}}}}));
+    }
 }
 
 TEST_F(DatabaseServiceTest, AFlushThatFailsAfterItsBranchWasRewrittenComesBackWithoutIt) {

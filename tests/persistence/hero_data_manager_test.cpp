@@ -142,6 +142,39 @@ TEST_F(HeroRosterTest, SellingAHeroBeforeTheCurrentOneShiftsEverythingThatNamesA
     EXPECT_EQ(reloaded->lastUsedHeroIndex, 1);
 }
 
+// The database loses a sale's writes when their commit fails: they go back to the queue and land
+// with the next save, before the write by index made after the sale, and the gold is paid once.
+TEST_F(HeroRosterTest, ASaleWhoseCommitFailsLandsWithTheNextSave) {
+    Load(PlayerNode({HeroJson(1), HeroJson(2, 0, {{"equipments", {{"Armor", {{"itemUniqueId", 102}, {"enhanceLevel", 0}}}}}}),
+                     HeroJson(3), HeroJson(1, 5, {{"equipments", {{"Ring", {{"itemUniqueId", 103}, {"enhanceLevel", 0}}}}}})},
+                    0, 4, {ItemJson(102, 0, 1, "Armor"), ItemJson(103, 0, 3, "Ring")}));
+    Step(2);
+    const std::int64_t gold = Gold();
+    const std::int64_t price = HeroRarityRules::GetSellPrice(HeroRarity::Legendary, 0, false);
+
+    backend.database.FailNextCommit("the disk is full");
+    ASSERT_TRUE(Roster().SellHero(1));
+    Step(2);
+    EXPECT_EQ(Stored("heroes").size(), 4u) << "the commit of the sale failed";
+    EXPECT_EQ(Stored("resources/gold"), gold);
+    Roster().SetHeroLocked(2, true);  // the hero that was at index 3
+    Hub().SaveGameData();
+    Step(2);
+
+    const auto reloaded = Reloaded();
+    ASSERT_EQ(reloaded->heroes.size(), 3u);
+    EXPECT_EQ(reloaded->heroes[1]->heroUniqueId, 3);
+    EXPECT_FALSE(reloaded->heroes[1]->isLocked);
+    EXPECT_EQ(reloaded->heroes[2]->enhanceLevel, 5);
+    EXPECT_TRUE(reloaded->heroes[2]->isLocked);
+    EXPECT_EQ(reloaded->heroes[2]->equipments.count("Ring"), 1u);
+    EXPECT_EQ(reloaded->resources->gold, gold + price);
+    ASSERT_EQ(reloaded->inventory->items.size(), 2u);
+    EXPECT_EQ(reloaded->inventory->items[0].equippedHeroIndex, -1);
+    EXPECT_EQ(reloaded->inventory->items[1].equippedHeroIndex, 2);
+    EXPECT_TRUE(Hub().DatabaseService()->pendingUpdates().Empty(client.userId));
+}
+
 TEST_F(HeroRosterTest, QueuedWritesOfShiftedHeroesNeitherRecreateNorMisplaceThem) {
     Load(PlayerNode({HeroJson(1), HeroJson(2), HeroJson(3, 0, {{"skills", {{"10", 1}}}, {"originalSkills", {10}}}), HeroJson(1, 5)}, 0));
     Roster().SetHeroLocked(3, true);                   // queued for heroes/3

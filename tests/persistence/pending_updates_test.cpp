@@ -158,5 +158,57 @@ TEST(PendingUpdates, WhatIsDroppedWhileABatchIsOnItsWayStaysDropped) {
     EXPECT_EQ(queue.Take("u1"), expected);
 }
 
+// An immediate write takes what is queued at, above or below its paths, so no older value of
+// them can land after it; a failed batch goes back as the batches sent after it left it.
+TEST(PendingUpdates, AnImmediateWriteTakesTheOlderValuesOfItsPathsAlong) {
+    PendingUpdates queue;
+    ASSERT_EQ(queue.Put("u1", "resources/gold", 5), std::nullopt);
+    ASSERT_EQ(queue.Put("u1", "heroes/0/isLocked", true), std::nullopt);
+    ASSERT_EQ(queue.Put("u1", "heroes/2", json{{"heroUniqueId", 3}}), std::nullopt);
+    ASSERT_EQ(queue.Put("u1", "profile/exp", 9), std::nullopt);
+    PendingUpdates::Sending sending;
+    ASSERT_EQ(queue.TakeWith("u1", {{"heroes/0", json{{"heroUniqueId", 1}}}, {"heroes/2/enhanceLevel", 4}}, sending),
+              std::nullopt);
+    const PendingUpdates::Batch taken = {{"heroes/0", {{"heroUniqueId", 1}}},
+                                         {"heroes/2", {{"heroUniqueId", 3}, {"enhanceLevel", 4}}}};
+    EXPECT_EQ(sending.batch, taken);
+    EXPECT_EQ(queue.Take("u1"), (PendingUpdates::Batch{{"profile/exp", 9}, {"resources/gold", 5}}));
+
+    PendingUpdates::Sending refused;
+    EXPECT_NE(queue.TakeWith("u1", {{"heroes/0/a.b", 1}}, refused), std::nullopt);
+    EXPECT_NE(queue.TakeWith("u1", {{"heroes/0", json{{"a#b", 1}}}}, refused), std::nullopt);
+    queue.Sent("u1", sending.ticket);
+}
+
+TEST(PendingUpdates, AFailedBatchGoesBackAsTheBatchesSentAfterItLeftIt) {
+    PendingUpdates queue;
+    PendingUpdates::Sending roster;
+    ASSERT_EQ(queue.TakeWith("u1",
+                             {{"heroes", json{{"0", {{"heroUniqueId", 1}}}, {"1", {{"heroUniqueId", 3}}}}},
+                              {"resources/gold", 10},
+                              {"inventory/items/0", json{{"itemUniqueId", 101}}}},
+                             roster),
+              std::nullopt);
+    // Sent while the roster is on its way: a write inside it and one above part of it.
+    PendingUpdates::Sending lock;
+    ASSERT_EQ(queue.TakeWith("u1", {{"heroes/1/isLocked", true}}, lock), std::nullopt);
+    PendingUpdates::Sending inventory;
+    ASSERT_EQ(queue.TakeWith("u1", {{"inventory", json{{"inventorySize", 6}}}}, inventory), std::nullopt);
+    ASSERT_EQ(queue.Put("u1", "resources/gold", 12), std::nullopt);
+    queue.Sent("u1", lock.ticket);
+    queue.Sent("u1", inventory.ticket);
+    queue.Requeue("u1", roster);
+    const PendingUpdates::Batch expected = {
+        {"heroes", {{"0", {{"heroUniqueId", 1}}}, {"1", {{"heroUniqueId", 3}, {"isLocked", true}}}}},
+        {"resources/gold", 12}};
+    EXPECT_EQ(queue.Take("u1"), expected);
+
+    // With nothing left in flight, a batch sent later is not cut by what came before.
+    PendingUpdates::Sending late;
+    ASSERT_EQ(queue.TakeWith("u1", {{"heroes/0/isLocked", false}}, late), std::nullopt);
+    queue.Requeue("u1", late);
+    EXPECT_EQ(queue.Take("u1"), (PendingUpdates::Batch{{"heroes/0/isLocked", false}}));
+}
+
 }  // namespace
 }  // namespace game
