@@ -14,8 +14,8 @@ struct DatabaseKeys {
     static constexpr std::string_view Users = platform::database::DatabasePaths::Users;              // users/<user id>
     static constexpr std::string_view Nicknames = platform::database::DatabasePaths::Nicknames;      // nicknames/<nickname>
     static constexpr std::string_view FieldHeroes = platform::database::DatabasePaths::FieldHeroes;  // fieldHeroes/<nickname>
-    static constexpr std::string_view HeroAcquisitionLogs = "heroAcquisitionLogs";  // .../<entry key>
-    static constexpr std::string_view ItemAcquisitionLogs = "itemAcquisitionLogs";  // .../<entry key>
+    static constexpr std::string_view HeroAcquisitionLogs = platform::database::DatabasePaths::HeroAcquisitionLogs;
+    static constexpr std::string_view ItemAcquisitionLogs = platform::database::DatabasePaths::ItemAcquisitionLogs;
     // The shared server-time node every client writes while it has no user node to sync on.
     static constexpr std::string_view SharedServerTime = "serverTime";
     // A time key followed by this names the KST text of the same moment.

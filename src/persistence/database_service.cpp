@@ -34,6 +34,11 @@ struct DatabasePersistence {
     bool persistenceConfigured = false;
 };
 
+// The acquisition log entries this client has written in its run.
+struct AcquisitionLogSerial {
+    std::uint64_t last = 0;
+};
+
 template <typename Map>
 json ToUpdateJson(const Map& updates) {
     json children = json::object();
@@ -343,17 +348,18 @@ engine::Task<void> DatabaseService::SaveItemAcquisitionLog(std::string itemName,
 
 engine::Task<void> DatabaseService::SaveAcquisitionLog(std::string_view root, std::string name, std::string source) {
     try {
-        // A clock that is not ready yet would date every entry 0001-01-01 09:00:00,000, so
-        // that entries of one name overwrite each other: take the device clock then.
+        // A clock that is not ready yet would date every entry 0001-01-01 09:00:00,000: take
+        // the device clock then.
         const ServerTimeManager* clock = engine::Service<ServerTimeManager>::Find(world());
         const DateTime kst = clock != nullptr && clock->IsServerTimeReady()
                                  ? clock->CurrentTimeKST()
                                  : DateTime{std::chrono::milliseconds{world().DeviceNowMillis()}} + KstOffset;
         const IUserDataHub* hub = engine::Service<IUserDataHub>::Find(world());
-        json entry = AcquisitionLog::Entry(std::move(source), hub ? hub->Nickname() : std::string(),
-                                           hub ? hub->UserId() : std::string());
-        engine::Task<void> write =
-            rootReference.Child(root).ChildKey(AcquisitionLog::EntryKey(name, kst)).SetValue(std::move(entry));
+        const std::string userId = hub ? hub->UserId() : std::string();
+        const std::uint64_t serial = ++world().registry().GetOrCreate<AcquisitionLogSerial>().last;
+        const std::string key = AcquisitionLog::EntryKey(name, kst, userId, serial);
+        json entry = AcquisitionLog::Entry(std::move(source), hub ? hub->Nickname() : std::string(), userId);
+        engine::Task<void> write = rootReference.Child(root).ChildKey(key).SetValue(std::move(entry));
         co_await write;
     } catch (const std::exception&) {
         // The logs are a record for the operators; losing one entry must never reach the game.

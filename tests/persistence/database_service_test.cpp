@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "persistence/acquisition_log.h"
@@ -401,9 +402,42 @@ TEST_F(DatabaseServiceTest, AnAcquisitionLogEntryForANameWithADot) {
     EXPECT_EQ(entries.begin().value(), (json{{"source", "summon"}, {"nickname", "ann"}, {"userId", userId}}));
 }
 
-// The KST reading in ms of an entry key's time part ("...@2026-01-01 09:00:00,123").
+// Entries of one name in one millisecond, two drops of one player in one frame or two players'
+// drops, each get a key of their own: none is refused as a rewrite of another.
+TEST_F(DatabaseServiceTest, AcquisitionLogEntriesOfOneNameInOneMillisecondAreAllKept) {
+    hub.nickname = "ann";
+    std::unique_ptr<engine::World> other = backend.NewWorld("bob-client");
+    const std::string bob = backend.SignIn(*other, "bob", kStep);
+    testing_support::HubObject bobs;
+    engine::Task<void> bobsDrop;
+    {
+        engine::WorldScope otherScope(*other);
+        bobs = testing_support::AddHub(bob);
+        bobs.hub->nickname = "bo";
+        bobsDrop = bobs.service->SaveItemAcquisitionLog("Ring", "drop");
+    }
+    engine::Task<void> first = service.SaveItemAcquisitionLog("Ring", "drop");
+    engine::Task<void> second = service.SaveItemAcquisitionLog("Ring", "monster");
+    ASSERT_TRUE(StepUntilCompleted(*world, second));
+    ASSERT_TRUE(StepUntilCompleted(*other, bobsDrop));
+
+    const json entries = backend.Peek(std::string(DatabaseKeys::ItemAcquisitionLogs));
+    ASSERT_EQ(entries.size(), 3u) << entries.dump();
+    std::multiset<std::string> writers;
+    std::set<std::string> times;
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        writers.insert(it.value().value("userId", ""));
+        const std::string& key = it.key();
+        EXPECT_EQ(platform::database::DatabasePaths::LogEntryWriter(key), it.value().value("userId", ""));
+        times.insert(key.substr(0, key.find(AcquisitionLog::kSeparator, key.find(AcquisitionLog::kSeparator) + 1)));
+    }
+    EXPECT_EQ(writers, (std::multiset<std::string>{userId, userId, bob}));
+    EXPECT_EQ(times.size(), 1u) << "all three in one millisecond";
+}
+
+// The KST reading in ms of an entry key's time part ("...@2026-01-01 09:00:00,123@...").
 std::int64_t KstMillisOfEntryKey(const std::string& key) {
-    const std::size_t at = key.rfind(AcquisitionLog::kSeparator);
+    const std::size_t at = key.find(AcquisitionLog::kSeparator);
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
     if (at == std::string::npos ||
         std::sscanf(key.c_str() + at + 1, "%d-%d-%d %d:%d:%d,%d", &y, &mo, &d, &h, &mi, &s, &ms) != 7) {

@@ -67,9 +67,11 @@ const Condition StampsSharedClock = [](const Access& a) {
     return a.who.IsSignedIn() && a.newData && a.newData->IsLeaf() && a.newData->leaf.is_number_integer() &&
            a.newData->leaf == a.now;
 };
-// Acquisition logs only grow: a signed-in user adds a new entry that names them as its user.
+// Acquisition logs only grow: a signed-in user adds a new entry that names them as its user,
+// under a key that names them as its writer.
 const Condition AddsOwnLogEntry = [](const Access& a) {
-    return a.who.IsSignedIn() && !a.data && a.newData && IsOwner(a, a.newData);
+    const std::optional<std::string_view> writer = DatabasePaths::LogEntryWriter(a.Var("entry"));
+    return a.who.IsSignedIn() && writer && a.who.IsUser(*writer) && !a.data && a.newData && IsOwner(a, a.newData);
 };
 
 struct Rule {
@@ -103,9 +105,9 @@ const Rule kRules[] = {
     {"serverTime",            SignedIn,     "signed-in users",
                               StampsSharedClock, "signed-in users writing the server timestamp, never removing it"},
     {"heroAcquisitionLogs/$entry", OperatorOnly, "the operator only",
-                              AddsOwnLogEntry, "a signed-in user adding a new entry under their own user id"},
+                              AddsOwnLogEntry, "a signed-in user adding a new entry under a key and a user id of their own"},
     {"itemAcquisitionLogs/$entry", OperatorOnly, "the operator only",
-                              AddsOwnLogEntry, "a signed-in user adding a new entry under their own user id"},
+                              AddsOwnLogEntry, "a signed-in user adding a new entry under a key and a user id of their own"},
 };
 
 // Splits a rule path once.
@@ -163,6 +165,17 @@ DatabaseError Denied(const Identity& who, std::string_view verb, const Path& pat
 }
 
 }  // namespace
+
+std::optional<std::string_view> DatabasePaths::LogEntryWriter(std::string_view key) {
+    const std::size_t afterName = key.find(LogEntrySeparator);
+    if (afterName == std::string_view::npos) return std::nullopt;
+    const std::size_t afterTime = key.find(LogEntrySeparator, afterName + 1);
+    const std::size_t beforeSerial = key.rfind(LogEntrySeparator);
+    if (afterTime == std::string_view::npos || beforeSerial <= afterTime + 1) return std::nullopt;
+    const std::string_view serial = key.substr(beforeSerial + 1);
+    if (serial.empty() || serial.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    return key.substr(afterTime + 1, beforeSerial - afterTime - 1);
+}
 
 Status AccessRules::CheckRead(const Identity& who, const Path& path, const NodePtr& root) {
     if (who.IsOperator()) return {};

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/database/database_error.h"
@@ -35,6 +36,15 @@ struct DatabasePaths {
     static constexpr std::string_view DeviceBans = "deviceBans";    // deviceBans/<device id>
     // The key of a nickname registry entry that names its owner's user id.
     static constexpr std::string_view NicknameOwnerKey = "userId";
+    static constexpr std::string_view HeroAcquisitionLogs = "heroAcquisitionLogs";  // .../<entry key>
+    static constexpr std::string_view ItemAcquisitionLogs = "itemAcquisitionLogs";  // .../<entry key>
+    // An acquisition log entry's key is <name>@<time>@<user id>@<serial>: the name and the time
+    // hold no '@', the serial is decimal digits, and the user id, all between the second '@' and
+    // the last (it may hold '@' itself), is its writer's. So each key names one user, and no
+    // player can take a key that another player's entry would use.
+    static constexpr char LogEntrySeparator = '@';
+    // The user id an entry key names, or none for a key not of that form.
+    [[nodiscard]] static std::optional<std::string_view> LogEntryWriter(std::string_view entryKey);
 };
 
 class AccessRules {

@@ -36,7 +36,7 @@ const json kState = {
     {"users", {{"u1", {{"profile", {{"level", 1}}}}}, {"u2", {{"profile", {{"level", 4}}}}}}},
     {"nicknames", {{"alice", {{"userId", "u1"}, {"createdAt", 1}}}, {"nobody", {{"createdAt", 1}}}}},
     {"fieldHeroes", {{"alice", {{"nickname", "alice"}, {"heroUniqueId", 1}}}}},
-    {"heroAcquisitionLogs", {{"old@1", {{"userId", "u1"}, {"source", "summon"}}}}},
+    {"heroAcquisitionLogs", {{"old@T@u1@1", {{"userId", "u1"}, {"source", "summon"}}}}},
     {"elsewhere", {{"x", 1}}},
     {"serverTime", kServerNow - 1000},
 };
@@ -105,12 +105,14 @@ TEST(AccessRules, TableAllowsAndRefuses) {
         {"user removes the shared clock", u1, Op::Remove, "serverTime", nullptr, false},
         {"user removes the shared clock in an update", u1, Op::Update, "", json{{"serverTime", nullptr}}, false},
         {"user writes an empty map at the shared clock", u1, Op::Set, "serverTime", json::object(), false},
-        // Acquisition logs only grow, each entry under its writer's own user id.
-        {"user adds own log entry", u1, Op::Set, "itemAcquisitionLogs/Sword@1", json{{"userId", "u1"}, {"source", "drop"}}, true},
-        {"user adds an entry for another", u1, Op::Set, "heroAcquisitionLogs/x@1", json{{"userId", "u2"}}, false},
-        {"user rewrites an entry", u1, Op::Set, "heroAcquisitionLogs/old@1", json{{"userId", "u1"}, {"source", "x"}}, false},
-        {"user removes an entry", u1, Op::Remove, "heroAcquisitionLogs/old@1", nullptr, false},
-        {"user reads the logs", u1, Op::Read, "heroAcquisitionLogs/old@1", nullptr, false},
+        // Acquisition logs only grow, each entry under a key and a user id of its writer's own.
+        {"user adds own log entry", u1, Op::Set, "itemAcquisitionLogs/Sword@T@u1@1", json{{"userId", "u1"}, {"source", "drop"}}, true},
+        {"user adds an entry for another", u1, Op::Set, "heroAcquisitionLogs/x@T@u2@1", json{{"userId", "u2"}}, false},
+        {"user takes a key of another's entries", u1, Op::Set, "heroAcquisitionLogs/x@T@u2@1", json{{"userId", "u1"}}, false},
+        {"user takes a key that names nobody", u1, Op::Set, "heroAcquisitionLogs/x@1", json{{"userId", "u1"}}, false},
+        {"user rewrites an entry", u1, Op::Set, "heroAcquisitionLogs/old@T@u1@1", json{{"userId", "u1"}, {"source", "x"}}, false},
+        {"user removes an entry", u1, Op::Remove, "heroAcquisitionLogs/old@T@u1@1", nullptr, false},
+        {"user reads the logs", u1, Op::Read, "heroAcquisitionLogs/old@T@u1@1", nullptr, false},
     };
     engine::ManualUtcClock clock;
     clock.SetMillis(kServerNow);
