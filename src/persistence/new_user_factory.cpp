@@ -101,20 +101,19 @@ engine::Task<bool> NewUserFactory::CreateNewUser(std::string userId, LoginProvid
     try {
         const platform::database::Reference node =
             UserNodeCodec::NodeOf(platform::database::DatabaseClient::Current().RootReference(), userId);
-        // The same record as CreateDefaultUserData's, each time taken on its own.
-        nlohmann::json document = UserNodeCodec::CreationDocument(*NewAccount(
-            provider, [] { return ServerTimeHelper::GetCurrentServerTimestamp(); },
-            [] { return ServerTimeHelper::GetCurrentServerTimeKSTString(); }));
-
         engine::Task<Snapshot> firstRead = node.GetValue();
         const Snapshot existing = co_await firstRead;
-        if (existing.Exists()) {
-            for (std::string_view branch : UserNodeCodec::AccountBranches()) {
-                if (!existing.HasChild(branch)) continue;
-                engine::Log::Error("cannot create user {}: the user already exists", userId);
-                co_return false;
-            }
+        // The intro takes a node without game branches for a new account: so does the factory.
+        // An account branch alone (the sign-in's writes of a first run, say) is kept.
+        if (existing.Exists() && UserNodeCodec::HasGameBranches(existing)) {
+            engine::Log::Error("cannot create user {}: the user already exists", userId);
+            co_return false;
         }
+        // The same record as CreateDefaultUserData's, each time taken on its own.
+        nlohmann::json document = UserNodeCodec::CreationDocument(
+            *NewAccount(provider, [] { return ServerTimeHelper::GetCurrentServerTimestamp(); },
+                        [] { return ServerTimeHelper::GetCurrentServerTimeKSTString(); }),
+            existing);
 
         engine::Task<void> write = node.UpdateChildren(std::move(document));
         co_await write;

@@ -24,10 +24,12 @@ public:
     // stay unset until first used.
     [[nodiscard]] static std::shared_ptr<HeroData> CreateStarterHero();
     // Writes the creation document under users/<userId> and reads it back. True when the
-    // account now exists in the database. Never throws: every failure is logged and gives
-    // false (an empty or invalid user id, a node that already holds an account, heroes or
-    // resources, a failed read or write, a verification read that finds no node or misses a
-    // branch). `service` is not used; the database's root is reached directly.
+    // account now exists in the database. A node without game branches is created over, as the
+    // intro takes it for a new account: an account branch stored there is kept, given only the
+    // keys it lacks. Never throws: every failure is logged and gives false (an empty or invalid
+    // user id, a node that holds a game branch, a failed read or write, a verification read
+    // that finds no node or misses a branch). `service` is not used; the database's root is
+    // reached directly.
     [[nodiscard]] static engine::Task<bool> CreateNewUser(std::string userId, LoginProvider provider,
                                                           DatabaseService* service = nullptr);
 };

@@ -24,7 +24,6 @@ using json = nlohmann::json;
 using K = RecordKeys;
 using platform::database::Snapshot;
 
-constexpr std::string_view kAccountBranches[] = {K::Account, K::Heroes, K::Resources};
 constexpr std::string_view kCreatedBranches[] = {K::Account, K::Profile, K::Resources, K::Field, K::Heroes, K::Inventory};
 constexpr std::string_view kGameBranches[] = {K::Heroes, K::Resources, K::Inventory, K::Field};
 
@@ -43,6 +42,27 @@ void FollowRenumbering(const std::map<std::int32_t, std::int32_t>& positionOfKey
             item.equippedHeroIndex = -1;
             item.equippedSlot.clear();
         }
+    }
+}
+
+// A time's KST text stored beside it names the same moment: a time that is kept keeps its text,
+// or its lack of one.
+bool IsKstTextOfStoredTime(std::string_view key, const Snapshot& stored) {
+    const std::string_view suffix = DatabaseKeys::KstSuffix;
+    return key.size() > suffix.size() && key.ends_with(suffix) && stored.HasChild(key.substr(0, key.size() - suffix.size()));
+}
+
+// Adds to `document` what `value`, to be written at `path`, holds that `stored` (the node at
+// `path`) lacks: a value stored at a path stays, a node stored where `value` has none is kept.
+void AddWhatIsMissing(const json& value, const std::string& path, const Snapshot& stored, json& document) {
+    if (!stored.Exists()) {
+        document[path] = value;
+        return;
+    }
+    if (!value.is_object() || stored.ChildrenCount() == 0) return;
+    for (const auto& [key, child] : value.items()) {
+        if (!stored.HasChild(key) && IsKstTextOfStoredTime(key, stored)) continue;
+        AddWhatIsMissing(child, RecordPath({path, key}), stored.Child(key), document);
     }
 }
 
@@ -110,7 +130,17 @@ json UserNodeCodec::CreationDocument(const UserData& record) {
     return document;
 }
 
-std::span<const std::string_view> UserNodeCodec::AccountBranches() { return kAccountBranches; }
+json UserNodeCodec::CreationDocument(const UserData& record, const Snapshot& existing) {
+    json document = CreationDocument(record);
+    const std::string account(AccountCodec::Key());
+    const Snapshot stored = existing.Child(account);
+    if (!stored.Exists() || !document.contains(account)) return document;
+    const json fresh = std::move(document[account]);
+    document.erase(account);
+    AddWhatIsMissing(fresh, account, stored, document);
+    return document;
+}
+
 std::span<const std::string_view> UserNodeCodec::CreatedBranches() { return kCreatedBranches; }
 
 bool UserNodeCodec::HasGameBranches(const Snapshot& node) {

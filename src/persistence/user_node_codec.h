@@ -47,10 +47,13 @@ public:
     // heroes, lastUsedHeroIndex, heroSlotCount, inventory), each replacing its branch. What later
     // writers create (the PvP switch, auto-use and cool-downs, party, shop, auto-sell) stays out.
     [[nodiscard]] static nlohmann::json CreationDocument(const UserData& record);
-    // The branches whose presence means the account exists, and those a creation must leave.
-    [[nodiscard]] static std::span<const std::string_view> AccountBranches();
+    // The same, to be written over the node `existing`: an account branch stored there is kept,
+    // given only what the new account holds that it lacks (a stored leaf stays as it is).
+    [[nodiscard]] static nlohmann::json CreationDocument(const UserData& record, const Snapshot& existing);
+    // The branches a creation must leave.
     [[nodiscard]] static std::span<const std::string_view> CreatedBranches();
-    // A node that holds any game branch (heroes, resources, inventory, field).
+    // A node that holds any game branch (heroes, resources, inventory, field): an account that
+    // exists, never created over. A node with an account branch alone is created over.
     [[nodiscard]] static bool HasGameBranches(const Snapshot& userNode);
     // The roster of a renumbered record written again, before any write by hero index: the
     // heroes, the current-hero index and, with an inventory, the items with their wearers.

@@ -413,6 +413,26 @@ TEST_F(IntroTest, TheLoadedNodeDecidesBetweenPlayCreationNicknameAndDamage) {
     }
 }
 
+// A node holding nothing but an account branch (what the sign-in's own writes leave when the
+// first run ends before the account is made) is a new account to the intro and to the factory
+// alike: it is created over, the account's values kept, instead of being refused on every run.
+TEST_F(IntroTest, ANodeWithOnlyAnAccountIsCreatedOverKeepingTheAccount) {
+    Start();
+    SignInWithGoogle();
+    ASSERT_TRUE(RunUntil(*world, [this] { return !Hub().UserId().empty(); }, 2.0));
+    const std::string node = "users/" + Hub().UserId();
+    game.Load(node, {{"account", {{"createdAt", 1234}, {"sessions", {{"totalLoginCount", 2}, {"lastActivityAt", 5000}}}}}});
+    ASSERT_TRUE(RunUntil(*world, [&] { return State() != IntroState::CheckingNestedLogin &&
+                                              State() != IntroState::LoadingData; }));
+    EXPECT_EQ(State(), IntroState::WaitingForNickname);
+    EXPECT_EQ(Intro().LoadOutcome(), IntroLoadOutcome::NewAccountCreated);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(game.Peek(node + "/account/createdAt"), 1234);
+    EXPECT_EQ(game.Peek(node + "/account/sessions/totalLoginCount"), 2);
+    EXPECT_EQ(game.Peek(node + "/heroes/0/heroUniqueId"), 1);
+    EXPECT_EQ(game.Peek(node + "/profile/nickname"), "");
+}
+
 // Alice plays on her phone; then she signs in on her tablet.
 TEST_F(IntroTest, ASecondDeviceSigningInAsTheSameUserSignsTheFirstOutOnceWithANotice) {
     auto phone = game.NewClient({.name = "phone", .ownsClock = false});

@@ -9,6 +9,7 @@
 #include "persistence/server_time_manager.h"
 #include "persistence/user_data_parser.h"
 #include "platform/device.h"
+#include "rules/game_constants.h"
 #include "support/player_fixture.h"
 
 namespace game {
@@ -112,6 +113,8 @@ TEST_F(NewUserFactoryTest, TheWrittenRecordReadsBackAsTheDefaultRecord) {
     EXPECT_EQ(node["account"]["createdAt"].type(), json::value_t::number_integer);
 }
 
+// A node with a game branch is an account that exists (the intro calls it damaged when it has
+// no nickname); any other node is one the intro takes for a new account, and is created over.
 TEST_F(NewUserFactoryTest, AnExistingAccountIsNeverWrittenOver) {
     struct Row {
         const char* name;
@@ -119,10 +122,12 @@ TEST_F(NewUserFactoryTest, AnExistingAccountIsNeverWrittenOver) {
         bool created;
     };
     const Row rows[] = {
-        {"an account", {{"account", {{"deviceId", "old"}}}}, false},
         {"heroes", {{"heroes", {{"0", {{"heroUniqueId", 7}}}}}}, false},
         {"resources", {{"resources", {{"gold", 5}}}}, false},
+        {"an inventory", {{"account", {{"deviceId", "old"}}}, {"inventory", {{"inventorySize", 9}}}}, false},
+        {"a field", {{"field", {{"lastFieldId", 3}}}}, false},
         {"only a nickname: created over", {{"profile", {{"nickname", "ann"}}}}, true},
+        {"only an account: created over", {{"account", {{"deviceId", "old"}}}}, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -136,6 +141,37 @@ TEST_F(NewUserFactoryTest, AnExistingAccountIsNeverWrittenOver) {
             log.Clear();
         }
     }
+}
+
+// An account branch alone (the sign-in's own writes, before any record was made) is kept: the
+// creation adds only what it lacks, and the node reads back as a whole account.
+TEST_F(NewUserFactoryTest, ANodeWithOnlyAnAccountIsCreatedOverKeepingTheAccount) {
+    const json account = {{"deviceId", "device-old"},
+                          {"createdAt", 1234},
+                          {"platform", json{{"odd", 1}}},
+                          {"sessions", {{"totalLoginCount", 3}, {"lastLoginAt", 5000}}}};
+    backend.Load(Node(), {{"account", account}});
+    ASSERT_TRUE(Create(userId));
+    const json stored = backend.Peek(Node() + "/account");
+    for (const char* key : {"deviceId", "createdAt", "platform"}) EXPECT_EQ(stored[key], account[key]) << key;
+    EXPECT_EQ(stored["sessions"]["totalLoginCount"], 3);
+    EXPECT_EQ(stored["sessions"]["lastLoginAt"], 5000);
+    EXPECT_TRUE(stored["sessions"]["lastActivityAt"].is_number());
+    EXPECT_TRUE(stored["sessions"]["lastActivityAtKST"].is_string());
+    // A kept time keeps its text, here none: a text of the creation's moment would not be its.
+    EXPECT_FALSE(stored.contains("createdAtKST"));
+    EXPECT_FALSE(stored["sessions"].contains("lastLoginAtKST"));
+    EXPECT_EQ(stored["loginProvider"], "google");
+    EXPECT_EQ(stored["version"], platform::Device::Current().ApplicationVersion());
+
+    const std::shared_ptr<UserData> read = ReadBack();
+    ASSERT_TRUE(read && read->profile && read->resources && read->inventory);
+    EXPECT_EQ(read->profile->nickname, "");
+    EXPECT_EQ(read->resources->gold, GameConstants::Resources::STARTING_GOLD);
+    ASSERT_EQ(read->heroes.size(), 1u);
+    EXPECT_EQ(read->account->createdAt, "1234");
+    EXPECT_EQ(read->account->sessions.totalLoginCount, 3);
+    EXPECT_FALSE(Create(userId)) << "now it exists";
 }
 
 TEST_F(NewUserFactoryTest, RefusesUserIdsThatAreNotOneKey) {
