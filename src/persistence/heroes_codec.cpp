@@ -27,6 +27,14 @@ std::string SkillPath(int index, std::string_view map, int skillId) {
     return RecordPath({K::Heroes, IdKey(index), map, IdKey(skillId)});
 }
 
+// The learning order as stored. The database keeps no empty list, and a hero without an order
+// reads as one saved before orders were kept (every skill cast on its own): an empty order is
+// the empty text, which reads back as an order without entries.
+json LearningOrder(const std::vector<std::int32_t>& order) {
+    if (order.empty()) return "";
+    return order;
+}
+
 std::shared_ptr<HeroData> ReadHeroNode(const Snapshot& node) {
     auto hero = std::make_shared<HeroData>();
     hero->heroUniqueId = R::Int(node, K::HeroUniqueId, 0);
@@ -133,7 +141,7 @@ json HeroesCodec::NewAccountHeroNode(const HeroData& hero) {
     node[K::IsSealed] = hero.isSealed;
     node[K::Equipments] = EquipmentsNode(hero.equipments);
     node[K::Skills] = IntKeyedMap(hero.skills);
-    node[K::OriginalSkills] = hero.originalSkills.value_or(std::vector<std::int32_t>{});
+    node[K::OriginalSkills] = LearningOrder(hero.originalSkills.value_or(std::vector<std::int32_t>{}));
     return node;
 }
 
@@ -148,7 +156,7 @@ json HeroesCodec::HeroNode(const HeroData& hero) {
     json cooldowns = json::object();
     for (const auto& [skill, seconds] : hero.skillCooldowns) cooldowns[IdKey(skill)] = CodecValues::Cooldown(seconds);
     node[K::SkillCooldowns] = std::move(cooldowns);
-    if (hero.originalSkills) node[K::OriginalSkills] = *hero.originalSkills;
+    if (hero.originalSkills) node[K::OriginalSkills] = LearningOrder(*hero.originalSkills);
     if (hero.skillEnhanceCosts) node[K::SkillEnhanceCosts] = IntKeyedMap(*hero.skillEnhanceCosts);
     if (hero.skillEnhanceAttempts) node[K::SkillEnhanceAttempts] = IntKeyedMap(*hero.skillEnhanceAttempts);
     return node;
@@ -196,7 +204,7 @@ UpdateMap HeroesCodec::EquipmentSlot(int index, const std::string& slot, const E
 UpdateMap HeroesCodec::LearnedSkill(int index, const HeroData& hero, int skillId) {
     return {{SkillPath(index, K::Skills, skillId), 1},
             {SkillPath(index, K::SkillAutoUse, skillId), true},
-            {HeroPath(index, K::OriginalSkills), hero.originalSkills.value_or(std::vector<std::int32_t>{})}};
+            {HeroPath(index, K::OriginalSkills), LearningOrder(hero.originalSkills.value_or(std::vector<std::int32_t>{}))}};
 }
 
 UpdateMap HeroesCodec::SkillUpgrade(int index, const HeroData& hero, int skillId) {

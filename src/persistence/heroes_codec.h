@@ -39,7 +39,8 @@ public:
     // One hero node, or null when it cannot be read. Lenient within it: absent or unreadable
     // values take their defaults; skills need an id and a level of 1 or more, cool-downs an id
     // and seconds above 0; an auto-use entry that does not read as a flag counts as on, and a
-    // hero without a learning order has every learned skill cast on its own.
+    // hero without a learning order has every learned skill cast on its own. An order that is
+    // no list (the empty text, how an empty order is stored) is an order without entries.
     [[nodiscard]] static std::shared_ptr<HeroData> ReadHero(const Snapshot& hero);
     // lastUsedHeroIndex (0) and heroSlotCount (a new account's count) of the user node.
     [[nodiscard]] static std::int32_t ReadLastUsedHeroIndex(const Snapshot& userNode);

@@ -175,6 +175,22 @@ TEST_F(HeroRosterTest, ASaleWhoseCommitFailsLandsWithTheNextSave) {
     EXPECT_TRUE(Hub().DatabaseService()->pendingUpdates().Empty(client.userId));
 }
 
+// A stored learning order without entries keeps the hero's auto-use flags as they are through a
+// rewrite of the roster: read back without an order, every skill would be cast on its own.
+TEST_F(HeroRosterTest, AnEmptyLearningOrderSurvivesARewrite) {
+    Load(PlayerNode({HeroJson(1), HeroJson(2),
+                     HeroJson(1, 0, {{"skills", {{"10", 2}}}, {"skillAutoUse", {{"10", false}}}, {"originalSkills", {{"0", "none"}}}})}));
+    ASSERT_FALSE(Roster().HeroAt(2)->skillAutoUse.at(10));
+    ASSERT_TRUE(Roster().SellHero(1));
+    Step(2);
+    const auto reloaded = Reloaded();
+    ASSERT_EQ(reloaded->heroes.size(), 2u);
+    EXPECT_EQ(reloaded->heroes[1]->skills.at(10), 2);
+    EXPECT_FALSE(reloaded->heroes[1]->skillAutoUse.at(10));
+    ASSERT_TRUE(reloaded->heroes[1]->originalSkills);
+    EXPECT_TRUE(reloaded->heroes[1]->originalSkills->empty());
+}
+
 TEST_F(HeroRosterTest, QueuedWritesOfShiftedHeroesNeitherRecreateNorMisplaceThem) {
     Load(PlayerNode({HeroJson(1), HeroJson(2), HeroJson(3, 0, {{"skills", {{"10", 1}}}, {"originalSkills", {10}}}), HeroJson(1, 5)}, 0));
     Roster().SetHeroLocked(3, true);                   // queued for heroes/3

@@ -167,7 +167,9 @@ std::shared_ptr<UserData> FullRecord() {
     auto sage = std::make_shared<HeroData>();
     sage->heroUniqueId = 2;
     sage->originalHeroId = 2;
-    sage->originalSkills = std::vector<std::int32_t>{};
+    sage->skills = {{5, 1}};
+    sage->skillAutoUse = {{5, false}};
+    sage->originalSkills = std::vector<std::int32_t>{};  // learned before orders were kept, then switched off
     sage->skillEnhanceCosts.emplace();
     sage->skillEnhanceAttempts.emplace();
     record->heroes = {knight, sage};
