@@ -46,26 +46,23 @@ json ToUpdateJson(const Map& updates) {
     return children;
 }
 
-// The database refused the write for what it holds (a path or value it can never take), not
-// for a reason that may pass.
-bool RefusedAsWritten(const std::exception_ptr& error) {
+// What a failed write says, and whether the database refused it for what it holds (a path or
+// value it can never take) rather than for a reason that may pass.
+struct WriteFailure {
+    std::string message;
+    bool refusedAsWritten = false;
+};
+
+WriteFailure FailureOf(const std::exception_ptr& error) {
+    using platform::database::DatabaseErrorCode;
     try {
         std::rethrow_exception(error);
     } catch (const platform::database::DatabaseException& e) {
-        return e.code() == platform::database::DatabaseErrorCode::InvalidPath ||
-               e.code() == platform::database::DatabaseErrorCode::InvalidValue;
-    } catch (...) {
-        return false;
-    }
-}
-
-std::string MessageOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
+        return {e.what(), e.code() == DatabaseErrorCode::InvalidPath || e.code() == DatabaseErrorCode::InvalidValue};
     } catch (const std::exception& e) {
-        return e.what();
+        return {e.what()};
     } catch (...) {
-        return "an unknown failure";
+        return {"an unknown failure"};
     }
 }
 
@@ -261,16 +258,16 @@ void DatabaseService::SettleBatch(const std::string& userId, const PendingUpdate
         pending.Sent(userId, sending.ticket);
         return;
     }
-    const std::string message = MessageOf(error);
-    if (RefusedAsWritten(error)) {
+    const WriteFailure failure = FailureOf(error);
+    if (failure.refusedAsWritten) {
         // Sent again it would only be refused again, and take every later write of the batch
         // it joins down with it.
         pending.Sent(userId, sending.ticket);
         engine::Log::Error("the database refused {} updates of user {} as they are; they are dropped: {}",
-                           sending.batch.size(), userId, message);
+                           sending.batch.size(), userId, failure.message);
         return;
     }
-    RequeueBatch(userId, sending, message);
+    RequeueBatch(userId, sending, failure.message);
 }
 
 void DatabaseService::RequeueBatch(const std::string& userId, const PendingUpdates::Sending& sending, const std::string& error) {
