@@ -3,6 +3,12 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -10,13 +16,15 @@ namespace platform::database {
 
 namespace {
 
-// What a condition sees: the identity, the keys captured by the rule's `$name` segments, and
-// the node at the rule's level before (`data`) and after (`newData`) the request.
+// What a condition sees: the identity, the keys captured by the rule's `$name` segments, the
+// node at the rule's level before (`data`) and after (`newData`) the request, and the whole
+// tree before (`oldRoot`) and after (`newRoot`) it.
 struct Access {
     const Identity& who;
     std::vector<std::pair<std::string_view, std::string_view>> vars;
     NodePtr data;
     NodePtr newData;
+    const NodePtr& oldRoot;
     const NodePtr& newRoot;
     std::int64_t now = 0;  // the server time of a write request
 
@@ -53,10 +61,87 @@ const Condition ClaimsNickname = [](const Access& a) {
     if (a.data && !IsOwner(a, a.data)) return false;
     return !a.newData || IsOwner(a, a.newData);
 };
+// The registry (after the request) names the writer as the owner of `nickname`, a text that
+// may come from a stored value.
+bool OwnsNicknameText(const Access& a, std::string_view nickname) {
+    if (!a.who.IsSignedIn() || KeyProblem(nickname)) return false;
+    const Path entry = Path::FromValidKeys({std::string(DatabasePaths::Nicknames), std::string(nickname)});
+    return IsOwner(a, NodeAt(a.newRoot, entry));
+}
+
+// The node at the keys below `root`; the keys are captures or key constants, so valid keys.
+NodePtr NodeBelow(const NodePtr& root, std::initializer_list<std::string_view> keys) {
+    std::vector<std::string> path;
+    for (std::string_view key : keys) path.emplace_back(key);
+    return NodeAt(root, Path::FromValidKeys(std::move(path)));
+}
+
+// A leaf holding a whole number, or the decimal text of one; nothing otherwise.
+std::optional<std::int64_t> WholeNumber(const NodePtr& node) {
+    if (!node || !node->IsLeaf()) return std::nullopt;
+    const nlohmann::json& value = node->leaf;
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number > std::uint64_t(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+        return std::int64_t(number);
+    }
+    if (value.is_number_integer()) return value.get<std::int64_t>();
+    if (!value.is_string()) return std::nullopt;
+    const std::string& text = value.get_ref<const std::string&>();
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return number;
+}
+
 // A field-hero record is written only under a nickname that the registry gives to the writer.
-const Condition OwnsNickname = [](const Access& a) {
-    const Path entry = Path::FromValidKeys({std::string(DatabasePaths::Nicknames), std::string(a.Var("nickname"))});
-    return a.who.IsSignedIn() && IsOwner(a, NodeAt(a.newRoot, entry));
+const Condition OwnsNickname = [](const Access& a) { return OwnsNicknameText(a, a.Var("nickname")); };
+// A party node is its leader's.
+const Condition OwnsLeader = [](const Access& a) { return OwnsNicknameText(a, a.Var("leader")); };
+const Condition OwnsInvitee = [](const Access& a) { return OwnsNicknameText(a, a.Var("invitee")); };
+
+// A player leaves a party by removing its own member entry, and joins one by adding it with the
+// two join times alone: only while the leader's invitation in its inbox is valid beyond the
+// request's time (as the tree stood before it, since the same request removes it), only into a
+// party that exists, and only while the party, after the whole request, counts no more than its
+// limit (leader included). Of two acceptances for the last place, the second finds it taken.
+const Condition JoinsOrLeaves = [](const Access& a) {
+    const std::string_view leader = a.Var("leader");
+    const std::string_view member = a.Var("member");
+    if (!OwnsNicknameText(a, member)) return false;
+    if (!a.newData) return true;
+    if (a.newData->IsLeaf()) return false;
+    for (const auto& [key, child] : a.newData->children) {
+        if (key != DatabasePaths::MemberJoinedAtKey && key != DatabasePaths::MemberLastVerifiedKey) return false;
+    }
+    const std::optional<std::int64_t> expiresAt =
+        WholeNumber(NodeBelow(a.oldRoot, {DatabasePaths::PartyInvites, member, leader, DatabasePaths::InviteExpiresAtKey}));
+    if (!expiresAt || *expiresAt <= a.now) return false;
+    if (!NodeBelow(a.oldRoot, {DatabasePaths::Parties, leader})) return false;
+    const NodePtr party = NodeBelow(a.newRoot, {DatabasePaths::Parties, leader});
+    std::int64_t limit = DatabasePaths::DefaultPartyMaxMembers;
+    if (const NodePtr stored = NodeBelow(party, {DatabasePaths::PartyMaxMembersKey})) {
+        const std::optional<std::int64_t> parsed = WholeNumber(stored);
+        if (!parsed) return false;
+        limit = *parsed;
+    }
+    const NodePtr members = NodeBelow(party, {DatabasePaths::PartyMembersKey});
+    const std::int64_t count = (members && !members->IsLeaf() ? std::int64_t(members->children.size()) : 0) + 1;
+    return count <= limit;
+};
+// An invitation is set by the inviting party's leader while the party exists, and removed by
+// either side.
+const Condition InvitesOrWithdraws = [](const Access& a) {
+    const std::string_view leader = a.Var("leader");
+    if (!a.newData) return OwnsNicknameText(a, a.Var("invitee")) || OwnsNicknameText(a, leader);
+    return OwnsNicknameText(a, leader) && NodeBelow(a.oldRoot, {DatabasePaths::Parties, leader}) != nullptr;
+};
+// Besides its owner, a leader clears the party-leader entry of a record that names it (a
+// disband clears its members' entries); nobody writes or clears anyone else's.
+const Condition ClearsOwnPartyLeader = [](const Access& a) {
+    if (!a.who.IsSignedIn() || a.newData) return false;
+    if (!a.data) return true;
+    return a.data->IsLeaf() && a.data->leaf.is_string() && OwnsNicknameText(a, a.data->leaf.get_ref<const std::string&>());
 };
 
 // The shared clock node holds one number: the server time a client last stamped there. Every
@@ -102,6 +187,23 @@ const Rule kRules[] = {
                               "or already theirs"},
     {"fieldHeroes/$nickname", SignedIn,     "signed-in users",
                               OwnsNickname, "the user who owns the nickname in the nickname registry"},
+    {"fieldHeroes/$nickname/partyLeader", SignedIn, "signed-in users",
+                              ClearsOwnPartyLeader,
+                              "its record's owner, or a signed-in user removing it while it is absent or names a "
+                              "nickname they own"},
+    {"parties/$leader",       SignedIn,     "signed-in users",
+                              OwnsLeader,   "the owner of the leader's nickname"},
+    {"parties/$leader/members/$member", SignedIn, "signed-in users",
+                              JoinsOrLeaves,
+                              "the party's leader, or the owner of the member's nickname removing the entry or adding "
+                              "it (joinedAt and lastVerified only) while invited by the leader until after now, into "
+                              "a party with room"},
+    {"partyInvites/$invitee", OwnsInvitee,  "the owner of the invited nickname",
+                              OperatorOnly, "the operator only"},
+    {"partyInvites/$invitee/$leader", OwnsInvitee, "the owner of the invited nickname",
+                              InvitesOrWithdraws,
+                              "the owner of the leader's nickname while its party exists, and for a removal the "
+                              "owner of either nickname"},
     {"serverTime",            SignedIn,     "signed-in users",
                               StampsSharedClock, "signed-in users writing the server timestamp, never removing it"},
     {"heroAcquisitionLogs/$entry", OperatorOnly, "the operator only",
@@ -184,7 +286,7 @@ Status AccessRules::CheckRead(const Identity& who, const Path& path, const NodeP
     for (const CompiledRule& rule : Compiled()) {
         if (!Matches(rule, path, vars)) continue;
         const NodePtr data = NodeAt(root, RuleLevel(rule, path));
-        if (rule.rule->read(Access{who, vars, data, data, root})) return {};
+        if (rule.rule->read(Access{who, vars, data, data, root, root})) return {};
         why = fmt::format(" (readable by {})", rule.rule->readers);
     }
     return Denied(who, "read", path, why);
@@ -198,7 +300,8 @@ Status AccessRules::CheckWrite(const Identity& who, const Path& path, const Node
     for (const CompiledRule& rule : Compiled()) {
         if (!Matches(rule, path, vars)) continue;
         const Path level = RuleLevel(rule, path);
-        if (rule.rule->write(Access{who, vars, NodeAt(oldRoot, level), NodeAt(newRoot, level), newRoot, requestMillis})) {
+        if (rule.rule->write(
+                Access{who, vars, NodeAt(oldRoot, level), NodeAt(newRoot, level), oldRoot, newRoot, requestMillis})) {
             return {};
         }
         why = fmt::format(" (writable by {})", rule.rule->writers);

@@ -8,9 +8,9 @@
 //    A rule never allows anything above its own level: reading "users" as a whole is refused.
 //  - A write is checked for each path it writes (each entry of a multi-path update on its own):
 //    allowed when a rule at that path or at one of its ancestors allows it, judged with the data
-//    at the rule's level before the request (`data`) and after the whole request (`newData`,
-//    `newRoot`), and the server time of the request (`now`). One refused path refuses the whole
-//    request.
+//    at the rule's level before the request (`data`) and after the whole request (`newData`),
+//    the whole tree before and after it (`oldRoot`, `newRoot`), and the server time of the
+//    request (`now`). One refused path refuses the whole request.
 //  - Paths no rule covers are refused to every client.
 #pragma once
 
@@ -34,6 +34,8 @@ struct DatabasePaths {
     static constexpr std::string_view ChatBans = "chatBans";        // chatBans/<user id>
     static constexpr std::string_view AccountBans = "accountBans";  // accountBans/<user id>
     static constexpr std::string_view DeviceBans = "deviceBans";    // deviceBans/<device id>
+    static constexpr std::string_view Parties = "parties";            // parties/<leader nickname>
+    static constexpr std::string_view PartyInvites = "partyInvites";  // partyInvites/<invitee>/<leader>
     // The key of a nickname registry entry that names its owner's user id.
     static constexpr std::string_view NicknameOwnerKey = "userId";
     static constexpr std::string_view HeroAcquisitionLogs = "heroAcquisitionLogs";  // .../<entry key>
@@ -45,6 +47,18 @@ struct DatabasePaths {
     static constexpr char LogEntrySeparator = '@';
     // The user id an entry key names, or none for a key not of that form.
     [[nodiscard]] static std::optional<std::string_view> LogEntryWriter(std::string_view entryKey);
+    // The party-leader entry of a published field-hero record (fieldHeroes/<nickname>/partyLeader).
+    static constexpr std::string_view FieldHeroPartyLeaderKey = "partyLeader";
+    // A party node: its head count limit (leader included), its members (members/<nickname>
+    // holding the two join times).
+    static constexpr std::string_view PartyMaxMembersKey = "maxMembers";
+    static constexpr std::string_view PartyMembersKey = "members";
+    static constexpr std::string_view MemberJoinedAtKey = "joinedAt";
+    static constexpr std::string_view MemberLastVerifiedKey = "lastVerified";
+    // The head count limit of a party node without its own.
+    static constexpr int DefaultPartyMaxMembers = 3;
+    // An invitation: the end of its validity in ms since the Unix epoch.
+    static constexpr std::string_view InviteExpiresAtKey = "expiresAt";
 };
 
 class AccessRules {

@@ -25,8 +25,33 @@ const Identity anon = Identity::Anonymous();
 const Identity u1 = Identity::User("u1");
 const Identity u2 = Identity::User("u2");
 const Identity op = Identity::Operator();
+// The owners of carol, dora, erin and finn (alice is u1's, bea u2's).
+const Identity u3 = Identity::User("u3");
+const Identity u4 = Identity::User("u4");
+const Identity u5 = Identity::User("u5");
+const Identity u6 = Identity::User("u6");
 
 constexpr std::int64_t kServerNow = 1'767'225'600'000;
+
+json Registered(const char* userId) { return {{"userId", userId}, {"createdAt", 1}}; }
+json Invite(std::int64_t expiresAt) { return {{"invitedAt", 1}, {"expiresAt", expiresAt}, {"partyName", "x"}}; }
+json Joined() { return {{"joinedAt", 1}, {"lastVerified", 1}}; }
+
+// alice (u1) leads a party with carol (u3); kim (u7) leads a full party of two with lee (u8);
+// zed (u9) leads one without a stored limit. bea (u2) is invited by alice, kim, zed and a party
+// that is gone; dora (u4) holds an invitation of alice that expired, erin (u5) one that expires
+// at the server's now; finn (u6) has none.
+const json kParties = {
+    {"alice", {{"maxMembers", 3}, {"createdAt", 1}, {"members", {{"carol", Joined()}}}}},
+    {"kim", {{"maxMembers", 2}, {"createdAt", 1}, {"members", {{"lee", Joined()}}}}},
+    {"zed", {{"createdAt", 1}, {"members", {{"lee", Joined()}}}}},
+};
+const json kInvites = {
+    {"bea", {{"alice", Invite(kServerNow + 1000)}, {"kim", Invite(kServerNow + 1000)}, {"zed", Invite(kServerNow + 1000)},
+             {"gone", Invite(kServerNow + 1000)}}},
+    {"dora", {{"alice", Invite(kServerNow - 1)}}},
+    {"erin", {{"alice", Invite(kServerNow)}}},
+};
 
 const json kState = {
     {"requiredVersion", 3},
@@ -34,8 +59,15 @@ const json kState = {
     {"accountBans", {{"u2", {{"expiry", ""}}}}},
     {"chatBans", {{"u2", {{"expiry", ""}}}}},
     {"users", {{"u1", {{"profile", {{"level", 1}}}}}, {"u2", {{"profile", {{"level", 4}}}}}}},
-    {"nicknames", {{"alice", {{"userId", "u1"}, {"createdAt", 1}}}, {"nobody", {{"createdAt", 1}}}}},
-    {"fieldHeroes", {{"alice", {{"nickname", "alice"}, {"heroUniqueId", 1}}}}},
+    {"nicknames", {{"alice", Registered("u1")}, {"nobody", {{"createdAt", 1}}}, {"bea", Registered("u2")},
+                   {"carol", Registered("u3")}, {"dora", Registered("u4")}, {"erin", Registered("u5")},
+                   {"finn", Registered("u6")}, {"kim", Registered("u7")}, {"lee", Registered("u8")},
+                   {"zed", Registered("u9")}, {"gone", Registered("u10")}}},
+    {"fieldHeroes", {{"alice", {{"nickname", "alice"}, {"heroUniqueId", 1}, {"partyLeader", "alice"}}},
+                     {"carol", {{"nickname", "carol"}, {"partyLeader", "alice"}}},
+                     {"lee", {{"nickname", "lee"}, {"partyLeader", "kim"}}}}},
+    {"parties", kParties},
+    {"partyInvites", kInvites},
     {"heroAcquisitionLogs", {{"old@T@u1@1", {{"userId", "u1"}, {"source", "summon"}}}}},
     {"elsewhere", {{"x", 1}}},
     {"serverTime", kServerNow - 1000},
@@ -113,6 +145,57 @@ TEST(AccessRules, TableAllowsAndRefuses) {
         {"user rewrites an entry", u1, Op::Set, "heroAcquisitionLogs/old@T@u1@1", json{{"userId", "u1"}, {"source", "x"}}, false},
         {"user removes an entry", u1, Op::Remove, "heroAcquisitionLogs/old@T@u1@1", nullptr, false},
         {"user reads the logs", u1, Op::Read, "heroAcquisitionLogs/old@T@u1@1", nullptr, false},
+        // Party nodes: read by signed-in users, written by their leader.
+        {"user reads a party", u2, Op::Read, "parties/alice", nullptr, true},
+        {"anon reads a party", anon, Op::Read, "parties/alice", nullptr, false},
+        {"user lists the parties", u2, Op::Read, "parties", nullptr, false},
+        {"leader creates a party", u2, Op::Update, "",
+         json{{"parties/bea/maxMembers", 3}, {"parties/bea/createdAt", ServerValue::Timestamp()},
+              {"fieldHeroes/bea/partyLeader", "bea"}}, true},
+        {"member writes the leader's node", u3, Op::Set, "parties/alice/maxMembers", 5, false},
+        {"user creates a party under another's nickname", u2, Op::Set, "parties/finn/maxMembers", 3, false},
+        {"leader removes a member", u1, Op::Remove, "parties/alice/members/carol", nullptr, true},
+        {"leader disbands", u1, Op::Remove, "parties/alice", nullptr, true},
+        {"member disbands", u3, Op::Remove, "parties/alice", nullptr, false},
+        // Joining by an invitation and leaving.
+        {"invited player joins", u2, Op::Update, "",
+         json{{"parties/alice/members/bea/joinedAt", ServerValue::Timestamp()},
+              {"parties/alice/members/bea/lastVerified", ServerValue::Timestamp()},
+              {"fieldHeroes/bea/partyLeader", "alice"}, {"partyInvites/bea/alice", nullptr}}, true},
+        {"invited player joins a party without a stored limit", u2, Op::Set, "parties/zed/members/bea", Joined(), true},
+        {"joining with another entry", u2, Op::Set, "parties/alice/members/bea",
+         json{{"joinedAt", 1}, {"lastVerified", 1}, {"role", "leader"}}, false},
+        {"joining with a leaf", u2, Op::Set, "parties/alice/members/bea", 1, false},
+        {"joining uninvited", u6, Op::Set, "parties/alice/members/finn", Joined(), false},
+        {"joining on an expired invitation", u4, Op::Set, "parties/alice/members/dora", Joined(), false},
+        {"joining on an invitation expiring now", u5, Op::Set, "parties/alice/members/erin", Joined(), false},
+        {"joining a full party", u2, Op::Set, "parties/kim/members/bea", Joined(), false},
+        {"joining a party that is gone", u2, Op::Set, "parties/gone/members/bea", Joined(), false},
+        {"joining as someone else", u3, Op::Set, "parties/alice/members/bea", Joined(), false},
+        {"member leaves", u3, Op::Remove, "parties/alice/members/carol", nullptr, true},
+        {"user removes another member", u2, Op::Remove, "parties/alice/members/carol", nullptr, false},
+        // Invitation inboxes.
+        {"invitee reads the inbox", u2, Op::Read, "partyInvites/bea", nullptr, true},
+        {"another user reads the inbox", u3, Op::Read, "partyInvites/bea", nullptr, false},
+        {"leader reads an invitation it sent", u1, Op::Read, "partyInvites/bea/alice", nullptr, false},
+        {"leader invites", u1, Op::Set, "partyInvites/finn/alice", Invite(kServerNow + 86'400'000), true},
+        {"inviting as another leader", u2, Op::Set, "partyInvites/finn/alice", Invite(kServerNow), false},
+        {"inviting without a party", u2, Op::Set, "partyInvites/finn/bea", Invite(kServerNow), false},
+        {"invitee rewrites an invitation", u2, Op::Set, "partyInvites/bea/alice/expiresAt", kServerNow * 2, false},
+        {"invitee rejects", u2, Op::Remove, "partyInvites/bea/alice", nullptr, true},
+        {"leader withdraws", u1, Op::Remove, "partyInvites/bea/alice", nullptr, true},
+        {"a third user removes an invitation", u3, Op::Remove, "partyInvites/bea/alice", nullptr, false},
+        {"user empties an inbox", u2, Op::Remove, "partyInvites/bea", nullptr, false},
+        // The party-leader entry of a field-hero record.
+        {"owner clears own entry", u3, Op::Remove, "fieldHeroes/carol/partyLeader", nullptr, true},
+        {"leader clears an entry naming it", u1, Op::Remove, "fieldHeroes/carol/partyLeader", nullptr, true},
+        {"leader clears an absent entry", u1, Op::Remove, "fieldHeroes/dora/partyLeader", nullptr, true},
+        {"leader clears its own with its members'", u1, Op::Update, "",
+         json{{"fieldHeroes/alice/partyLeader", nullptr}, {"fieldHeroes/carol/partyLeader", nullptr}}, true},
+        {"user clears another member's entry", u2, Op::Remove, "fieldHeroes/carol/partyLeader", nullptr, false},
+        {"leader clears an entry naming another leader", u1, Op::Remove, "fieldHeroes/lee/partyLeader", nullptr, false},
+        {"leader sets a member's entry", u1, Op::Set, "fieldHeroes/carol/partyLeader", "alice", false},
+        {"leader removes a member's whole record", u1, Op::Remove, "fieldHeroes/carol", nullptr, false},
     };
     engine::ManualUtcClock clock;
     clock.SetMillis(kServerNow);
