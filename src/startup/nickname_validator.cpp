@@ -2,7 +2,6 @@
 #include "startup/nickname_validator.h"
 
 #include <array>
-#include <regex>
 
 #include "engine/text.h"
 #include "platform/font_asset.h"
@@ -12,14 +11,6 @@
 namespace game {
 
 namespace {
-
-static_assert(sizeof(wchar_t) == sizeof(char32_t), "patterns are matched on code points");
-
-// Hangul syllables, Latin letters and digits.
-constexpr std::string_view kDefaultPattern = "^[0-9A-Za-z\\uAC00-\\uD7A3]+$";
-// Latin letters, digits, hiragana, katakana with the prolonged-sound mark, and the unified
-// ideographs.
-constexpr std::string_view kOtherPattern = "^[0-9A-Za-z\\u3041-\\u3096\\u30A1-\\u30FA\\u30FC\\u4E00-\\u9FFF]+$";
 
 constexpr std::array<std::string_view, 86> kForbiddenWords = {
     // Names that pass for the operators or the game itself.
@@ -43,18 +34,6 @@ const std::array<texts::KeyedText, 5> kMessages = {{
     {NicknameErrorKeys::UnsupportedCharacters, texts::NicknameUnsupportedCharacters},
 }};
 
-std::wstring Wide(std::string_view utf8) {
-    std::u32string points = engine::text::ToCodePoints(utf8);
-    return {points.begin(), points.end()};
-}
-
-const std::wregex& CompiledPattern(std::string_view pattern) {
-    // The two patterns are constants: compile each once.
-    static const std::wregex defaultPattern(Wide(kDefaultPattern));
-    static const std::wregex otherPattern(Wide(kOtherPattern));
-    return pattern == kDefaultPattern ? defaultPattern : otherPattern;
-}
-
 std::string CurrentCode() { return platform::Localization::Current().CurrentCode(); }
 
 bool IsDefaultLanguage(std::string_view code) { return code == platform::LocaleCodes::Default; }
@@ -69,7 +48,7 @@ bool NicknameValidator::ValidateNickname(std::string_view nickname, std::string&
     message.clear();
     const std::string code = CurrentCode();
 
-    const std::size_t length = engine::text::Utf16Length(nickname);
+    const std::size_t length = NicknameForm::Length(nickname);
     if (length < kMinLength) {
         message = GetValidationMessage(NicknameErrorKeys::TooShort, code);
         return false;
@@ -79,8 +58,7 @@ bool NicknameValidator::ValidateNickname(std::string_view nickname, std::string&
         return false;
     }
 
-    const std::wstring wide = Wide(nickname);
-    if (HoldsRefusedCharacter(nickname) || !std::regex_match(wide, CompiledPattern(GetNicknamePattern(code)))) {
+    if (NicknameForm::HoldsRefusedCharacter(nickname) || !NicknameForm::MatchesPattern(nickname, GetNicknamePattern(code))) {
         message = GetValidationMessage(NicknameErrorKeys::InvalidCharacters, code);
         return false;
     }
@@ -126,7 +104,7 @@ bool NicknameValidator::FontCanDraw(platform::FontAsset& font, char32_t characte
 }
 
 std::string_view NicknameValidator::GetNicknamePattern(std::string_view languageCode) {
-    return IsDefaultLanguage(languageCode) ? kDefaultPattern : kOtherPattern;
+    return IsDefaultLanguage(languageCode) ? NicknameForm::kDefaultLanguagePattern : NicknameForm::kOtherLanguagesPattern;
 }
 
 std::string NicknameValidator::GetValidationMessage(std::string_view key, std::string_view languageCode) {
@@ -140,14 +118,6 @@ bool NicknameValidator::ContainsForbiddenWord(std::string_view nickname) const {
     const std::string lowered = engine::text::ToLowerAscii(nickname);
     for (const std::string& word : forbiddenWords) {
         if (lowered.find(word) != std::string::npos) return true;
-    }
-    return false;
-}
-
-bool NicknameValidator::HoldsRefusedCharacter(std::string_view nickname) {
-    for (char32_t c : engine::text::ToCodePoints(nickname)) {
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
-        if (c < 0x80 && kRefusedCharacters.find(static_cast<char>(c)) != std::string_view::npos) return true;
     }
     return false;
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "persistence/nickname_form.h"
+
 namespace platform {
 class FontAsset;
 }
@@ -27,12 +29,11 @@ struct NicknameErrorKeys {
 
 class NicknameValidator {
 public:
-    // Lengths are counted in UTF-16 code units.
-    static constexpr std::size_t kMinLength = 2;
-    static constexpr std::size_t kMaxLength = 8;
-    // Characters no nickname may hold whatever the pattern: a nickname is a database key (which
-    // refuses these and every control character) and a field of chat messages (split on '|').
-    static constexpr std::string_view kRefusedCharacters = "/.#$[]|";
+    // The shape of every nickname (persistence/nickname_form.h): UTF-16 lengths, and the
+    // characters refused whatever the pattern.
+    static constexpr std::size_t kMinLength = NicknameForm::kMinLength;
+    static constexpr std::size_t kMaxLength = NicknameForm::kMaxLength;
+    static constexpr std::string_view kRefusedCharacters = NicknameForm::kRefusedCharacters;
     // The Hangul syllables, the only characters the font check looks at.
     static constexpr char32_t kHangulFirst = U'\uAC00';
     static constexpr char32_t kHangulLast = U'\uD7A3';
@@ -61,7 +62,6 @@ public:
 private:
     // Whether the lower-cased nickname holds a forbidden word anywhere.
     [[nodiscard]] bool ContainsForbiddenWord(std::string_view nickname) const;
-    [[nodiscard]] static bool HoldsRefusedCharacter(std::string_view nickname);
 
     std::set<std::string, std::less<>> forbiddenWords;  // lower case
 };
