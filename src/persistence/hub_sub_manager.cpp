@@ -2,7 +2,6 @@
 #include "persistence/hub_sub_manager.h"
 
 #include "persistence/data_manager.h"
-#include "persistence/party_service.h"
 
 namespace game {
 
@@ -18,11 +17,6 @@ game::DatabaseService* HubSubManager::Database() const {
 std::string HubSubManager::HubUserId() const {
     const DataManager* hub = Hub();
     return hub ? hub->UserId() : std::string();
-}
-
-void IPartyManager::ReceiveUserData(const std::shared_ptr<UserData>&) {
-    // Not waited for: the party check finishes after the record is announced.
-    engine::Task<void> check = InitializePartyInfo();
 }
 
 }  // namespace game

@@ -23,7 +23,7 @@ nlohmann::json PartyCodec::Node(const UserPartyInfo& party) {
 }
 
 UpdateMap PartyCodec::CurrentPartyLeader(const std::string& leader) {
-    return {{RecordPath({K::Party, K::CurrentPartyLeader}), leader}};
+    return {{RecordPath({K::Party, K::CurrentPartyLeader}), leader.empty() ? nlohmann::json() : nlohmann::json(leader)}};
 }
 
 }  // namespace game

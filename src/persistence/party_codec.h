@@ -19,7 +19,7 @@ public:
     // Lenient: no leader for a value that is absent or unreadable.
     [[nodiscard]] static std::shared_ptr<UserPartyInfo> Read(const platform::database::Snapshot& party);
     [[nodiscard]] static nlohmann::json Node(const UserPartyInfo& party);
-    // party/currentPartyLeader (the empty text: in no party).
+    // party/currentPartyLeader; the empty text (in no party) removes it.
     [[nodiscard]] static UpdateMap CurrentPartyLeader(const std::string& leader);
 };
 

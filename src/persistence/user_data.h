@@ -122,9 +122,15 @@ struct InventoryData {
     std::vector<ItemInstanceData> items;
 };
 
-// The party branch: the nickname of the leader of the player's party, empty when none.
+// The party branch: the nickname of the leader of the player's party (the player's own when it
+// leads), empty when none.
 struct UserPartyInfo {
     std::string currentPartyLeader;
+
+    [[nodiscard]] bool IsInParty() const { return !currentPartyLeader.empty(); }
+    [[nodiscard]] bool IsPartyLeader(const std::string& myNickname) const {
+        return IsInParty() && currentPartyLeader == myNickname;
+    }
 
     friend bool operator==(const UserPartyInfo&, const UserPartyInfo&) = default;
 };

@@ -108,6 +108,7 @@ public:
 class FakePartyManager final : public game::IPartyManager {
 public:
     std::string leader;
+    std::vector<std::string> members;
     int infoChecks = 0;
     int clears = 0;
     CallLog calls;
@@ -123,6 +124,10 @@ public:
         if (calls) calls->push_back("party forget");
     }
     [[nodiscard]] std::string CurrentPartyLeader() const override { return leader; }
+    [[nodiscard]] std::vector<std::string> CurrentPartyMembers() const override { return members; }
+    engine::Task<std::vector<std::string>> GetPartyMembers(std::string leaderNickname) override {
+        return engine::Task<std::vector<std::string>>::FromResult({std::move(leaderNickname)});
+    }
 };
 
 // Makes `world`'s hub fill `slot` with a new T named `name` logging into `calls`.
