@@ -102,7 +102,7 @@ struct RecordKeys {
     static constexpr std::string_view AccountLevel = "accountLevel";
     static constexpr std::string_view IsBot = "isBot";
     static constexpr std::string_view IsPvPModeActive = "isPvPModeActive";
-    static constexpr std::string_view PartyLeader = "partyLeader";
+    static constexpr std::string_view PartyLeader = platform::database::DatabasePaths::FieldHeroPartyLeaderKey;
     static constexpr std::string_view CombatPower = "combatPower";
 
     // --- Nickname registry entries and acquisition log entries, besides the shared keys. ---
