@@ -72,10 +72,10 @@ protected:
         return player;
     }
 
-    // One round: the clock advances once, then every world steps.
+    // One round: the clock advances once (unless stopped), then every world steps.
     void Rounds(int count = 1) {
         for (int i = 0; i < count; ++i) {
-            backend.clock.AdvanceSeconds(kStep);
+            if (clockRuns) backend.clock.AdvanceSeconds(kStep);
             for (auto& player : players) player->world().Step(kStep);
         }
     }
@@ -105,6 +105,8 @@ protected:
 
     Backend backend;
     std::vector<std::unique_ptr<PartyPlayer>> players;
+    // False: rounds leave the backend clock where it is, so "now" stays one instant.
+    bool clockRuns = true;
 };
 
 }  // namespace testing_support
