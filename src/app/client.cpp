@@ -21,6 +21,7 @@
 #include "app/game_scenes.h"
 #include "rules/content_reader.h"
 #include "rules/hero_manager.h"
+#include "social/party_manager.h"
 
 namespace app {
 
@@ -118,6 +119,7 @@ std::unique_ptr<engine::World> MakeClient(Backend& backend, const ClientOptions&
     std::shared_ptr<const GameAssets> assets = options.assets;
     if (!assets) assets = LoadContent(options.contentDirectory.empty() ? DefaultContentDirectory() : options.contentDirectory);
     InstallAssets(*world, *assets);
+    game::PartyManager::UsePartyManager(*world);
 
     std::shared_ptr<const GameFonts> fonts = options.fonts;
     if (!fonts) fonts = std::make_shared<const GameFonts>(GameFonts::Load());

@@ -4,30 +4,39 @@
 #include <fmt/format.h>
 #include <fmt/ostream.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string_view>
+#include <utility>
 
 #include "app/backend.h"
 #include "app/client.h"
 #include "app/headless_player.h"
+#include "app/party_watch.h"
+#include "app/prefixed_stream.h"
 #include "app/stop_signals.h"
 #include "engine/clock.h"
 #include "engine/service.h"
+#include "persistence/user_data_hub.h"
 #include "platform/auth/account_chooser.h"
 #include "platform/auth/auth_client.h"
 #include "platform/auth/local_account_store.h"
 #include "platform/database/database_client.h"
+#include "social/party_manager.h"
 
 namespace app {
 
 namespace {
 
-// Frames the world is pumped after the quit at most, for its last database requests.
+// Frames a world is pumped after the quit at most, for its last database requests.
 constexpr int kQuitPumpFrames = 600;
+constexpr const char* kCompanionsFolder = "companions";
 
 void QuitCleanly(engine::World& world, float step) {
     world.SimulateQuit();
@@ -65,6 +74,118 @@ std::optional<std::string> AccountNameError(const std::string& name, const std::
 
 std::string_view SignalName(int signal) { return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "a signal"; }
 
+// One player of the run: its world, the player of its intro and the watch of its party, and
+// where its lines go.
+struct Seat {
+    std::string account;
+    std::unique_ptr<PrefixedStream> prefixed;  // none for the first player: its lines are bare
+    std::ostream* out = nullptr;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<HeadlessPlayer> player;
+    std::unique_ptr<PartyWatch> watch;
+
+    [[nodiscard]] std::string Nickname() const {
+        const game::IUserDataHub* hub = engine::Service<game::IUserDataHub>::Find(*world);
+        return hub != nullptr ? hub->Nickname() : std::string();
+    }
+    [[nodiscard]] game::PartyManager* Party() const { return game::PartyManager::Instance(*world); }
+};
+
+class Table {
+public:
+    Table(const GameRunOptions& options, std::vector<Seat>& seats, std::function<bool()> stopAsked)
+        : options(options), seats(seats), stopAsked(std::move(stopAsked)) {}
+
+    // From here on each frame is one played on the field.
+    void EnterField() { onField = true; }
+
+    // One frame of every world, in turn.
+    void Step() {
+        for (Seat& seat : seats) {
+            seat.world->Step(options.step);
+            seat.player->Act();
+            seat.watch->Check();
+        }
+        ++frames;
+        if (onField && options.afterFieldFrame) options.afterFieldFrame(*seats.front().world);
+    }
+    // Steps until `done` holds, at most `seconds` of game time; whether it held.
+    bool StepUntil(const std::function<bool()>& done, double seconds) {
+        for (double t = 0.0; !done() && !AnyStopped() && !stopAsked() && t < seconds; t += options.step) Step();
+        return done();
+    }
+    [[nodiscard]] bool AllOnField() const {
+        return std::all_of(seats.begin(), seats.end(), [](const Seat& seat) { return seat.player->OnField(); });
+    }
+    [[nodiscard]] bool AnyStopped() const {
+        return std::any_of(seats.begin(), seats.end(), [](const Seat& seat) { return seat.player->Stopped(); });
+    }
+    [[nodiscard]] bool AllSettled() const {
+        return std::all_of(seats.begin(), seats.end(), [](const Seat& seat) { return seat.watch->Settled(); });
+    }
+    // The exit code of the first player that stopped, else 0.
+    [[nodiscard]] int ExitCode() const {
+        for (const Seat& seat : seats) {
+            if (seat.player->Stopped()) return seat.player->ExitCode();
+        }
+        return 0;
+    }
+    [[nodiscard]] std::int64_t Frames() const { return frames; }
+
+    // Starts a party operation in `seat`'s world and steps until it is done; its failure (or
+    // that it did not end) is printed on the seat's lines. True on success.
+    bool Perform(Seat& seat, const std::function<engine::Task<game::PartyResult>(game::PartyManager&)>& start) {
+        game::PartyManager* party = seat.Party();
+        if (party == nullptr) {
+            fmt::print(*seat.out, "party: no party service\n");
+            return false;
+        }
+        std::optional<engine::Task<game::PartyResult>> task;
+        {
+            engine::WorldScope scope(*seat.world);
+            task = start(*party);
+        }
+        if (!StepUntil([&] { return task->IsCompleted(); }, options.partyStepLimitSeconds)) {
+            fmt::print(*seat.out, "party: the step did not end within {:.0f} s of game time\n", options.partyStepLimitSeconds);
+            return false;
+        }
+        const game::PartyResult& result = task->Result();
+        if (!result.success) fmt::print(*seat.out, "party: {}\n", result.message);
+        return result.success;
+    }
+
+private:
+    const GameRunOptions& options;
+    std::vector<Seat>& seats;
+    std::function<bool()> stopAsked;
+    bool onField = false;
+    std::int64_t frames = 0;
+};
+
+// The first player makes a party (or keeps the one it leads) and invites each companion, who
+// accepts; a companion already in it is left as it is.
+void FormParty(Table& table, std::vector<Seat>& seats) {
+    Seat& host = seats.front();
+    game::PartyManager* hostParty = host.Party();
+    if (hostParty == nullptr) return;
+    const std::string leader = host.Nickname();
+    if (!hostParty->IsInParty()) {
+        if (!table.Perform(host, [](game::PartyManager& party) { return party.CreateParty(); })) return;
+    } else if (!hostParty->IsPartyLeader()) {
+        fmt::print(*host.out, "party: {} is in the party of {} and makes none\n", leader, hostParty->CurrentPartyLeader());
+        return;
+    }
+    for (std::size_t i = 1; i < seats.size(); ++i) {
+        Seat& guest = seats[i];
+        const game::PartyManager* guestParty = guest.Party();
+        const std::string nickname = guest.Nickname();
+        if (guestParty == nullptr || nickname.empty()) continue;
+        if (guestParty->CurrentPartyLeader() == leader) continue;  // already in it
+        if (!table.Perform(host, [&](game::PartyManager& party) { return party.SendInvite(nickname); })) continue;
+        table.Perform(guest, [&](game::PartyManager& party) { return party.AcceptInvite(leader); });
+    }
+}
+
 }  // namespace
 
 int RunGame(const GameRunOptions& options, std::istream* terminal, std::ostream& out, std::ostream& err) {
@@ -83,12 +204,25 @@ int RunGame(const GameRunOptions& options, std::istream* terminal, std::ostream&
         fmt::print(err, "herofield run: no terminal to choose an account on: pass --account NAME\n");
         return HeadlessPlayer::kNeedsInput;
     }
+    std::set<std::string> accounts;
+    if (options.account) accounts.insert(platform::NormalizeAccountName(*options.account));
+    for (const CompanionAccount& companion : options.companions) {
+        const std::string normalized = platform::NormalizeAccountName(companion.account);
+        if (const auto refused = AccountNameError(companion.account, options.dataDirectory)) {
+            fmt::print(err, "herofield run: the account name \"{}\" is refused: {}\n", companion.account, *refused);
+            return HeadlessPlayer::kNeedsInput;
+        }
+        if (!accounts.insert(normalized).second) {
+            fmt::print(err, "herofield run: the account {} is played twice; each account plays in one world\n", normalized);
+            return HeadlessPlayer::kNeedsInput;
+        }
+    }
 
     // From here on a stop signal lets the run save and quit instead of ending the process.
     StopSignals signals;
     engine::SystemUtcClock clock;
     std::unique_ptr<Backend> backend;
-    std::unique_ptr<engine::World> world;
+    std::vector<Seat> seats;
     try {
         backend = Backend::Open(clock, options.dataDirectory);
         ClientOptions client;
@@ -96,16 +230,38 @@ int RunGame(const GameRunOptions& options, std::istream* terminal, std::ostream&
         client.deviceIdOverride = options.deviceId;
         client.offline = options.offline;
         client.contentDirectory = options.contentDirectory;
-        world = MakeClient(*backend, client);
-        world->log().SetConsoleLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Error);
+        Seat& first = seats.emplace_back();
+        first.account = options.account.value_or("");
+        first.out = &out;
+        first.world = MakeClient(*backend, client);
+        for (const CompanionAccount& companion : options.companions) {
+            ClientOptions other = client;
+            other.name = companion.account;
+            other.chooser = std::make_shared<platform::ScriptedAccountChooser>(companion.account);
+            other.clientDirectory =
+                options.dataDirectory / kCompanionsFolder / platform::NormalizeAccountName(companion.account);
+            Seat& seat = seats.emplace_back();
+            seat.account = companion.account;
+            seat.prefixed = std::make_unique<PrefixedStream>(out, companion.account + ": ");
+            seat.out = seat.prefixed.get();
+            seat.world = MakeClient(*backend, other);
+        }
+        for (Seat& seat : seats) {
+            seat.world->log().SetConsoleLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Error);
+        }
     } catch (const BackendError& e) {
         fmt::print(err, "herofield run: {}\n", e.what());
         return HeadlessPlayer::kStoppedByGame;
     }
 
-    if (options.account) ForgetKeptSignInOfAnotherAccount(*world, *options.account, out);
-
-    HeadlessPlayer player(*world, {options.account.value_or(""), options.nickname, terminal}, out);
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+        Seat& seat = seats[i];
+        if (i > 0 || options.account) ForgetKeptSignInOfAnotherAccount(*seat.world, seat.account, *seat.out);
+        const std::optional<std::string> nickname = i == 0 ? options.nickname : options.companions[i - 1].nickname;
+        seat.player = std::make_unique<HeadlessPlayer>(
+            *seat.world, PlayerScript{seat.account, nickname, i == 0 ? terminal : nullptr}, *seat.out);
+        seat.watch = std::make_unique<PartyWatch>(*seat.world, *seat.out, "");
+    }
     bool stopAnnounced = false;
     const auto stopAsked = [&] {
         if (signals.Received() == 0) return false;
@@ -115,32 +271,30 @@ int RunGame(const GameRunOptions& options, std::istream* terminal, std::ostream&
         }
         return true;
     };
+
+    Table table(options, seats, stopAsked);
     int code = 0;
-    double elapsed = 0.0;
-    while (!player.OnField() && !player.Stopped() && elapsed < options.introLimitSeconds && !stopAsked()) {
-        world->Step(options.step);
-        player.Act();
-        elapsed += options.step;
-    }
-    if (!player.OnField() && !player.Stopped() && !stopAsked()) {
+    if (!table.StepUntil([&] { return table.AllOnField(); }, options.introLimitSeconds) && !table.AnyStopped() &&
+        !stopAsked()) {
         fmt::print(out, "herofield run: the game did not reach the field within {:.0f} s of game time\n",
                    options.introLimitSeconds);
         code = HeadlessPlayer::kStoppedByGame;
     } else {
-        std::int64_t frames = 0;
-        double played = 0.0;
-        while (player.OnField() && !player.Stopped() && played < options.seconds && !stopAsked()) {
-            world->Step(options.step);
-            ++frames;
-            played += options.step;
-            if (options.afterFieldFrame) options.afterFieldFrame(*world);
+        table.EnterField();
+        const std::int64_t fieldStart = table.Frames();
+        auto played = [&] { return double(table.Frames() - fieldStart) * options.step; };
+        if (!table.AnyStopped()) {
+            table.StepUntil([&] { return table.AllSettled(); }, options.partyStepLimitSeconds);
+            if (options.party && table.AllSettled() && !stopAsked()) FormParty(table, seats);
+            table.StepUntil([&] { return played() >= options.seconds; }, options.seconds);
         }
-        if (player.OnField()) {
-            fmt::print(out, "herofield: played {:.2f} s of game time on the field ({} frames)\n", played, frames);
+        if (seats.front().player->OnField()) {
+            fmt::print(out, "herofield: played {:.2f} s of game time on the field ({} frames)\n", played(),
+                       table.Frames() - fieldStart);
         }
-        code = player.Stopped() ? player.ExitCode() : 0;
+        code = table.ExitCode();
     }
-    QuitCleanly(*world, options.step);
+    for (Seat& seat : seats) QuitCleanly(*seat.world, options.step);
 
     // Saves that failed outweigh how the run ended: the player's progress is not all kept.
     const platform::database::DatabaseServer& database = backend->database();

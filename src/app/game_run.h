@@ -1,6 +1,8 @@
 // `herofield run`: the game client headless. It opens the backend on the data directory, starts
-// a client world, plays the intro to the field as a person would (headless_player.h), steps the
-// field for the game time asked, then quits cleanly: every component hears the quit and the
+// a client world (and one more per companion account, stepped in turn), plays the intro to the
+// field as a person would (headless_player.h), prints each world's party and party events
+// (party_watch.h), with `party` has the player make a party the companions join, steps the
+// field for the game time asked, then quits cleanly: every component hears the quit and each
 // world is pumped until its database requests are done. SIGINT and SIGTERM end it the same
 // way, and a run whose writes could not all be saved says so and fails.
 #pragma once
@@ -10,12 +12,20 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class World;
 }
 
 namespace app {
+
+// Another account played by the same run in a world of its own (--with NAME[=NICK]).
+struct CompanionAccount {
+    std::string account;
+    // The nickname it takes when it is a new account.
+    std::optional<std::string> nickname;
+};
 
 struct GameRunOptions {
     std::filesystem::path dataDirectory;
@@ -36,6 +46,14 @@ struct GameRunOptions {
     // Called after each frame played on the field, in no world scope: tests act there as the
     // game or the player would.
     std::function<void(engine::World&)> afterFieldFrame;
+    // More accounts as worlds of this process; their lines start with "NAME: ". Each keeps its
+    // kept sign-in and preferences in companions/<account> of the data directory.
+    std::vector<CompanionAccount> companions;
+    // The player makes a party (or keeps the one it leads) and invites every companion, who
+    // accepts.
+    bool party = false;
+    // Game time a party step may take.
+    double partyStepLimitSeconds = 30.0;
 };
 
 // The exit code: 0 after the field was played, 1 when the game stopped (a notice, a failure, a

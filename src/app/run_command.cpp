@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_run.h"
 
@@ -37,12 +38,24 @@ void AddRunCommand(CLI::App& cli, std::function<std::filesystem::path()> dataDir
     command->add_flag("--offline", options->offline, "Run as if the internet could not be reached");
     command->add_option("--content-dir", options->contentDirectory, "The game's content folder (default: this build's)");
     command->add_flag("--verbose", options->verbose, "Print the game's warnings and notes too");
+    auto companions = std::make_shared<std::vector<std::string>>();
+    command->add_option("--with", *companions,
+                        "Play another account in a world of this run too, NAME or NAME=NICK (the nickname of a new "
+                        "account); may be repeated")
+        ->type_name("NAME[=NICK]");
+    command->add_flag("--party", options->party, "Make a party and invite every --with account, who accepts");
     command->callback([=, &out, &err, &exitCode] {
         GameRunOptions run = *options;
         run.dataDirectory = dataDirectory();
         if (!account->empty()) run.account = *account;
         if (!nickname->empty()) run.nickname = *nickname;
         if (!deviceId->empty()) run.deviceId = *deviceId;
+        for (const std::string& companion : *companions) {
+            const std::size_t equals = companion.find('=');
+            CompanionAccount with{companion.substr(0, equals), std::nullopt};
+            if (equals != std::string::npos) with.nickname = companion.substr(equals + 1);
+            run.companions.push_back(std::move(with));
+        }
         exitCode = RunGame(run, terminal, out, err);
     });
 }

@@ -160,4 +160,34 @@ TEST_F(GameRunTest, ADataDirectoryInUseIsNamed) {
     EXPECT_TRUE(Has(busy.err, "is in use by another herofield process")) << busy.err;
 }
 
+// More accounts play in worlds of the same run; with --party the player makes a party they join.
+TEST_F(GameRunTest, CompanionAccountsJoinThePlayersParty) {
+    const Outcome first = Run({"run", "--account", "kim", "--nickname", "Kim", "--with", "lee=Lee", "--with", "park=Park",
+                               "--party", "--seconds", "1"});
+    ASSERT_EQ(first.code, 0) << first.out << first.err;
+    for (const char* line : {"lee: signed in as lee@local\n", "park: nickname Park registered\n", "party: none\n",
+                             "lee: party: none\n", "party event: Created Kim\n", "party event: InviteSent Lee\n",
+                             "lee: party event: InviteReceived Kim\n", "lee: party event: Joined Kim\n",
+                             "park: party event: Joined Kim\n", "party event: MemberJoined Lee\n",
+                             "party event: MemberJoined Park\n", "lee: party event: MemberJoined Park\n"}) {
+        EXPECT_TRUE(Has(first.out, line)) << line << " in\n" << first.out;
+    }
+
+    const Outcome second = Run({"run", "--account", "kim", "--with", "lee", "--with", "park", "--with", "choi=Choi",
+                                "--party", "--seconds", "0.5"});
+    ASSERT_EQ(second.code, 0) << second.out << second.err;
+    EXPECT_TRUE(Has(second.out, "party: led by Kim, members Lee, Park\n")) << second.out;
+    EXPECT_TRUE(Has(second.out, "park: party: led by Kim, members Lee, Park\n")) << second.out;
+    EXPECT_TRUE(Has(second.out, "choi: party: none\n")) << second.out;
+    EXPECT_TRUE(Has(second.out, "party: The party is full.\n")) << second.out;
+    EXPECT_FALSE(Has(second.out, "party event: Created")) << second.out;
+
+    const Outcome twice = Run({"run", "--account", "kim", "--with", "Kim@local"});
+    EXPECT_EQ(twice.code, 2);
+    EXPECT_TRUE(Has(twice.err, "the account kim@local is played twice")) << twice.err;
+    const Outcome refused = Run({"run", "--account", "kim", "--with", "a/b=Ab"});
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_TRUE(Has(refused.err, "the account name \"a/b\" is refused")) << refused.err;
+}
+
 }  // namespace
