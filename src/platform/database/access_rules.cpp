@@ -137,11 +137,14 @@ const Condition InvitesOrWithdraws = [](const Access& a) {
     return OwnsNicknameText(a, leader) && NodeBelow(a.oldRoot, {DatabasePaths::Parties, leader}) != nullptr;
 };
 // Besides its owner, a leader clears the party-leader entry of a record that names it (a
-// disband clears its members' entries); nobody writes or clears anyone else's.
+// disband clears its members' entries); nobody writes or clears anyone else's. An entry that is
+// absent or the empty text names no party.
 const Condition ClearsOwnPartyLeader = [](const Access& a) {
     if (!a.who.IsSignedIn() || a.newData) return false;
     if (!a.data) return true;
-    return a.data->IsLeaf() && a.data->leaf.is_string() && OwnsNicknameText(a, a.data->leaf.get_ref<const std::string&>());
+    if (!a.data->IsLeaf() || !a.data->leaf.is_string()) return false;
+    const std::string& leader = a.data->leaf.get_ref<const std::string&>();
+    return leader.empty() || OwnsNicknameText(a, leader);
 };
 
 // The shared clock node holds one number: the server time a client last stamped there. Every
