@@ -13,8 +13,9 @@ namespace app {
 
 namespace {
 
-// The 2,350 Hangul syllables of KS X 1001, the ones the nickname font is authored with. Any
-// other syllable is drawn only on demand, and nicknames may not use it.
+// The 2,350 Hangul syllables of KS X 1001, the ones the nickname font is authored with: they are
+// in its tables, sized, from the start, and each is drawn into the atlas when first drawn. Any
+// other syllable is added only on demand, and nicknames may not use it.
 constexpr std::string_view kCommonHangulSyllables =
     "가각간갇갈갉갊감갑값갓갔강갖갗같갚갛개객갠갤갬갭갯갰갱갸갹갼걀걋걍걔걘걜거걱건걷걸걺검겁것겄겅겆겉겊"
     "겋게겐겔겜겝겟겠겡겨격겪견겯결겸겹겻겼경곁계곈곌곕곗고곡곤곧골곪곬곯곰곱곳공곶과곽관괄괆괌괍괏광괘괜"
@@ -78,7 +79,8 @@ GameFonts GameFonts::Load() {
     fonts.nickname = FontFrom(platform::SystemFontFiles::Hangul, "NanumGothic", &error);
     if (fonts.nickname) {
         std::u32string missing;
-        if (!fonts.nickname->TryAddCharacters(kCommonHangulSyllables, &missing)) {
+        // Drawing all of them here would be most of the start-up's time.
+        if (!fonts.nickname->TryAddCharacterEntries(kCommonHangulSyllables, &missing)) {
             fonts.problems.push_back(fmt::format("the nickname font lacks {} common syllables", missing.size()));
         }
     } else {

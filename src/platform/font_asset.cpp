@@ -25,7 +25,7 @@ bool FontAsset::HasCharacterVisiting(char32_t unicode, bool searchFallbacks, boo
                                      std::vector<const FontAsset*>& seen) {
     seen.push_back(this);
     if (characters.contains(unicode)) return true;
-    if (tryAdd && TryAddCharacter(unicode)) return true;
+    if (tryAdd && AddCharacter(unicode, /*draw=*/true)) return true;
     if (!searchFallbacks) return false;
     for (const std::weak_ptr<FontAsset>& entry : fallbackFontAssetTable) {
         const std::shared_ptr<FontAsset> fallback = entry.lock();
@@ -55,7 +55,7 @@ bool FontAsset::HasCharacters(std::string_view utf8, std::u32string* missing, bo
 bool FontAsset::TryAddCharacters(std::u32string_view text, std::u32string* missing) {
     bool all = true;
     for (char32_t c : text) {
-        if (characters.contains(c) || TryAddCharacter(c)) continue;
+        if (AddCharacter(c, /*draw=*/true)) continue;
         all = false;
         if (missing && missing->find(c) == std::u32string::npos) missing->push_back(c);
     }
@@ -66,25 +66,86 @@ bool FontAsset::TryAddCharacters(std::string_view utf8, std::u32string* missing)
     return TryAddCharacters(std::u32string_view(engine::text::ToCodePoints(utf8)), missing);
 }
 
-bool FontAsset::TryAddCharacter(char32_t unicode) {
+bool FontAsset::TryAddCharacterEntries(std::u32string_view text, std::u32string* missing) {
+    bool all = true;
+    for (char32_t c : text) {
+        if (AddCharacter(c, /*draw=*/false)) continue;
+        all = false;
+        if (missing && missing->find(c) == std::u32string::npos) missing->push_back(c);
+    }
+    return all;
+}
+
+bool FontAsset::TryAddCharacterEntries(std::string_view utf8, std::u32string* missing) {
+    return TryAddCharacterEntries(std::u32string_view(engine::text::ToCodePoints(utf8)), missing);
+}
+
+const FontGlyph* FontAsset::GlyphToDraw(char32_t unicode) {
+    auto character = characters.find(unicode);
+    if (character == characters.end()) return nullptr;
+    auto glyph = glyphs.find(character->second.glyphIndex);
+    if (glyph == glyphs.end()) return nullptr;
+    if (!glyph->second.inAtlas && !DrawGlyph(glyph->second)) return nullptr;
+    return &glyph->second;
+}
+
+bool FontAsset::AddCharacter(char32_t unicode, bool draw) {
+    if (auto character = characters.find(unicode); character != characters.end()) {
+        auto glyph = glyphs.find(character->second.glyphIndex);
+        return !draw || glyph == glyphs.end() || glyph->second.inAtlas || DrawGlyph(glyph->second);
+    }
     if (settings_.mode != AtlasPopulationMode::Dynamic || !source) return false;
     const std::uint32_t index = source->GlyphIndexOf(unicode);
     if (index == 0) return false;
-    if (!glyphs.contains(index)) {
-        GlyphImage image;
-        if (!source->RenderGlyph(index, settings_.samplingPointSize, image)) return false;
+    if (auto known = glyphs.find(index); known == glyphs.end()) {
         FontGlyph glyph;
         glyph.index = index;
-        glyph.width = static_cast<float>(image.width);
-        glyph.height = static_cast<float>(image.height);
-        glyph.bearingX = image.bearingX;
-        glyph.bearingY = image.bearingY;
-        glyph.advance = image.advance;
-        if (!PlaceInAtlas(image, glyph)) return false;
-        glyphs[index] = glyph;
+        if (draw) {
+            if (!DrawGlyph(glyph)) return false;
+        } else {
+            GlyphImage sized;
+            if (!source->MeasureGlyph(index, settings_.samplingPointSize, sized) || !FitsAPage(sized)) return false;
+            glyph.width = static_cast<float>(sized.width);
+            glyph.height = static_cast<float>(sized.height);
+            glyph.bearingX = sized.bearingX;
+            glyph.bearingY = sized.bearingY;
+            glyph.advance = sized.advance;
+            if (sized.width == 0 || sized.height == 0) {
+                PlaceInAtlas(sized, glyph);  // a blank glyph has nothing to draw
+            } else {
+                glyph.rect = GlyphRect{0, 0, sized.width, sized.height};
+                glyph.inAtlas = false;
+            }
+        }
+        glyphs.emplace(index, glyph);
+    } else if (draw && !known->second.inAtlas && !DrawGlyph(known->second)) {
+        return false;
     }
     characters[unicode] = FontCharacter{unicode, index};
     return true;
+}
+
+bool FontAsset::DrawGlyph(FontGlyph& glyph) {
+    if (settings_.mode != AtlasPopulationMode::Dynamic || !source) return false;
+    GlyphImage image;
+    if (!source->RenderGlyph(glyph.index, settings_.samplingPointSize, image)) return false;
+    // The drawn bitmap's box is the glyph's size from now on.
+    FontGlyph drawn = glyph;
+    drawn.width = static_cast<float>(image.width);
+    drawn.height = static_cast<float>(image.height);
+    drawn.bearingX = image.bearingX;
+    drawn.bearingY = image.bearingY;
+    drawn.advance = image.advance;
+    if (!PlaceInAtlas(image, drawn)) return false;
+    drawn.inAtlas = true;
+    glyph = drawn;
+    return true;
+}
+
+bool FontAsset::FitsAPage(const GlyphMetrics& metrics) const {
+    if (metrics.width == 0 || metrics.height == 0) return true;
+    const int pad = settings_.padding;
+    return metrics.width + 2 * pad <= settings_.atlasWidth && metrics.height + 2 * pad <= settings_.atlasHeight;
 }
 
 bool FontAsset::PlaceInAtlas(const GlyphImage& image, FontGlyph& glyph) {
@@ -94,10 +155,10 @@ bool FontAsset::PlaceInAtlas(const GlyphImage& image, FontGlyph& glyph) {
         glyph.atlasIndex = std::max(0, static_cast<int>(pages.size()) - 1);
         return true;
     }
+    if (!FitsAPage(image)) return false;
     const int pad = settings_.padding;
     const int w = image.width + 2 * pad;
     const int h = image.height + 2 * pad;
-    if (w > settings_.atlasWidth || h > settings_.atlasHeight) return false;
     auto newPage = [&] {
         pages.push_back(FontAtlasPage{settings_.atlasWidth, settings_.atlasHeight,
                                       std::vector<std::uint8_t>(static_cast<std::size_t>(settings_.atlasWidth) *

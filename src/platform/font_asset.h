@@ -1,7 +1,8 @@
 // A font asset as text rendering uses it: a character table (code point → glyph index), a glyph
 // table (glyph index → metrics and place in the atlas), a list of fallback fonts, and, for a
 // dynamic asset, an atlas that characters are added to on demand from the asset's font source.
-// Main thread only.
+// A character can also be added with its glyph only sized: its bitmap is drawn into the atlas
+// the first time it is drawn. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +30,9 @@ struct FontGlyph {
     float bearingX = 0.0f;
     float bearingY = 0.0f;
     float advance = 0.0f;
-    GlyphRect rect{};    // where the glyph sits in its atlas page
+    GlyphRect rect{};    // where the glyph sits in its atlas page; only its size while not drawn
     int atlasIndex = 0;  // which page
+    bool inAtlas = true;  // false while the glyph is only sized: its bitmap is drawn at first use
 };
 
 struct FontCharacter {
@@ -87,15 +89,34 @@ public:
     bool HasCharacters(std::string_view utf8, std::u32string* missing = nullptr, bool searchFallbacks = false,
                        bool tryAddCharacter = false);
 
-    // Adds the characters that are not in the table yet, drawing their glyphs into the atlas.
-    // True when all are in the table afterwards; `missing` gets those the source does not cover
-    // or that no longer fit. A static asset adds nothing.
+    // Adds the characters that are not in the table yet, drawing their glyphs into the atlas,
+    // and draws those whose glyphs were only sized so far. True when all are in the table and
+    // the atlas afterwards; `missing` gets those the source does not cover or that no longer
+    // fit. A static asset adds nothing.
     bool TryAddCharacters(std::u32string_view text, std::u32string* missing = nullptr);
     bool TryAddCharacters(std::string_view utf8, std::u32string* missing = nullptr);
 
+    // Adds the characters that are not in the table yet with their glyphs sized, as drawing
+    // them would size them, but not drawn: a glyph is drawn into the atlas at its first use
+    // (`GlyphToDraw`, `TryAddCharacters`). True when all are in the table afterwards;
+    // `missing` gets those the source does not cover or whose glyph is larger than a page. A
+    // static asset adds nothing.
+    bool TryAddCharacterEntries(std::u32string_view text, std::u32string* missing = nullptr);
+    bool TryAddCharacterEntries(std::string_view utf8, std::u32string* missing = nullptr);
+
+    // The glyph that draws `unicode`, with its bitmap in the atlas: drawn now if it was only
+    // sized so far. Null when the character is not in the table or its glyph cannot be drawn
+    // (no source, or no room left); an entry that fails to draw stays sized, and is tried again
+    // next time. The pointer is valid until the glyph table next changes.
+    const FontGlyph* GlyphToDraw(char32_t unicode);
+
 private:
     bool HasCharacterVisiting(char32_t unicode, bool searchFallbacks, bool tryAdd, std::vector<const FontAsset*>& seen);
-    bool TryAddCharacter(char32_t unicode);
+    // Puts `unicode` in the table with its glyph, drawn into the atlas when `draw`; a character
+    // already in the table only has its glyph drawn.
+    bool AddCharacter(char32_t unicode, bool draw);
+    bool DrawGlyph(FontGlyph& glyph);
+    [[nodiscard]] bool FitsAPage(const GlyphMetrics& metrics) const;
     bool PlaceInAtlas(const GlyphImage& image, FontGlyph& glyph);
 
     std::string name_;

@@ -45,7 +45,7 @@ std::uint32_t FreeTypeFontSource::GlyphIndexOf(char32_t codePoint) const {
     return FT_Get_Char_Index(handles->face, static_cast<FT_ULong>(codePoint));
 }
 
-bool FreeTypeFontSource::RenderGlyph(std::uint32_t glyphIndex, int pixelSize, GlyphImage& out) {
+bool FreeTypeFontSource::LoadGlyph(std::uint32_t glyphIndex, int pixelSize, bool render) {
     FT_Face face = handles->face;
     if (handles->pixelSize != pixelSize) {
         // A bitmap font has fixed sizes: take its first strike.
@@ -55,14 +55,35 @@ bool FreeTypeFontSource::RenderGlyph(std::uint32_t glyphIndex, int pixelSize, Gl
         handles->pixelSize = pixelSize;
     }
     // No hinting or layout features: the glyph as the font draws it.
-    if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0) return false;
-    const FT_GlyphSlot slot = face->glyph;
-    const FT_Bitmap& bitmap = slot->bitmap;
-    out.width = static_cast<int>(bitmap.width);
-    out.height = static_cast<int>(bitmap.rows);
+    const FT_Int32 flags = FT_LOAD_NO_HINTING | (render ? FT_LOAD_RENDER : 0);
+    return FT_Load_Glyph(face, glyphIndex, flags) == 0;
+}
+
+namespace {
+
+// The slot's bitmap box. Loading an outline without drawing it already sets the box the
+// rasteriser will fill, so a measured glyph and a drawn one agree.
+void ReadMetrics(const FT_GlyphSlot slot, GlyphMetrics& out) {
+    out.width = static_cast<int>(slot->bitmap.width);
+    out.height = static_cast<int>(slot->bitmap.rows);
     out.bearingX = static_cast<float>(slot->bitmap_left);
     out.bearingY = static_cast<float>(slot->bitmap_top);
     out.advance = static_cast<float>(slot->advance.x) / 64.0f;
+}
+
+}  // namespace
+
+bool FreeTypeFontSource::MeasureGlyph(std::uint32_t glyphIndex, int pixelSize, GlyphMetrics& out) {
+    if (!LoadGlyph(glyphIndex, pixelSize, /*render=*/false)) return false;
+    ReadMetrics(handles->face->glyph, out);
+    return true;
+}
+
+bool FreeTypeFontSource::RenderGlyph(std::uint32_t glyphIndex, int pixelSize, GlyphImage& out) {
+    if (!LoadGlyph(glyphIndex, pixelSize, /*render=*/true)) return false;
+    const FT_GlyphSlot slot = handles->face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    ReadMetrics(slot, out);
     out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
     for (int y = 0; y < out.height; ++y) {
         const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
@@ -88,7 +109,7 @@ std::uint32_t CoverageTableFontSource::GlyphIndexOf(char32_t codePoint) const {
     return it == entries.end() ? 0 : it->glyphIndex;
 }
 
-bool CoverageTableFontSource::RenderGlyph(std::uint32_t glyphIndex, int, GlyphImage& out) {
+bool CoverageTableFontSource::MeasureGlyph(std::uint32_t glyphIndex, int, GlyphMetrics& out) {
     auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.glyphIndex == glyphIndex; });
     if (glyphIndex == 0 || it == entries.end()) return false;
     out.width = std::max(0, it->width);
@@ -96,6 +117,12 @@ bool CoverageTableFontSource::RenderGlyph(std::uint32_t glyphIndex, int, GlyphIm
     out.bearingX = 0.0f;
     out.bearingY = static_cast<float>(out.height);
     out.advance = static_cast<float>(out.width);
+    return true;
+}
+
+bool CoverageTableFontSource::RenderGlyph(std::uint32_t glyphIndex, int pixelSize, GlyphImage& out) {
+    if (!MeasureGlyph(glyphIndex, pixelSize, out)) return false;
+    ++renders;
     out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 255);
     return true;
 }

@@ -18,14 +18,19 @@ struct SystemFontFiles {
     static constexpr const char* Japanese = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 };
 
-// One glyph drawn at the asset's size: metrics in pixels and an 8-bit coverage bitmap of
-// width × height (row-major; empty for a blank glyph such as a space).
-struct GlyphImage {
+// A glyph's box at the asset's size, in pixels: the width × height its bitmap fills (0 for a
+// blank glyph such as a space), its bearings and its advance.
+struct GlyphMetrics {
     int width = 0;
     int height = 0;
     float bearingX = 0.0f;
     float bearingY = 0.0f;
     float advance = 0.0f;
+};
+
+// One glyph drawn: its metrics and an 8-bit coverage bitmap of width × height (row-major; empty
+// for a blank glyph).
+struct GlyphImage : GlyphMetrics {
     std::vector<std::uint8_t> pixels;
 };
 
@@ -35,6 +40,9 @@ public:
     [[nodiscard]] virtual const std::string& FamilyName() const = 0;
     // The glyph that draws `codePoint`; 0 when the font does not cover it.
     [[nodiscard]] virtual std::uint32_t GlyphIndexOf(char32_t codePoint) const = 0;
+    // The box a glyph's bitmap will fill at `pixelSize`, without drawing it (the same box
+    // `RenderGlyph` then draws); false when the glyph cannot be loaded.
+    virtual bool MeasureGlyph(std::uint32_t glyphIndex, int pixelSize, GlyphMetrics& out) = 0;
     // Draws a glyph at `pixelSize`; false when it cannot be drawn.
     virtual bool RenderGlyph(std::uint32_t glyphIndex, int pixelSize, GlyphImage& out) = 0;
 };
@@ -51,10 +59,13 @@ public:
 
     [[nodiscard]] const std::string& FamilyName() const override { return family; }
     [[nodiscard]] std::uint32_t GlyphIndexOf(char32_t codePoint) const override;
+    bool MeasureGlyph(std::uint32_t glyphIndex, int pixelSize, GlyphMetrics& out) override;
     bool RenderGlyph(std::uint32_t glyphIndex, int pixelSize, GlyphImage& out) override;
 
 private:
     FreeTypeFontSource() = default;
+    // Loads the glyph into the face's slot at `pixelSize`, drawn or not.
+    bool LoadGlyph(std::uint32_t glyphIndex, int pixelSize, bool render);
     struct Handles;
     std::unique_ptr<Handles> handles;
     std::string family;
@@ -74,11 +85,16 @@ public:
 
     [[nodiscard]] const std::string& FamilyName() const override { return family; }
     [[nodiscard]] std::uint32_t GlyphIndexOf(char32_t codePoint) const override;
+    bool MeasureGlyph(std::uint32_t glyphIndex, int pixelSize, GlyphMetrics& out) override;
     bool RenderGlyph(std::uint32_t glyphIndex, int pixelSize, GlyphImage& out) override;
+
+    // How many glyphs were drawn: tests count the drawing a change saves.
+    [[nodiscard]] int RenderCount() const { return renders; }
 
 private:
     std::string family;
     std::vector<Entry> entries;
+    int renders = 0;
 };
 
 }  // namespace platform

@@ -77,6 +77,46 @@ TEST(FontAsset, AddingDrawsExactlyTheMissingGlyphsIntoTheAtlas) {
     EXPECT_EQ(page.pixels[0], 0);  // the padding stays clear
 }
 
+TEST(FontAsset, EntriesAreSizedAtOnceAndDrawnAtTheirFirstUse) {
+    auto source = Coverage({{kGa, 5, 10, 12}, {kGak, 6, 14, 12}, {U'가' + 2, 6, 14, 12}, {U' ', 3, 0, 0}, {kHiA, 8, 70, 9}});
+    FontAsset font("korean", source, platform::FontAssetSettings{.atlasWidth = 64, .atlasHeight = 64, .padding = 2});
+
+    std::u32string missing;
+    EXPECT_FALSE(font.TryAddCharacterEntries(U"가각갂 Zあ", &missing));
+    EXPECT_EQ(missing, U"Zあ");  // not covered; wider than a page
+    EXPECT_EQ(source->RenderCount(), 0);
+    EXPECT_TRUE(font.atlasPages().empty());
+    EXPECT_TRUE(font.HasCharacters(U"가각갂 "));
+
+    const platform::FontGlyph& sized = font.glyphLookupTable().at(5);
+    EXPECT_FALSE(sized.inAtlas);
+    EXPECT_EQ(sized.rect.width, 10);  // the size the nickname check reads, before any drawing
+    EXPECT_EQ(sized.rect.height, 12);
+    EXPECT_FLOAT_EQ(sized.advance, 10.0f);
+    EXPECT_TRUE(font.glyphLookupTable().at(3).inAtlas);  // a blank glyph has nothing to draw
+
+    const platform::FontGlyph* ga = font.GlyphToDraw(kGa);
+    ASSERT_NE(ga, nullptr);
+    EXPECT_TRUE(ga->inAtlas);
+    EXPECT_EQ(ga->rect.width, 10);
+    EXPECT_EQ(ga->rect.height, 12);
+    ASSERT_EQ(font.atlasPages().size(), 1u);
+    const platform::FontAtlasPage& page = font.atlasPages()[0];
+    EXPECT_EQ(page.pixels[static_cast<std::size_t>(ga->rect.y * page.width + ga->rect.x)], 255);
+    EXPECT_EQ(font.GlyphToDraw(kGa), ga);  // drawn once
+    EXPECT_EQ(source->RenderCount(), 1);
+
+    EXPECT_NE(font.GlyphToDraw(U' '), nullptr);
+    EXPECT_EQ(font.GlyphToDraw(U'Z'), nullptr);
+    EXPECT_EQ(source->RenderCount(), 1);
+
+    // Adding draws the glyphs that were only sized; a glyph shared by two characters once.
+    EXPECT_TRUE(font.TryAddCharacters(U"각갂가"));
+    EXPECT_EQ(source->RenderCount(), 2);
+    EXPECT_TRUE(font.glyphLookupTable().at(6).inAtlas);
+    EXPECT_GE(font.glyphLookupTable().at(6).rect.x, ga->rect.x + ga->rect.width + 2 * 2);
+}
+
 TEST(FontAsset, AFullAtlasStartsAPageOrStops) {
     std::vector<CoverageTableFontSource::Entry> entries;
     for (char32_t c = kGa; c < kGa + 8; ++c) entries.push_back({c, static_cast<std::uint32_t>(c - kGa + 1), 14, 14});
@@ -93,8 +133,21 @@ TEST(FontAsset, AFullAtlasStartsAPageOrStops) {
     EXPECT_FALSE(single.TryAddCharacters(eight, &missing));
     EXPECT_EQ(missing.size(), 4u);
 
+    // Sized entries fit a page each; only drawing finds the page full, and leaves the entry sized.
+    FontAsset sized("sized", Coverage(entries),
+                    {.atlasWidth = 32, .atlasHeight = 32, .padding = 1, .multiAtlasPages = false});
+    EXPECT_TRUE(sized.TryAddCharacterEntries(eight));
+    for (char32_t c : eight.substr(0, 4)) EXPECT_NE(sized.GlyphToDraw(c), nullptr);
+    EXPECT_EQ(sized.GlyphToDraw(eight[4]), nullptr);
+    EXPECT_FALSE(sized.glyphLookupTable().at(5).inAtlas);
+    EXPECT_EQ(sized.glyphLookupTable().at(5).rect.width, 14);
+    missing.clear();
+    EXPECT_FALSE(sized.TryAddCharacters(eight, &missing));
+    EXPECT_EQ(missing.size(), 4u);
+
     FontAsset frozen("static", Coverage(entries), {.mode = platform::AtlasPopulationMode::Static});
     EXPECT_FALSE(frozen.HasCharacter(kGa, false, true));
+    EXPECT_FALSE(frozen.TryAddCharacterEntries(eight));
     EXPECT_TRUE(frozen.glyphLookupTable().empty());
 }
 
@@ -109,6 +162,20 @@ TEST(FontAsset, AuthoredTablesAreReportedAsTheyStand) {
     EXPECT_EQ(font.characterLookupTable().at(kGa).glyphIndex, 0u);
     EXPECT_EQ(font.glyphLookupTable().at(7).rect.width, 0);
     EXPECT_FALSE(font.HasCharacter(kHiA, true, true));  // no source: nothing can be added
+}
+
+// A glyph measured without drawing has the box that drawing it gives.
+void ExpectMeasuredAsDrawn(platform::FontSource& source, std::uint32_t glyphIndex, int pixelSize) {
+    SCOPED_TRACE(testing::Message() << "glyph " << glyphIndex);
+    platform::GlyphMetrics measured;
+    platform::GlyphImage drawn;
+    ASSERT_TRUE(source.MeasureGlyph(glyphIndex, pixelSize, measured));
+    ASSERT_TRUE(source.RenderGlyph(glyphIndex, pixelSize, drawn));
+    EXPECT_EQ(measured.width, drawn.width);
+    EXPECT_EQ(measured.height, drawn.height);
+    EXPECT_EQ(measured.bearingX, drawn.bearingX);
+    EXPECT_EQ(measured.bearingY, drawn.bearingY);
+    EXPECT_EQ(measured.advance, drawn.advance);
 }
 
 // A tiny bitmap font in BDF, the plain-text format FreeType reads, so the FreeType path is
@@ -150,6 +217,8 @@ TEST(FreeTypeFontSource, ReadsCoverageAndDrawsGlyphsFromAFontFile) {
     EXPECT_FLOAT_EQ(ga.advance, 8.0f);
     const auto& page = font.atlasPages().at(0);
     EXPECT_EQ(page.pixels[static_cast<std::size_t>(ga.rect.y * page.width + ga.rect.x)], 255);
+    ExpectMeasuredAsDrawn(*source, source->GlyphIndexOf(kGa), 36);
+    ExpectMeasuredAsDrawn(*source, source->GlyphIndexOf(U' '), 36);
 
     EXPECT_EQ(platform::FreeTypeFontSource::Open(dir / "absent.ttf", 0, &error), nullptr);
     EXPECT_NE(error.find("absent.ttf"), std::string::npos);
@@ -165,6 +234,7 @@ TEST(FreeTypeFontSource, TheInstalledGameFontsCoverTheirScripts) {
         if (!std::filesystem::exists(c.file)) GTEST_SKIP() << c.file << " is not installed";
         auto source = platform::FreeTypeFontSource::Open(c.file);
         ASSERT_TRUE(source);
+        for (char32_t covered : c.covered) ExpectMeasuredAsDrawn(*source, source->GlyphIndexOf(covered), 36);
         FontAsset font("system", std::move(source));
         EXPECT_TRUE(font.TryAddCharacters(c.covered));
         for (const auto& [index, glyph] : font.glyphLookupTable()) EXPECT_GT(glyph.rect.width, 0);
