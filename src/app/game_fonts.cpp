@@ -65,19 +65,14 @@ constexpr std::string_view kCommonHangulSyllables =
     "협혓혔형혜혠혤혭호혹혼홀홅홈홉홋홍홑화확환활홧황홰홱홴횃횅회획횐횔횝횟횡효횬횰횹횻후훅훈훌훑훔훗훙훠"
     "훤훨훰훵훼훽휀휄휑휘휙휜휠휨휩휫휭휴휵휸휼흄흇흉흐흑흔흖흗흘흙흠흡흣흥흩희흰흴흼흽힁히힉힌힐힘힙힛힝";
 
-std::shared_ptr<platform::FontAsset> FontFrom(const char* file, const char* name, std::string* error) {
-    std::shared_ptr<platform::FontSource> source = platform::FreeTypeFontSource::Open(file, 0, error);
-    if (!source) return nullptr;
-    return std::make_shared<platform::FontAsset>(name, std::move(source));
-}
-
 }  // namespace
 
 GameFonts GameFonts::Load() {
     GameFonts fonts;
     std::string error;
-    fonts.nickname = FontFrom(platform::SystemFontFiles::Hangul, "NanumGothic", &error);
-    if (fonts.nickname) {
+    if (std::shared_ptr<platform::FontSource> hangul =
+            platform::FreeTypeFontSource::Open(platform::SystemFontFiles::Hangul, 0, &error)) {
+        fonts.nickname = std::make_shared<platform::FontAsset>("NanumGothic", std::move(hangul));
         std::u32string missing;
         // Drawing all of them here would be most of the start-up's time.
         if (!fonts.nickname->TryAddCharacterEntries(kCommonHangulSyllables, &missing)) {
@@ -86,10 +81,15 @@ GameFonts GameFonts::Load() {
     } else {
         fonts.problems.push_back(error);
     }
-    fonts.japaneseLight = FontFrom(platform::SystemFontFiles::Japanese, "IPAGothic", &error);
-    if (!fonts.japaneseLight) fonts.problems.push_back(error);
-    fonts.japaneseBold = FontFrom(platform::SystemFontFiles::Japanese, "IPAGothic Bold", &error);
-    if (!fonts.japaneseBold) fonts.problems.push_back(error);
+    // Both Japanese assets are made from the one file, so they share its face.
+    if (std::shared_ptr<platform::FontSource> japanese =
+            platform::FreeTypeFontSource::Open(platform::SystemFontFiles::Japanese, 0, &error)) {
+        fonts.japaneseLight = std::make_shared<platform::FontAsset>("IPAGothic", japanese);
+        fonts.japaneseBold = std::make_shared<platform::FontAsset>("IPAGothic Bold", japanese);
+    } else {
+        fonts.problems.push_back(error);  // once for each asset it leaves out
+        fonts.problems.push_back(error);
+    }
     // Japanese nicknames are drawn through the nickname font's fallback.
     if (fonts.nickname && fonts.japaneseLight) fonts.nickname->fallbackFontAssetTable.push_back(fonts.japaneseLight);
     return fonts;

@@ -7,6 +7,18 @@
 
 namespace platform {
 
+namespace {
+
+void SetMetrics(FontGlyph& glyph, const GlyphMetrics& metrics) {
+    glyph.width = static_cast<float>(metrics.width);
+    glyph.height = static_cast<float>(metrics.height);
+    glyph.bearingX = metrics.bearingX;
+    glyph.bearingY = metrics.bearingY;
+    glyph.advance = metrics.advance;
+}
+
+}  // namespace
+
 FontAsset::FontAsset(std::string name, std::shared_ptr<FontSource> fontSource, FontAssetSettings settings)
     : name_(std::move(name)), source(std::move(fontSource)), settings_(settings) {}
 
@@ -53,31 +65,29 @@ bool FontAsset::HasCharacters(std::string_view utf8, std::u32string* missing, bo
 }
 
 bool FontAsset::TryAddCharacters(std::u32string_view text, std::u32string* missing) {
-    bool all = true;
-    for (char32_t c : text) {
-        if (AddCharacter(c, /*draw=*/true)) continue;
-        all = false;
-        if (missing && missing->find(c) == std::u32string::npos) missing->push_back(c);
-    }
-    return all;
+    return AddCharacters(text, missing, /*draw=*/true);
 }
 
 bool FontAsset::TryAddCharacters(std::string_view utf8, std::u32string* missing) {
-    return TryAddCharacters(std::u32string_view(engine::text::ToCodePoints(utf8)), missing);
+    return AddCharacters(std::u32string_view(engine::text::ToCodePoints(utf8)), missing, /*draw=*/true);
 }
 
 bool FontAsset::TryAddCharacterEntries(std::u32string_view text, std::u32string* missing) {
+    return AddCharacters(text, missing, /*draw=*/false);
+}
+
+bool FontAsset::TryAddCharacterEntries(std::string_view utf8, std::u32string* missing) {
+    return AddCharacters(std::u32string_view(engine::text::ToCodePoints(utf8)), missing, /*draw=*/false);
+}
+
+bool FontAsset::AddCharacters(std::u32string_view text, std::u32string* missing, bool draw) {
     bool all = true;
     for (char32_t c : text) {
-        if (AddCharacter(c, /*draw=*/false)) continue;
+        if (AddCharacter(c, draw)) continue;
         all = false;
         if (missing && missing->find(c) == std::u32string::npos) missing->push_back(c);
     }
     return all;
-}
-
-bool FontAsset::TryAddCharacterEntries(std::string_view utf8, std::u32string* missing) {
-    return TryAddCharacterEntries(std::u32string_view(engine::text::ToCodePoints(utf8)), missing);
 }
 
 const FontGlyph* FontAsset::GlyphToDraw(char32_t unicode) {
@@ -105,11 +115,7 @@ bool FontAsset::AddCharacter(char32_t unicode, bool draw) {
         } else {
             GlyphImage sized;
             if (!source->MeasureGlyph(index, settings_.samplingPointSize, sized) || !FitsAPage(sized)) return false;
-            glyph.width = static_cast<float>(sized.width);
-            glyph.height = static_cast<float>(sized.height);
-            glyph.bearingX = sized.bearingX;
-            glyph.bearingY = sized.bearingY;
-            glyph.advance = sized.advance;
+            SetMetrics(glyph, sized);
             if (sized.width == 0 || sized.height == 0) {
                 PlaceInAtlas(sized, glyph);  // a blank glyph has nothing to draw
             } else {
@@ -131,11 +137,7 @@ bool FontAsset::DrawGlyph(FontGlyph& glyph) {
     if (!source->RenderGlyph(glyph.index, settings_.samplingPointSize, image)) return false;
     // The drawn bitmap's box is the glyph's size from now on.
     FontGlyph drawn = glyph;
-    drawn.width = static_cast<float>(image.width);
-    drawn.height = static_cast<float>(image.height);
-    drawn.bearingX = image.bearingX;
-    drawn.bearingY = image.bearingY;
-    drawn.advance = image.advance;
+    SetMetrics(drawn, image);
     if (!PlaceInAtlas(image, drawn)) return false;
     drawn.inAtlas = true;
     glyph = drawn;

@@ -112,6 +112,7 @@ public:
 
 private:
     bool HasCharacterVisiting(char32_t unicode, bool searchFallbacks, bool tryAdd, std::vector<const FontAsset*>& seen);
+    bool AddCharacters(std::u32string_view text, std::u32string* missing, bool draw);
     // Puts `unicode` in the table with its glyph, drawn into the atlas when `draw`; a character
     // already in the table only has its glyph drawn.
     bool AddCharacter(char32_t unicode, bool draw);
