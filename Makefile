@@ -35,6 +35,7 @@ test-sanitize: deps
 
 bench: build
 	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+	@echo "== bench/startup_time.sh"; bash bench/startup_time.sh
 
 clean:
 	@rm -rf build
