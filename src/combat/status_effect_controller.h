@@ -1,0 +1,91 @@
+// The timed effects on one unit, hero or monster: at most one of each kind, counted down every
+// frame. Damage over time is dealt through the unit's IDamageable, buff and debuff visuals are
+// replayed at their intervals, a hero's stun shows in its animation, and a hero's stats component
+// is told whenever a buff or debuff it reads is added, changed or removed. Re-applying a kind
+// never stacks: a longer duration lengthens it and a stronger value replaces the old one.
+//
+// On a monster only the stun and the damage over time act; a buff there only shows its visual.
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "combat/status_effect.h"
+#include "combat/status_effect_receiver.h"
+#include "engine/component.h"
+#include "engine/ref.h"
+
+namespace engine {
+class Animator;
+}
+
+namespace game {
+
+class StatusEffectController : public engine::Component, public IStatusEffectReceiver {
+public:
+    StatusEffectController() = default;
+
+    [[nodiscard]] bool IsStunned() const override { return HasStatusEffect(StatusEffectType::Stun); }
+    [[nodiscard]] bool HasStatusEffect(StatusEffectType effectType) const override;
+
+    // A plain timed effect; used for the stun. Type None is ignored.
+    void ApplyStatusEffect(StatusEffectType effectType, float duration, engine::GameObject* source) override;
+    // EvasionBuff or AttackSpeedBuff. Type None is ignored.
+    void ApplyBuffEffect(StatusEffectType effectType, float duration, float buffValue, engine::GameObject* source,
+                         int effectIndex, float effectInterval, float effectYOffset);
+    // Always DoT; the first tick comes one interval after the first application.
+    void ApplyDoTEffect(float duration, float damagePerTick, float tickInterval, engine::GameObject* source,
+                        std::shared_ptr<const SkillData> sourceSkillData, game::DamageType damageType, int effectIndex,
+                        float effectYOffset);
+    // DefenseReductionDebuff. Type None is ignored.
+    void ApplyDebuffEffect(StatusEffectType effectType, float duration, float debuffValue, engine::GameObject* source,
+                           int effectIndex, float effectInterval, float effectYOffset);
+
+    // The value of the effect while it has time left, else 0.
+    [[nodiscard]] float GetActiveEvasionBuff() const;
+    [[nodiscard]] float GetActiveAttackSpeedBuff() const;
+    [[nodiscard]] float GetActiveDefenseReductionDebuff() const;
+
+    // Empties the table without telling anyone; a hero's stun animation ends at once.
+    void ClearAllStatusEffects();
+
+    // The effect of that kind in the table (also one whose time has run out but that the frame
+    // pass has not removed yet), or null.
+    [[nodiscard]] const StatusEffect* FindEffect(StatusEffectType effectType) const;
+    // The kinds in the table, in the order they were added.
+    [[nodiscard]] std::vector<StatusEffectType> ActiveTypes() const;
+
+    // The frame pass, as Update runs it: ticks, visuals and count-down over the table as it stood
+    // at the start (skipping what a tick's death cleared meanwhile), the expired kinds removed
+    // at the end; then the hero's stun animation.
+    void UpdateEffects(float deltaTime);
+    void UpdateStunAnimation();
+
+protected:
+    void Awake() override;
+    void Update() override;
+    // Game time in seconds; the one clock the controller reads.
+    [[nodiscard]] virtual float Now() const;
+    // Plays the effect's visual at the unit through the hit-effect player and makes it follow the
+    // unit; nothing without the player (or with hit effects switched off).
+    virtual void PlayVisual(const StatusEffect& effect);
+
+private:
+    using Entry = std::pair<StatusEffectType, std::shared_ptr<StatusEffect>>;
+
+    [[nodiscard]] StatusEffect* Find(StatusEffectType effectType) const;
+    StatusEffect& Add(StatusEffectType effectType, float duration, engine::GameObject* source);
+    void RemoveEffect(StatusEffectType effectType);
+    void TickDamageOverTime(StatusEffect& effect);
+    void ReplayEffectVisual(StatusEffect& effect);
+    // The hero stats component is told when a kind it reads was added, changed or removed.
+    void NotifyBuffStateChanged(StatusEffectType effectType);
+    [[nodiscard]] bool IsHeroObject() const;
+
+    std::vector<Entry> effects;  // in the order the kinds were added
+    engine::Ref<engine::Animator> animator;
+    bool stunShown = false;
+};
+
+}  // namespace game
