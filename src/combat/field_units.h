@@ -1,0 +1,80 @@
+// The field's registries of live heroes and live monsters, as the combat runtime reads them.
+// Each list is one object for the field's whole life: a combat component keeps a pointer to it
+// and sees later joins and leaves. A unit is listed at most once; a listed unit that has been
+// destroyed reads as none, so callers test each entry (and whether it is dead) themselves.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "engine/ref.h"
+
+namespace game {
+
+class HeroProcessor;
+class MonsterProcessor;
+
+template <typename T>
+class FieldUnitList {
+public:
+    // Appends the unit when it is not listed yet; false when it was.
+    bool Add(T& unit) {
+        if (Contains(&unit)) return false;
+        entries.emplace_back(&unit);
+        return true;
+    }
+    // Removes the unit when listed; false when it was not.
+    bool Remove(T& unit) {
+        const auto it = std::find_if(entries.begin(), entries.end(), [&unit](const engine::Ref<T>& e) { return e.Get() == &unit; });
+        if (it == entries.end()) return false;
+        entries.erase(it);
+        return true;
+    }
+    [[nodiscard]] bool Contains(const T* unit) const {
+        if (unit == nullptr) return false;
+        return std::any_of(entries.begin(), entries.end(), [unit](const engine::Ref<T>& e) { return e.Get() == unit; });
+    }
+    // Entries in list order; an entry reads as none once its unit is destroyed.
+    [[nodiscard]] const std::vector<engine::Ref<T>>& Entries() const { return entries; }
+    [[nodiscard]] std::size_t size() const { return entries.size(); }
+    [[nodiscard]] bool empty() const { return entries.empty(); }
+
+    // Calls `visit(T&)` for each unit listed when the pass began that still exists and is still
+    // listed when its turn comes: a death in the middle of the pass unregisters a unit, and
+    // what joins during the pass waits for the next one.
+    template <typename Visit>
+    void ForEach(Visit&& visit) const {
+        const std::vector<engine::Ref<T>> pass = entries;
+        for (const engine::Ref<T>& entry : pass) {
+            T* unit = entry.Get();
+            if (unit != nullptr && Contains(unit)) visit(*unit);
+        }
+    }
+
+private:
+    std::vector<engine::Ref<T>> entries;
+};
+
+// The two lists and the player hero, kept the way every field keeps them.
+class FieldUnits {
+public:
+    [[nodiscard]] FieldUnitList<HeroProcessor>& Heroes() { return heroes; }
+    [[nodiscard]] FieldUnitList<MonsterProcessor>& Monsters() { return monsters; }
+
+    // Appends the hero when not listed; the local player's hero also becomes the player hero.
+    void RegisterHero(HeroProcessor& hero);
+    // Removes it when listed; the player hero stays as it was.
+    void UnregisterHero(HeroProcessor& hero);
+    // The hero most recently registered as the local player's, or null (also once destroyed).
+    [[nodiscard]] HeroProcessor* PlayerHero() const;
+    void RegisterMonster(MonsterProcessor& monster);
+    void UnregisterMonster(MonsterProcessor& monster);
+
+private:
+    FieldUnitList<HeroProcessor> heroes;
+    FieldUnitList<MonsterProcessor> monsters;
+    engine::Ref<HeroProcessor> playerHero;
+};
+
+}  // namespace game
