@@ -31,4 +31,6 @@ void HeroSkillController::OnSkillUsed(SkillId skillId, const std::string& icon, 
 
 engine::Routine HeroSkillController::ForceSkillCheckAfterRevive() { co_return; }
 
+void HeroSkillController::SetStatusBar(HeroStatusBar* bar) { statusBar = bar; }
+
 }  // namespace game

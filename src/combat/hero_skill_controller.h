@@ -35,7 +35,7 @@ public:
     virtual void OnDeath() {}
     // The re-check after a revive, run by the root.
     virtual engine::Routine ForceSkillCheckAfterRevive();
-    void SetStatusBar(HeroStatusBar* bar) { statusBar = bar; }
+    void SetStatusBar(HeroStatusBar* bar);
 
     [[nodiscard]] const std::vector<SkillInstance>& Skills() const { return skills; }
     [[nodiscard]] std::vector<SkillInstance>& Skills() { return skills; }
