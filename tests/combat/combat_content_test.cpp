@@ -20,6 +20,14 @@
 #include "rules/content_reader.h"
 #include "rules/game_content.h"
 #include "rules/hero_motion_config.h"
+#include "combat/base_hero_motion.h"
+#include "combat/hero_combat_controller.h"
+#include "combat/hero_processor.h"
+#include "combat/hero_set_effect_controller.h"
+#include "combat/hero_skill_controller.h"
+#include "combat/hero_stats_controller.h"
+#include "combat/status_effect_controller.h"
+#include "support/arena_world.h"
 #include "support/combat_world.h"
 #include "support/temp_dir.h"
 
@@ -81,6 +89,30 @@ TEST(ShippedCombatContent, LoadsAndItsHeroControllersUseTheSharedNamesWithOneTwo
     EXPECT_EQ(content.sound.skillSounds.size(), 13u);
     EXPECT_EQ(content.hitEffects.size(), 15u);
     EXPECT_EQ(content.numberTemplates.size(), 5u);
+}
+
+TEST(ShippedCombatContent, EveryHeroTemplateBuildsAUnitWithItsRootFirst) {
+    testing_support::ArenaWorld arena;
+    for (const HeroInfo& entry : testing_support::ShippedAssets::Get().game->heroes) {
+        SCOPED_TRACE(entry.heroUniqueId);
+        HeroProcessor* hero = arena.field->SpawnLocalHero(testing_support::ArenaWorld::Record(entry.heroUniqueId), 0, {});
+        ASSERT_NE(hero, nullptr);
+        // The root starts first, so it closes the combat gate before the combat component starts.
+        EXPECT_EQ(hero->gameObject().GetComponents<engine::Component>().front(), hero);
+        EXPECT_NE(hero->CombatController(), nullptr);
+        EXPECT_NE(hero->SkillController(), nullptr);
+        EXPECT_NE(hero->StatsController(), nullptr);
+        EXPECT_NE(hero->StatusEffects(), nullptr);
+        EXPECT_NE(hero->Motion(), nullptr);
+        EXPECT_NE(hero->GetComponent<HeroSetEffectController>(), nullptr);
+        const auto* animator = hero->GetComponent<engine::Animator>();
+        ASSERT_NE(animator, nullptr);
+        EXPECT_NE(animator->controller(), nullptr);
+        ASSERT_TRUE(hero->Motion()->MotionConfig().has_value());
+        EXPECT_EQ(hero->Motion()->MotionConfig()->attackMotionCount, entry.MotionConfig()->attackMotionCount);
+        EXPECT_EQ(hero->GetHeroClass(), entry.heroClass);
+        engine::Destroy(hero->gameObject());
+    }
 }
 
 TEST(ShippedCombatContent, AUnitPlaysItsControllerAndTheManagersComeFromTheContent) {

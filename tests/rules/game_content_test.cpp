@@ -9,6 +9,7 @@
 #include <set>
 
 #include "engine/game_object.h"
+#include "engine/object_template.h"
 #include "rules/enum_names.h"
 #include "rules/game_constants.h"
 #include "rules/hero_manager.h"
@@ -355,6 +356,15 @@ TEST_F(ShippedContent, EveryClassInEveryRarityWithNamesInTheThreeLanguages) {
     }
     EXPECT_NE(content->FindHero(GameConstants::Hero::DEFAULT_HERO_ID), nullptr) << "the starter hero";
     EXPECT_FALSE(content->heroStatusBarPrefab.empty());
+}
+
+TEST_F(ShippedContent, EveryTemplateAHeroNamesExists) {
+    const engine::TemplateLibrary templates =
+        engine::TemplateLibrary::LoadDirectory(std::filesystem::path(HEROFIELD_CONTENT_DIR) / "templates");
+    for (const HeroInfo& hero : content->heroes) {
+        EXPECT_NE(templates.Find(hero.heroPrefab), nullptr)
+            << "hero " << hero.heroUniqueId << " names template \"" << hero.heroPrefab << "\"";
+    }
 }
 
 TEST_F(ShippedContent, EverySkillExistsIsReachableAndIsComplete) {
