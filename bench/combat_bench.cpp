@@ -4,13 +4,20 @@
 #include <benchmark/benchmark.h>
 
 #include "app/client.h"
+#include "combat/arena/arena_field.h"
 #include "combat/auto_object_pool_manager.h"
 #include "combat/combat_effect_manager.h"
 #include "combat/combat_content.h"
+#include "combat/hero_processor.h"
+#include "combat/status_effect_controller.h"
 #include "combat/motion_names.h"
 #include "engine/animation/animator.h"
 #include "engine/game_object.h"
 #include "engine/world.h"
+#include "persistence/field_hero_data.h"
+#include "persistence/item_manager.h"
+#include "persistence/user_data.h"
+#include "rules/hero_manager.h"
 
 namespace {
 
@@ -64,6 +71,46 @@ void BM_FrameOf200AnimatedUnits(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 200);
 }
 BENCHMARK(BM_FrameOf200AnimatedUnits);
+
+// A frame of 50 heroes on the test field, each with a damage over time and an evasion buff it
+// renews every second and a recalculation now and then: the per-frame cost of the hero units.
+void BM_FrameOf50HeroesOnTheArena(benchmark::State& state) {
+    engine::World world;
+    engine::WorldScope scope(world);
+    app::InstallAssets(world, Assets());
+    engine::GameObject& catalogues = engine::GameObject::Create("Catalogues");
+    catalogues.AddComponent<game::HeroManager>();
+    catalogues.AddComponent<game::ItemManager>();
+    auto& arena = engine::GameObject::Create("Arena").AddComponent<game::ArenaField>();
+    std::vector<game::HeroProcessor*> heroes;
+    for (int i = 0; i < 50; ++i) {
+        game::FieldHeroData published;
+        published.heroUniqueId = (i % 4) * 10 + 1 + i % 9;  // every class in every rarity
+        published.nickname = "hero" + std::to_string(i);
+        published.equipment["MainWeapon"] = {521, 3};
+        published.equipment["Helmet"] = {522, 1};
+        if (game::HeroProcessor* hero = arena.SpawnFieldHero(published, game::HeroType::OtherPlayer,
+                                                             {static_cast<float>(i), 0.0f, 0.0f})) {
+            heroes.push_back(hero);
+        }
+    }
+    world.RunFrames(3, 1.0f / 60.0f);
+    std::int64_t frame = 0;
+    for (auto _ : state) {
+        if (frame % 60 == 0) {
+            for (game::HeroProcessor* hero : heroes) {
+                hero->StatusEffects()->ApplyDoTEffect(3.0f, 0.0f, 0.5f, nullptr, nullptr, game::DamageType::Poison, -1, 1.0f);
+                hero->StatusEffects()->ApplyBuffEffect(game::StatusEffectType::EvasionBuff, 2.0f, 5.0f, nullptr, -1, 1.0f, 1.0f);
+            }
+        }
+        if (frame % 120 == 0) heroes[static_cast<std::size_t>(frame / 120) % heroes.size()]->RecalculateStats();
+        for (game::HeroProcessor* hero : heroes) benchmark::DoNotOptimize(hero->GetUnitStats());
+        world.Step(1.0f / 60.0f);
+        ++frame;
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(heroes.size()));
+}
+BENCHMARK(BM_FrameOf50HeroesOnTheArena);
 
 void BM_1000SpawnDespawnCycles(benchmark::State& state) {
     engine::World world;
