@@ -66,42 +66,35 @@ void StatusEffectController::ApplyStatusEffect(StatusEffectType effectType, floa
 void StatusEffectController::ApplyBuffEffect(StatusEffectType effectType, float duration, float buffValue,
                                              engine::GameObject* source, int effectIndex, float effectInterval,
                                              float effectYOffset) {
-    if (effectType == StatusEffectType::None) return;
-    if (StatusEffect* existing = Find(effectType)) {
-        existing->RefreshEffect(duration);
-        if (buffValue > existing->buffValue) {
-            existing->buffValue = buffValue;
-            NotifyBuffStateChanged(effectType);
-        }
-        return;
-    }
-    StatusEffect& effect = Add(effectType, duration, source);
-    effect.buffValue = buffValue;
-    effect.effectIndex = effectIndex;
-    effect.effectInterval = effectInterval;
-    effect.effectYOffset = effectYOffset;
-    effect.nextEffectTime = Now();
-    NotifyBuffStateChanged(effectType);
+    ApplyValueEffect(&StatusEffect::buffValue, effectType, duration, buffValue, source, effectIndex, effectInterval,
+                     effectYOffset);
 }
 
 void StatusEffectController::ApplyDebuffEffect(StatusEffectType effectType, float duration, float debuffValue,
                                                engine::GameObject* source, int effectIndex, float effectInterval,
                                                float effectYOffset) {
+    ApplyValueEffect(&StatusEffect::debuffValue, effectType, duration, debuffValue, source, effectIndex,
+                     effectInterval, effectYOffset);
+}
+
+void StatusEffectController::ApplyValueEffect(float StatusEffect::*field, StatusEffectType effectType, float duration,
+                                              float value, engine::GameObject* source, int effectIndex,
+                                              float effectInterval, float effectYOffset) {
     if (effectType == StatusEffectType::None) return;
     if (StatusEffect* existing = Find(effectType)) {
         existing->RefreshEffect(duration);
-        if (debuffValue > existing->debuffValue) {
-            existing->debuffValue = debuffValue;
+        if (value > existing->*field) {
+            existing->*field = value;
             NotifyBuffStateChanged(effectType);
         }
         return;
     }
     StatusEffect& effect = Add(effectType, duration, source);
-    effect.debuffValue = debuffValue;
+    effect.*field = value;
     effect.effectIndex = effectIndex;
     effect.effectInterval = effectInterval;
     effect.effectYOffset = effectYOffset;
-    effect.nextEffectTime = Now();
+    effect.nextEffectTime = Now();  // the visual plays in the next pass
     NotifyBuffStateChanged(effectType);
 }
 

@@ -76,6 +76,9 @@ private:
 
     [[nodiscard]] StatusEffect* Find(StatusEffectType effectType) const;
     StatusEffect& Add(StatusEffectType effectType, float duration, engine::GameObject* source);
+    // A buff or debuff: `field` holds its value, which only a stronger application replaces.
+    void ApplyValueEffect(float StatusEffect::*field, StatusEffectType effectType, float duration, float value,
+                          engine::GameObject* source, int effectIndex, float effectInterval, float effectYOffset);
     void RemoveEffect(StatusEffectType effectType);
     void TickDamageOverTime(StatusEffect& effect);
     void ReplayEffectVisual(StatusEffect& effect);

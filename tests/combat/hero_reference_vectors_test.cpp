@@ -17,6 +17,7 @@
 #include "engine/game_object.h"
 #include "persistence/equipment_stat_totals.h"
 #include "support/arena_world.h"
+#include "support/counting_stats.h"
 #include "support/fake_damageable.h"
 #include "support/fake_hero_root.h"
 #include "support/reference_rows.h"
@@ -26,6 +27,7 @@ namespace {
 
 using nlohmann::json;
 using testing_support::EnumOf;
+using testing_support::CountingStats;
 using testing_support::F;
 
 // ---- Hero stats ------------------------------------------------------------------------------
@@ -118,15 +120,6 @@ public:
 protected:
     [[nodiscard]] float Now() const override { return now; }
     void PlayVisual(const StatusEffect& effect) override { visuals.emplace_back(ToString(effect.effectType)); }
-};
-
-class CountingStats : public HeroStatsController {
-public:
-    int notifications = 0;
-    void OnBuffStateChanged() override {
-        ++notifications;
-        HeroStatsController::OnBuffStateChanged();
-    }
 };
 
 struct StatusUnit {

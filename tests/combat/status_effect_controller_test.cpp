@@ -12,12 +12,14 @@
 #include "engine/animation/animator.h"
 #include "engine/game_object.h"
 #include "support/arena_world.h"
+#include "support/counting_stats.h"
 #include "support/fake_damageable.h"
 
 namespace game {
 namespace {
 
 using testing_support::ArenaWorld;
+using testing_support::CountingStats;
 using testing_support::FakeDamageable;
 
 // A monster-like unit: damageable, no hero root, no stats, no animation.
@@ -138,16 +140,6 @@ TEST(StatusEffects, TypeNoneIsIgnoredAndAnEffectWithNoTimeLeftIsNotActive) {
     EXPECT_FALSE(m.effects.HasStatusEffect(StatusEffectType::EvasionBuff)) << "no time left, not yet removed";
     EXPECT_EQ(m.effects.GetActiveEvasionBuff(), 0.0f);
 }
-
-// Counts the stats component's notifications.
-class CountingStats : public HeroStatsController {
-public:
-    int notifications = 0;
-    void OnBuffStateChanged() override {
-        ++notifications;
-        HeroStatsController::OnBuffStateChanged();
-    }
-};
 
 TEST(StatusEffects, TheHerosStatsAreToldOnlyWhenABuffIsNewRaisedOrGone) {
     ArenaWorld arena;
