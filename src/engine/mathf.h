@@ -80,13 +80,19 @@ struct Mathf {
         return Abs(b - a) < Max(1e-6f * Max(Abs(a), Abs(b)), Epsilon * 8.0f);
     }
 
-    // Trigonometry in degrees, for angles the game authors in degrees.
-    static float SinDeg(float degrees) { return std::sin(degrees * Deg2Rad); }
-    static float CosDeg(float degrees) { return std::cos(degrees * Deg2Rad); }
-    static float Atan2Deg(float y, float x) { return std::atan2(y, x) * Rad2Deg; }
-    static float Sin(float radians) { return std::sin(radians); }
-    static float Cos(float radians) { return std::cos(radians); }
-    static float Atan2(float y, float x) { return std::atan2(y, x); }
+    // Single-precision trigonometry: computed in double on the float arguments and rounded once,
+    // so results do not depend on the float library's own approximations.
+    static float Sin(float radians) { return static_cast<float>(std::sin(static_cast<double>(radians))); }
+    static float Cos(float radians) { return static_cast<float>(std::cos(static_cast<double>(radians))); }
+    static float Atan2(float y, float x) {
+        return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
+    }
+    static float Asin(float value) { return static_cast<float>(std::asin(static_cast<double>(value))); }
+    static float Acos(float value) { return static_cast<float>(std::acos(static_cast<double>(value))); }
+    // In degrees, for angles the game authors in degrees.
+    static float SinDeg(float degrees) { return Sin(degrees * Deg2Rad); }
+    static float CosDeg(float degrees) { return Cos(degrees * Deg2Rad); }
+    static float Atan2Deg(float y, float x) { return Atan2(y, x) * Rad2Deg; }
     static float DeltaAngle(float current, float target);
     static float Repeat(float t, float length) {
         return Clamp(t - std::floor(t / length) * length, 0.0f, length);

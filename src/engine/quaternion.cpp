@@ -10,8 +10,8 @@ namespace engine {
 namespace {
 
 Quaternion AxisHalf(float radiansHalf, float ax, float ay, float az) {
-    const float s = std::sin(radiansHalf);
-    return {ax * s, ay * s, az * s, std::cos(radiansHalf)};
+    const float s = Mathf::Sin(radiansHalf);
+    return {ax * s, ay * s, az * s, Mathf::Cos(radiansHalf)};
 }
 
 float NormalizeDegrees(float degrees) {
@@ -51,20 +51,20 @@ Vector3 Quaternion::eulerAngles() const {
     // Rotation matrix entries of R = Ry * Rx * Rz.
     const float r12 = 2.0f * (y * z - w * x);
     const float sinX = Mathf::Clamp(-r12, -1.0f, 1.0f);
-    const float ex = std::asin(sinX);
+    const float ex = Mathf::Asin(sinX);
     float ey, ez;
     if (std::fabs(sinX) < 0.9999999f) {
         const float r02 = 2.0f * (x * z + w * y);
         const float r22 = 1.0f - 2.0f * (x * x + y * y);
         const float r10 = 2.0f * (x * y + w * z);
         const float r11 = 1.0f - 2.0f * (x * x + z * z);
-        ey = std::atan2(r02, r22);
-        ez = std::atan2(r10, r11);
+        ey = Mathf::Atan2(r02, r22);
+        ez = Mathf::Atan2(r10, r11);
     } else {
         // Looking straight up or down: z and y turn about the same axis; put it all in y.
         const float r20 = 2.0f * (x * z - w * y);
         const float r00 = 1.0f - 2.0f * (y * y + z * z);
-        ey = std::atan2(-r20, r00);
+        ey = Mathf::Atan2(-r20, r00);
         ez = 0.0f;
     }
     return {NormalizeDegrees(ex * Mathf::Rad2Deg), NormalizeDegrees(ey * Mathf::Rad2Deg),
@@ -132,10 +132,10 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& bIn
         wa = 1.0f - t;
         wb = t;
     } else {
-        const float theta = std::acos(Mathf::Min(cosine, 1.0f));
-        const float sinTheta = std::sin(theta);
-        wa = std::sin((1.0f - t) * theta) / sinTheta;
-        wb = std::sin(t * theta) / sinTheta;
+        const float theta = Mathf::Acos(Mathf::Min(cosine, 1.0f));
+        const float sinTheta = Mathf::Sin(theta);
+        wa = Mathf::Sin((1.0f - t) * theta) / sinTheta;
+        wb = Mathf::Sin(t * theta) / sinTheta;
     }
     return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
         .normalized();
@@ -156,7 +156,7 @@ Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& bIn, float t)
 
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
     const float d = Mathf::Min(std::fabs(Dot(a, b)), 1.0f);
-    return d > 1.0f - 1e-6f ? 0.0f : std::acos(d) * 2.0f * Mathf::Rad2Deg;
+    return d > 1.0f - 1e-6f ? 0.0f : Mathf::Acos(d) * 2.0f * Mathf::Rad2Deg;
 }
 
 Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {

@@ -187,7 +187,9 @@ void ExpectQuery(StatusUnit& u, const json& want) {
             }
         }
     }
-    if (want.contains("hp")) EXPECT_EQ(u.unit->hp.value_or(-1), want["hp"].get<int>());
+    if (want.contains("hp")) {
+        EXPECT_EQ(u.unit->hp.value_or(-1), want["hp"].get<int>());
+    }
 }
 
 void StatusEffectRow(const json& in, const json& out, engine::Random&) {
