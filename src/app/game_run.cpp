@@ -20,6 +20,7 @@
 #include "app/headless_player.h"
 #include "app/party_watch.h"
 #include "app/prefixed_stream.h"
+#include "app/screen_show.h"
 #include "app/stop_signals.h"
 #include "engine/clock.h"
 #include "engine/service.h"
@@ -293,6 +294,9 @@ int RunGame(const GameRunOptions& options, std::istream* terminal, std::ostream&
                        table.Frames() - fieldStart);
         }
         code = table.ExitCode();
+    }
+    for (Seat& seat : seats) {
+        if (seat.player->OnField()) PrintScreens(*seat.world, options.show, *seat.out);
     }
     for (Seat& seat : seats) QuitCleanly(*seat.world, options.step);
 

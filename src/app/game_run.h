@@ -54,6 +54,8 @@ struct GameRunOptions {
     bool party = false;
     // Game time a party step may take.
     double partyStepLimitSeconds = 30.0;
+    // Screens each player reads and prints one line of before the run quits (screen_show.h).
+    std::vector<std::string> show;
 };
 
 // The exit code: 0 after the field was played, 1 when the game stopped (a notice, a failure, a

@@ -1,6 +1,8 @@
 // The game's scenes.
 #include "app/game_scenes.h"
 
+#include <string>
+
 #include "combat/combat_content.h"
 #include "engine/audio/audio_source.h"
 #include "engine/camera.h"
@@ -14,6 +16,7 @@
 #include "startup/notice_manager.h"
 #include "startup/rotate_sky.h"
 #include "startup/scene_indices.h"
+#include "ui/field_screen.h"
 
 namespace app {
 
@@ -38,11 +41,13 @@ void BuildMainCamera() {
     camera.AddComponent<engine::AudioListener>();
 }
 
-// What the field scene holds so far: its notice panel, its loading page, the sky, the main
-// camera and the combat managers (pool, hit effects, volumes, combat sound, damage numbers).
+// What the field scene holds so far: the field screen (the HUD, the menu bar and the shared
+// confirmation popups) under its notice panel, its loading page, the sky, the main camera and
+// the combat managers (pool, hit effects, volumes, combat sound, damage numbers).
 void BuildFieldScene() {
     engine::ui::CreateEventSystem();
-    engine::GameObject& canvas = engine::ui::CreateCanvas("FieldCanvas");
+    engine::GameObject& canvas = engine::ui::CreateCanvas(std::string(game::FieldScreenPaths::Canvas));
+    game::FieldScreen::Build(canvas);
     game::NoticeManager::Build(canvas.transform());
     game::LevelLoader::Build();
     engine::GameObject::Create("Sky").AddComponent<game::RotateSky>();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/game_run.h"
+#include "app/screen_show.h"
 
 namespace app {
 
@@ -44,6 +45,10 @@ void AddRunCommand(CLI::App& cli, std::function<std::filesystem::path()> dataDir
                         "account); may be repeated")
         ->type_name("NAME[=NICK]");
     command->add_flag("--party", options->party, "Make a party and invite every --with account, who accepts");
+    command->add_option("--show", options->show, "Before quitting, print one line of each screen named (comma-separated)")
+        ->delimiter(',')
+        ->check(CLI::IsMember(ShowableScreens()))
+        ->type_name("SCREEN[,SCREEN...]");
     command->callback([=, &out, &err, &exitCode] {
         GameRunOptions run = *options;
         run.dataDirectory = dataDirectory();

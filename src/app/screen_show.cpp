@@ -1,0 +1,65 @@
+// Reading screens for `--show`.
+#include "app/screen_show.h"
+
+#include <fmt/format.h>
+#include <fmt/ostream.h>
+
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string_view>
+
+#include "engine/ui/ui_driver.h"
+#include "ui/field_screen.h"
+
+namespace app {
+
+namespace {
+
+using engine::ui::UiDriver;
+
+std::string TextAt(std::string_view path) {
+    return UiDriver::TryFind(path) != nullptr ? UiDriver::VisibleText(path) : std::string("(none)");
+}
+
+// "hud: Lv.3 (50.00%) | field - | Peace | gold 1,000 | cash 50 | battery 38% | 21:05"; the
+// battery only when the device tells it, the PvP label only while the toggle shows.
+std::string HudLine() {
+    using Paths = game::FieldScreenPaths;
+    if (UiDriver::TryFind(Paths::Hud) == nullptr) return "hud: not on screen";
+    std::string line = fmt::format("hud: {} | field {}", TextAt(Paths::ExpText), TextAt(Paths::FieldNameText));
+    line += " | " + (UiDriver::IsShown(Paths::PvPModeButton) ? TextAt(Paths::PvPModeButtonText) : std::string("no PvP toggle"));
+    line += fmt::format(" | gold {} | cash {}", TextAt(Paths::GoldText), TextAt(Paths::CashText));
+    if (UiDriver::TryFind(Paths::BatteryText) != nullptr && UiDriver::IsShown(Paths::BatteryText)) {
+        line += " | battery " + UiDriver::VisibleText(Paths::BatteryText);
+    }
+    line += " | " + TextAt(Paths::TimeText);
+    return line;
+}
+
+const std::map<std::string, std::function<std::string()>, std::less<>>& Readers() {
+    static const std::map<std::string, std::function<std::string()>, std::less<>> readers = {{"hud", HudLine}};
+    return readers;
+}
+
+}  // namespace
+
+const std::vector<std::string>& ShowableScreens() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const auto& [name, reader] : Readers()) all.push_back(name);
+        return all;
+    }();
+    return names;
+}
+
+void PrintScreens(engine::World& world, const std::vector<std::string>& names, std::ostream& out) {
+    engine::WorldScope scope(world);
+    for (const std::string& name : names) {
+        const auto reader = Readers().find(name);
+        if (reader == Readers().end()) continue;  // the command line refuses other names
+        fmt::print(out, "{}\n", reader->second());
+    }
+}
+
+}  // namespace app
