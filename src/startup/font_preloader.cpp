@@ -18,7 +18,7 @@ namespace game {
 namespace {
 
 // The fixed texts the Japanese character set is joined from.
-constexpr std::array<std::string_view, 8> kJapaneseTexts = {
+constexpr std::array<std::string_view, 9> kJapaneseTexts = {
     // ASCII as Japanese texts use it (digits, Latin letters, punctuation).
     " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~",
     // Hiragana.
@@ -48,6 +48,8 @@ constexpr std::array<std::string_view, 8> kJapaneseTexts = {
     // Kanji of the start-up and session texts.
     "運営管理者開送受信読込接続失敗起動使用表示端末別重複停止規約違反利用制限解除期限無期限版更新必要最新"
     "電話番号状況障害確立網線路協力願致頂恐縮誠申訳御座居処置対応案内情報",
+    // Kanji of the screens' texts.
+    "平和",
 };
 
 bool IsJapaneseCode(std::string_view code) { return code == platform::LocaleCodes::Japanese; }

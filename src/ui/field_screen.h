@@ -15,14 +15,13 @@
 #include "engine/game_object.h"
 #include "engine/ref.h"
 #include "engine/ui/button.h"
+#include "ui/account_info_hud.h"
+#include "ui/device_status_hud.h"
+#include "ui/enhance_confirm_popup.h"
+#include "ui/resource_ui.h"
+#include "ui/simple_confirm_popup.h"
 
 namespace game {
-
-class AccountInfoHUD;
-class DeviceStatusHUD;
-class ResourceUI;
-class SimpleConfirmPopup;
-class EnhanceConfirmPopup;
 
 struct FieldScreenPaths {
     static constexpr std::string_view Canvas = "FieldCanvas";

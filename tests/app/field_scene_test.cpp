@@ -19,6 +19,8 @@
 #include "engine/preferences.h"
 #include "support/game_client.h"
 #include "support/temp_dir.h"
+#include "engine/ui/ui_driver.h"
+#include "ui/field_screen.h"
 
 namespace {
 
@@ -44,6 +46,22 @@ TEST_F(FieldSceneTest, TheFieldHasAMainCameraThatHearsAndTheCombatManagers) {
     world->SimulateQuit();
     EXPECT_EQ(engine::Preferences(game.folders / "phone" / "preferences.json").GetFloat(game::PreferenceKeys::SFXVolume), 35.0f)
         << "the volume set on the field is saved at quit";
+}
+
+TEST_F(FieldSceneTest, TheFieldScreenHoldsTheHudAndTheSharedPopupsUnderTheNotice) {
+    StartClient();
+    ASSERT_TRUE(testing_support::PlayNewAccountToField(*world, "Alice1"));
+    world->RunFrames(2, 1.0f / 60.0f);
+    using Paths = game::FieldScreenPaths;
+    using engine::ui::UiDriver;
+    const game::FieldScreen* screen = game::FieldScreen::Instance();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_NE(screen->simpleConfirmPopup, nullptr);
+    EXPECT_NE(screen->enhanceConfirmPopup, nullptr);
+    EXPECT_EQ(UiDriver::VisibleText(Paths::GoldText), "1,000") << "a new account's gold";
+    EXPECT_EQ(UiDriver::VisibleText(Paths::ExpText), "Lv.1 (0.00%)");
+    const engine::Transform& canvas = UiDriver::Find(Paths::Canvas).transform();
+    EXPECT_EQ(canvas.GetChild(canvas.childCount() - 1).gameObject().name(), "Notice") << "the notice draws over everything";
 }
 
 TEST(ContentCheck, ATemplateFieldNoComponentReadsStopsTheLoadNamingTheTemplate) {

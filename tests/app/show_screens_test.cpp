@@ -1,0 +1,54 @@
+// `herofield run --show`: the headless player reads the screens named before it quits.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/cli.h"
+#include "support/temp_dir.h"
+#include "ui/screen_texts.h"
+
+namespace {
+
+struct Outcome {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Outcome RunGame(const testing_support::TempDir& dir, std::vector<std::string> args) {
+    args.insert(args.begin(), {"--data-dir", dir.path().string()});
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = app::RunCommandLine(args, nullptr, out, err);
+    return {code, out.str(), err.str()};
+}
+
+TEST(ShowScreens, TheHudLineNamesLevelFieldPvPGoldCashAndClock) {
+    testing_support::TempDir dir;
+    const Outcome run = RunGame(dir, {"run", "--account", "alice", "--nickname", "Alice1", "--seconds", "0.5", "--show", "hud"});
+    ASSERT_EQ(run.code, 0) << run.out << run.err;
+    std::smatch line;
+    ASSERT_TRUE(std::regex_search(run.out, line, std::regex(R"(\nhud: (.*)\n)"))) << run.out;
+    // A new account: level 1, no experience, 1,000 gold; no field session yet; a desktop
+    // cannot tell its battery.
+    const std::string& hud = line[1];
+    std::smatch parts;
+    ASSERT_TRUE(std::regex_match(hud, parts, std::regex(R"(Lv\.1 \(0\.00%\) \| field - \| (.+) \| gold 1,000 \| cash 0 \| \d\d:\d\d)")))
+        << hud;
+    const game::LocalizedText& peace = game::screen_texts::PvPOff;
+    const std::string label = parts[1];
+    EXPECT_TRUE(label == peace.defaultText || label == peace.english || label == peace.japanese) << label;
+    EXPECT_LT(run.out.find("herofield: played"), run.out.find("\nhud: ")) << "read after playing, before quitting";
+}
+
+TEST(ShowScreens, AScreenWithoutANameIsRefused) {
+    testing_support::TempDir dir;
+    const Outcome run = RunGame(dir, {"run", "--account", "alice", "--show", "hud,shop"});
+    EXPECT_NE(run.code, 0);
+    EXPECT_NE((run.out + run.err).find("shop"), std::string::npos) << run.out << run.err;
+}
+
+}  // namespace
