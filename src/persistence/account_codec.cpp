@@ -26,7 +26,7 @@ json TimeValue(const std::string& millis) {
 
 }  // namespace
 
-std::string_view AccountCodec::Key() { return K::Account; }
+platform::database::ValidKey AccountCodec::Key() { return K::Account; }
 
 std::shared_ptr<AccountData> AccountCodec::Read(const Snapshot& node) {
     auto account = std::make_shared<AccountData>();

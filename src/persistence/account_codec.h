@@ -20,7 +20,7 @@ public:
     using Snapshot = platform::database::Snapshot;
 
     // The branch's key below the user node.
-    [[nodiscard]] static std::string_view Key();
+    [[nodiscard]] static platform::database::ValidKey Key();
     // The branch as a record. Lenient: each absent or unreadable value takes its default. A
     // branch without sessions has its two times read from the two time keys directly under
     // account, a login count of 1 and no KST texts.

@@ -8,7 +8,7 @@
 
 namespace game {
 
-std::string_view AutoSellCodec::Key() { return RecordKeys::AutoSellItemIds; }
+platform::database::ValidKey AutoSellCodec::Key() { return RecordKeys::AutoSellItemIds; }
 
 std::vector<std::int32_t> AutoSellCodec::Read(const platform::database::Snapshot& list) {
     std::vector<std::int32_t> ids;

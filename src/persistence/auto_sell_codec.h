@@ -15,7 +15,7 @@ namespace game {
 
 class AutoSellCodec {
 public:
-    [[nodiscard]] static std::string_view Key();
+    [[nodiscard]] static platform::database::ValidKey Key();
     // Each entry whose value reads as an int (through its text form), in database order.
     [[nodiscard]] static std::vector<std::int32_t> Read(const platform::database::Snapshot& list);
     // The list of ids, written whole (an empty list leaves nothing stored).

@@ -8,7 +8,6 @@
 #include <limits>
 #include <system_error>
 
-#include "engine/text.h"
 
 namespace game::DatabaseValue {
 
@@ -130,9 +129,17 @@ std::optional<float> ParseFloat(std::string_view text) {
 }
 
 std::optional<bool> ParseBool(std::string_view text) {
-    const std::string lower = engine::text::ToLowerAscii(TrimAscii(text));
-    if (lower == "true") return true;
-    if (lower == "false") return false;
+    const std::string_view trimmed = TrimAscii(text);
+    const auto is = [&](std::string_view word) {  // word in lower case; ASCII letter case only
+        if (trimmed.size() != word.size()) return false;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            const char c = trimmed[i];
+            if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != word[i]) return false;
+        }
+        return true;
+    };
+    if (is("true")) return true;
+    if (is("false")) return false;
     return std::nullopt;
 }
 

@@ -12,7 +12,7 @@ using K = RecordKeys;
 
 }  // namespace
 
-std::string_view FieldCodec::Key() { return K::Field; }
+platform::database::ValidKey FieldCodec::Key() { return K::Field; }
 
 std::shared_ptr<FieldData> FieldCodec::Read(const platform::database::Snapshot& node) {
     auto field = std::make_shared<FieldData>();

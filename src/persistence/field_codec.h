@@ -16,7 +16,7 @@ namespace game {
 
 class FieldCodec {
 public:
-    [[nodiscard]] static std::string_view Key();
+    [[nodiscard]] static platform::database::ValidKey Key();
     // Lenient: field 0 and PvP off for what is absent or unreadable.
     [[nodiscard]] static std::shared_ptr<FieldData> Read(const platform::database::Snapshot& field);
     [[nodiscard]] static nlohmann::json Node(const FieldData& field);

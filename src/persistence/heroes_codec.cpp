@@ -50,36 +50,35 @@ std::shared_ptr<HeroData> ReadHeroNode(const Snapshot& node) {
     auto& enhanceCosts = hero->skillEnhanceCosts.emplace();
     auto& enhanceAttempts = hero->skillEnhanceAttempts.emplace();
 
-    for (const Snapshot& slot : node.Child(K::Equipments).Children()) {
+    node.ForEachChildOf(K::Equipments, [&](const Snapshot& slot) {
         EquipmentData equipment;
         equipment.itemUniqueId = R::Int(slot, K::ItemUniqueId, 0);
         equipment.enhanceLevel = R::Int(slot, K::EnhanceLevel, 0);
         if (equipment.itemUniqueId >= 1) hero->equipments[slot.Key()] = equipment;
-    }
-    R::ForIntKeys(node.Child(K::Skills), [&](std::int32_t id, const Snapshot& child) {
+    });
+    R::ForIntKeys(node, K::Skills, [&](std::int32_t id, const Snapshot& child) {
         const std::optional<std::int32_t> level = R::IntText(child);
         if (level && *level >= 1 && id >= 1) hero->skills[id] = *level;
     });
-    R::ForIntKeys(node.Child(K::SkillCooldowns), [&](std::int32_t id, const Snapshot& child) {
+    R::ForIntKeys(node, K::SkillCooldowns, [&](std::int32_t id, const Snapshot& child) {
         const std::optional<float> seconds = R::FloatText(child);
         if (seconds && id > 0 && *seconds > 0.0f) hero->skillCooldowns[id] = *seconds;
     });
     // An entry that does not read as a flag (the number 1, say) counts as switched on.
-    R::ForIntKeys(node.Child(K::SkillAutoUse), [&](std::int32_t id, const Snapshot& child) {
+    R::ForIntKeys(node, K::SkillAutoUse, [&](std::int32_t id, const Snapshot& child) {
         hero->skillAutoUse[id] = R::BoolText(child).value_or(true);
     });
-    const Snapshot original = node.Child(K::OriginalSkills);
-    for (const Snapshot& child : original.Children()) {
+    node.ForEachChildOf(K::OriginalSkills, [&](const Snapshot& child) {
         if (const std::optional<std::int32_t> id = R::IntText(child)) originalSkills.push_back(*id);
-    }
+    });
     // A hero saved before the learning order was kept has every learned skill cast on its own.
-    if (!original.Exists()) {
+    if (!node.HasChild(K::OriginalSkills)) {
         for (const auto& [id, level] : hero->skills) hero->skillAutoUse[id] = true;
     }
-    R::ForIntKeys(node.Child(K::SkillEnhanceCosts), [&](std::int32_t id, const Snapshot& child) {
+    R::ForIntKeys(node, K::SkillEnhanceCosts, [&](std::int32_t id, const Snapshot& child) {
         if (const std::optional<std::int64_t> cost = R::LongText(child)) enhanceCosts[id] = *cost;
     });
-    R::ForIntKeys(node.Child(K::SkillEnhanceAttempts), [&](std::int32_t id, const Snapshot& child) {
+    R::ForIntKeys(node, K::SkillEnhanceAttempts, [&](std::int32_t id, const Snapshot& child) {
         if (const std::optional<std::int32_t> count = R::IntText(child)) enhanceAttempts[id] = *count;
     });
     return hero;
@@ -87,19 +86,20 @@ std::shared_ptr<HeroData> ReadHeroNode(const Snapshot& node) {
 
 }  // namespace
 
-std::string_view HeroesCodec::Key() { return K::Heroes; }
+platform::database::ValidKey HeroesCodec::Key() { return K::Heroes; }
 
 HeroesCodec::Roster HeroesCodec::Read(const Snapshot& heroes) {
     Roster roster;
-    for (const Snapshot& hero : heroes.Children()) {
+    roster.heroes.reserve(heroes.ChildrenCount());
+    heroes.ForEachChild([&](const Snapshot& hero) {
         std::shared_ptr<HeroData> data = ReadHero(hero);
         const std::optional<std::int32_t> key = DatabaseValue::ParseInt(hero.Key());
         const auto position = static_cast<std::int32_t>(roster.heroes.size());
         if (!data || key != position) roster.renumbered = true;
-        if (!data) continue;
-        if (key) roster.positionOfKey[*key] = position;
+        if (!data) return;
+        if (key) roster.positionOfKey.emplace_hint(roster.positionOfKey.end(), *key, position);
         roster.heroes.push_back(std::move(data));
-    }
+    });
     return roster;
 }
 

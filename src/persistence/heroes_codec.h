@@ -34,7 +34,7 @@ public:
     };
 
     // The branch's key below the user node.
-    [[nodiscard]] static std::string_view Key();
+    [[nodiscard]] static platform::database::ValidKey Key();
     [[nodiscard]] static Roster Read(const Snapshot& heroes);
     // One hero node, or null when it cannot be read. Lenient within it: absent or unreadable
     // values take their defaults; skills need an id and a level of 1 or more, cool-downs an id

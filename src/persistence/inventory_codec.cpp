@@ -17,12 +17,13 @@ namespace R = SnapshotReader;
 
 }  // namespace
 
-std::string_view InventoryCodec::Key() { return K::Inventory; }
+platform::database::ValidKey InventoryCodec::Key() { return K::Inventory; }
 
 std::shared_ptr<InventoryData> InventoryCodec::Read(const platform::database::Snapshot& node) {
     auto inventory = std::make_shared<InventoryData>();
     inventory->inventorySize = R::Int(node, K::InventorySize, GameConstants::InventoryConstants::DEFAULT_INVENTORY_SIZE);
-    for (const platform::database::Snapshot& item : node.Child(K::Items).Children()) {
+    inventory->items.reserve(node.Child(K::Items).ChildrenCount());
+    node.ForEachChildOf(K::Items, [&](const platform::database::Snapshot& item) {
         ItemInstanceData data;
         data.itemUniqueId = R::Int(item, K::ItemUniqueId, 0);
         data.originalItemId = R::Int(item, K::OriginalItemId, 0);
@@ -32,9 +33,9 @@ std::shared_ptr<InventoryData> InventoryCodec::Read(const platform::database::Sn
         data.equippedSlot = R::Text(item, K::EquippedSlot, "");
         data.totalEnhanceCost = R::Long(item, K::TotalEnhanceCost, 0);
         data.totalEnhanceAttempts = R::Int(item, K::TotalEnhanceAttempts, 0);
-        if (data.itemUniqueId < 1) continue;
+        if (data.itemUniqueId < 1) return;
         inventory->items.push_back(std::move(data));
-    }
+    });
     return inventory;
 }
 

@@ -16,7 +16,7 @@ namespace game {
 
 class InventoryCodec {
 public:
-    [[nodiscard]] static std::string_view Key();
+    [[nodiscard]] static platform::database::ValidKey Key();
     // Lenient: a new account's size when it is absent or unreadable; each item's values take
     // their defaults (not worn: -1 and the empty slot text), and an item without a valid item
     // id (below 1) is left out.

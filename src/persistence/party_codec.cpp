@@ -8,7 +8,7 @@ namespace game {
 
 using K = RecordKeys;
 
-std::string_view PartyCodec::Key() { return K::Party; }
+platform::database::ValidKey PartyCodec::Key() { return K::Party; }
 
 std::shared_ptr<UserPartyInfo> PartyCodec::Read(const platform::database::Snapshot& node) {
     auto party = std::make_shared<UserPartyInfo>();

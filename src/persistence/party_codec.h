@@ -15,7 +15,7 @@ namespace game {
 
 class PartyCodec {
 public:
-    [[nodiscard]] static std::string_view Key();
+    [[nodiscard]] static platform::database::ValidKey Key();
     // Lenient: no leader for a value that is absent or unreadable.
     [[nodiscard]] static std::shared_ptr<UserPartyInfo> Read(const platform::database::Snapshot& party);
     [[nodiscard]] static nlohmann::json Node(const UserPartyInfo& party);

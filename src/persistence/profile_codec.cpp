@@ -14,7 +14,7 @@ std::string ProfilePath(std::string_view key) { return RecordPath({K::Profile, k
 
 }  // namespace
 
-std::string_view ProfileCodec::Key() { return K::Profile; }
+platform::database::ValidKey ProfileCodec::Key() { return K::Profile; }
 
 std::shared_ptr<ProfileData> ProfileCodec::Read(const platform::database::Snapshot& node) {
     auto profile = std::make_shared<ProfileData>();

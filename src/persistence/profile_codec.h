@@ -17,7 +17,7 @@ namespace game {
 
 class ProfileCodec {
 public:
-    [[nodiscard]] static std::string_view Key();
+    [[nodiscard]] static platform::database::ValidKey Key();
     // Lenient: nickname empty, level 1 and experience 0 for what is absent or unreadable.
     [[nodiscard]] static std::shared_ptr<ProfileData> Read(const platform::database::Snapshot& profile);
     [[nodiscard]] static nlohmann::json Node(const ProfileData& profile);

@@ -13,101 +13,106 @@
 #include <string_view>
 
 #include "platform/database/access_rules.h"
+#include "platform/database/path.h"
 
 namespace game {
 
 struct RecordKeys {
+    // Each text is checked as a database key when the program is compiled, and read with no
+    // check at run time.
+    using Key = platform::database::ValidKey;
+
     // --- Branches of the user node. ---
-    static constexpr std::string_view Account = "account";
-    static constexpr std::string_view Profile = "profile";
-    static constexpr std::string_view Resources = "resources";
-    static constexpr std::string_view Field = "field";
-    static constexpr std::string_view Heroes = "heroes";
-    static constexpr std::string_view LastUsedHeroIndex = "lastUsedHeroIndex";
-    static constexpr std::string_view HeroSlotCount = "heroSlotCount";
-    static constexpr std::string_view Inventory = "inventory";
-    static constexpr std::string_view Party = "party";
-    static constexpr std::string_view Shop = "shop";
-    static constexpr std::string_view AutoSellItemIds = "autoSellItemIds";
+    static constexpr Key Account{"account"};
+    static constexpr Key Profile{"profile"};
+    static constexpr Key Resources{"resources"};
+    static constexpr Key Field{"field"};
+    static constexpr Key Heroes{"heroes"};
+    static constexpr Key LastUsedHeroIndex{"lastUsedHeroIndex"};
+    static constexpr Key HeroSlotCount{"heroSlotCount"};
+    static constexpr Key Inventory{"inventory"};
+    static constexpr Key Party{"party"};
+    static constexpr Key Shop{"shop"};
+    static constexpr Key AutoSellItemIds{"autoSellItemIds"};
     // The two server-time nodes of a signed-in user.
-    static constexpr std::string_view ServerTimeSync = "serverTimeSync";
-    static constexpr std::string_view ServerTimeCheck = "serverTimeCheck";
+    static constexpr Key ServerTimeSync{"serverTimeSync"};
+    static constexpr Key ServerTimeCheck{"serverTimeCheck"};
 
     // --- account. ---
-    static constexpr std::string_view CreatedAt = "createdAt";
-    static constexpr std::string_view CreatedAtKST = "createdAtKST";
-    static constexpr std::string_view Sessions = "sessions";
-    static constexpr std::string_view LoginProvider = "loginProvider";
-    static constexpr std::string_view DeviceId = "deviceId";
-    static constexpr std::string_view Platform = "platform";
-    static constexpr std::string_view Version = "version";
+    static constexpr Key CreatedAt{"createdAt"};
+    static constexpr Key CreatedAtKST{"createdAtKST"};
+    static constexpr Key Sessions{"sessions"};
+    static constexpr Key LoginProvider{"loginProvider"};
+    static constexpr Key DeviceId{"deviceId"};
+    static constexpr Key Platform{"platform"};
+    static constexpr Key Version{"version"};
     // account/sessions (and, in a node without sessions, the same two time keys directly under
     // account, which the reader takes as a fall-back).
-    static constexpr std::string_view LastLoginAt = "lastLoginAt";
-    static constexpr std::string_view LastActivityAt = "lastActivityAt";
-    static constexpr std::string_view TotalLoginCount = "totalLoginCount";
-    static constexpr std::string_view LastLoginAtKST = "lastLoginAtKST";
-    static constexpr std::string_view LastActivityAtKST = "lastActivityAtKST";
+    static constexpr Key LastLoginAt{"lastLoginAt"};
+    static constexpr Key LastActivityAt{"lastActivityAt"};
+    static constexpr Key TotalLoginCount{"totalLoginCount"};
+    static constexpr Key LastLoginAtKST{"lastLoginAtKST"};
+    static constexpr Key LastActivityAtKST{"lastActivityAtKST"};
 
     // --- profile. ---
-    static constexpr std::string_view Nickname = "nickname";
-    static constexpr std::string_view Level = "level";
-    static constexpr std::string_view Exp = "exp";
+    static constexpr Key Nickname{"nickname"};
+    static constexpr Key Level{"level"};
+    static constexpr Key Exp{"exp"};
 
     // --- resources. ---
-    static constexpr std::string_view Gold = "gold";
-    static constexpr std::string_view Cash = "cash";
-    static constexpr std::string_view TotalCashCharged = "totalCashCharged";
-    static constexpr std::string_view TotalCashConsumed = "totalCashConsumed";
+    static constexpr Key Gold{"gold"};
+    static constexpr Key Cash{"cash"};
+    static constexpr Key TotalCashCharged{"totalCashCharged"};
+    static constexpr Key TotalCashConsumed{"totalCashConsumed"};
 
     // --- field. ---
-    static constexpr std::string_view LastFieldId = "lastFieldId";
-    static constexpr std::string_view PvpModeActive = "pvpModeActive";
+    static constexpr Key LastFieldId{"lastFieldId"};
+    static constexpr Key PvpModeActive{"pvpModeActive"};
 
     // --- A hero node (heroes/<i>); the shared keys also serve items and field-hero records. ---
-    static constexpr std::string_view HeroUniqueId = "heroUniqueId";
-    static constexpr std::string_view OriginalHeroId = "originalHeroId";
-    static constexpr std::string_view IsLocked = "isLocked";
-    static constexpr std::string_view Equipments = "equipments";
-    static constexpr std::string_view Skills = "skills";
-    static constexpr std::string_view SkillAutoUse = "skillAutoUse";
-    static constexpr std::string_view OriginalSkills = "originalSkills";
-    static constexpr std::string_view EnhanceLevel = "enhanceLevel";
-    static constexpr std::string_view IsSealed = "isSealed";
-    static constexpr std::string_view TotalEnhanceCost = "totalEnhanceCost";
-    static constexpr std::string_view TotalEnhanceAttempts = "totalEnhanceAttempts";
-    static constexpr std::string_view LastHP = "lastHP";
-    static constexpr std::string_view LastMP = "lastMP";
-    static constexpr std::string_view SkillCooldowns = "skillCooldowns";
-    static constexpr std::string_view SkillEnhanceCosts = "skillEnhanceCosts";
-    static constexpr std::string_view SkillEnhanceAttempts = "skillEnhanceAttempts";
+    static constexpr Key HeroUniqueId{"heroUniqueId"};
+    static constexpr Key OriginalHeroId{"originalHeroId"};
+    static constexpr Key IsLocked{"isLocked"};
+    static constexpr Key Equipments{"equipments"};
+    static constexpr Key Skills{"skills"};
+    static constexpr Key SkillAutoUse{"skillAutoUse"};
+    static constexpr Key OriginalSkills{"originalSkills"};
+    static constexpr Key EnhanceLevel{"enhanceLevel"};
+    static constexpr Key IsSealed{"isSealed"};
+    static constexpr Key TotalEnhanceCost{"totalEnhanceCost"};
+    static constexpr Key TotalEnhanceAttempts{"totalEnhanceAttempts"};
+    static constexpr Key LastHP{"lastHP"};
+    static constexpr Key LastMP{"lastMP"};
+    static constexpr Key SkillCooldowns{"skillCooldowns"};
+    static constexpr Key SkillEnhanceCosts{"skillEnhanceCosts"};
+    static constexpr Key SkillEnhanceAttempts{"skillEnhanceAttempts"};
     // An equipment entry (equipments/<slot name>, equipment/<slot name>).
-    static constexpr std::string_view ItemUniqueId = "itemUniqueId";
+    static constexpr Key ItemUniqueId{"itemUniqueId"};
 
     // --- inventory and an item node (inventory/items/<n>). ---
-    static constexpr std::string_view InventorySize = "inventorySize";
-    static constexpr std::string_view Items = "items";
-    static constexpr std::string_view OriginalItemId = "originalItemId";
-    static constexpr std::string_view EquippedHeroIndex = "equippedHeroIndex";
-    static constexpr std::string_view EquippedSlot = "equippedSlot";
+    static constexpr Key InventorySize{"inventorySize"};
+    static constexpr Key Items{"items"};
+    static constexpr Key OriginalItemId{"originalItemId"};
+    static constexpr Key EquippedHeroIndex{"equippedHeroIndex"};
+    static constexpr Key EquippedSlot{"equippedSlot"};
 
     // --- party and shop. ---
-    static constexpr std::string_view CurrentPartyLeader = "currentPartyLeader";
-    static constexpr std::string_view GeneralShopCooldowns = "generalShopCooldowns";
+    static constexpr Key CurrentPartyLeader{"currentPartyLeader"};
+    static constexpr Key GeneralShopCooldowns{"generalShopCooldowns"};
 
     // --- The published field-hero record, besides the shared keys. ---
-    static constexpr std::string_view Equipment = "equipment";
-    static constexpr std::string_view LastUpdateTime = "lastUpdateTime";
-    static constexpr std::string_view CurrentFieldId = "currentFieldId";
-    static constexpr std::string_view AccountLevel = "accountLevel";
-    static constexpr std::string_view IsBot = "isBot";
-    static constexpr std::string_view IsPvPModeActive = "isPvPModeActive";
-    static constexpr std::string_view PartyLeader = platform::database::DatabasePaths::FieldHeroPartyLeaderKey;
-    static constexpr std::string_view CombatPower = "combatPower";
+    static constexpr Key Equipment{"equipment"};
+    static constexpr Key LastUpdateTime{"lastUpdateTime"};
+    static constexpr Key CurrentFieldId{"currentFieldId"};
+    static constexpr Key AccountLevel{"accountLevel"};
+    static constexpr Key IsBot{"isBot"};
+    static constexpr Key IsPvPModeActive{"isPvPModeActive"};
+    static constexpr Key PartyLeader{platform::database::DatabasePaths::FieldHeroPartyLeaderKey};
+    static constexpr Key CombatPower{"combatPower"};
 
     // --- Nickname registry entries and acquisition log entries, besides the shared keys. ---
-    static constexpr std::string_view UserId = platform::database::DatabasePaths::NicknameOwnerKey;
-    static constexpr std::string_view Source = "source";
+    static constexpr Key UserId{platform::database::DatabasePaths::NicknameOwnerKey};
+    static constexpr Key Source{"source"};
 };
 
 // The keys joined by '/': RecordPath({"heroes", "3", "enhanceLevel"}) is "heroes/3/enhanceLevel".

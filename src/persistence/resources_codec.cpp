@@ -14,7 +14,7 @@ std::string ResourcePath(std::string_view key) { return RecordPath({K::Resources
 
 }  // namespace
 
-std::string_view ResourcesCodec::Key() { return K::Resources; }
+platform::database::ValidKey ResourcesCodec::Key() { return K::Resources; }
 
 std::shared_ptr<ResourceData> ResourcesCodec::Read(const platform::database::Snapshot& node) {
     auto resources = std::make_shared<ResourceData>();

@@ -16,7 +16,7 @@ namespace game {
 
 class ResourcesCodec {
 public:
-    [[nodiscard]] static std::string_view Key();
+    [[nodiscard]] static platform::database::ValidKey Key();
     // Lenient: 0 for each value that is absent or unreadable.
     [[nodiscard]] static std::shared_ptr<ResourceData> Read(const platform::database::Snapshot& resources);
     [[nodiscard]] static nlohmann::json Node(const ResourceData& resources);

@@ -9,13 +9,13 @@ namespace game {
 
 using K = RecordKeys;
 
-std::string_view ShopCodec::Key() { return K::Shop; }
+platform::database::ValidKey ShopCodec::Key() { return K::Shop; }
 
 std::shared_ptr<ShopData> ShopCodec::Read(const platform::database::Snapshot& node) {
     auto shop = std::make_shared<ShopData>();
-    for (const platform::database::Snapshot& entry : node.Child(K::GeneralShopCooldowns).Children()) {
+    node.ForEachChildOf(K::GeneralShopCooldowns, [&](const platform::database::Snapshot& entry) {
         if (const std::optional<std::int64_t> time = SnapshotReader::LongText(entry)) shop->generalShopCooldowns[entry.Key()] = *time;
-    }
+    });
     return shop;
 }
 

@@ -16,7 +16,7 @@ namespace game {
 
 class ShopCodec {
 public:
-    [[nodiscard]] static std::string_view Key();
+    [[nodiscard]] static platform::database::ValidKey Key();
     // Each cool-down whose value reads as a 64-bit number (through its text form); others are
     // left out.
     [[nodiscard]] static std::shared_ptr<ShopData> Read(const platform::database::Snapshot& shop);

@@ -21,8 +21,19 @@ using platform::database::Snapshot;
 [[nodiscard]] std::string Text(const Snapshot& snapshot, std::string_view path, std::string_view fallback);
 [[nodiscard]] std::int64_t Timestamp(const Snapshot& snapshot, std::string_view path, std::int64_t fallback);
 
-// The child's own value read as an int / a long / a float / a flag through its text form
-// (DatabaseValue::TextOf, then Parse...): nothing when it has none or it does not parse.
+// The same reads of the child at one key of the record's own (a RecordKeys constant): found
+// without a parse, the leaf's value converted where it lies.
+using platform::database::ValidKey;
+[[nodiscard]] std::int32_t Int(const Snapshot& snapshot, ValidKey key, std::int32_t fallback);
+[[nodiscard]] std::int64_t Long(const Snapshot& snapshot, ValidKey key, std::int64_t fallback);
+[[nodiscard]] float Float(const Snapshot& snapshot, ValidKey key, float fallback);
+[[nodiscard]] bool Bool(const Snapshot& snapshot, ValidKey key, bool fallback);
+[[nodiscard]] std::string Text(const Snapshot& snapshot, ValidKey key, std::string_view fallback);
+[[nodiscard]] std::int64_t Timestamp(const Snapshot& snapshot, ValidKey key, std::int64_t fallback);
+
+// The child's own value read as an int / a long / a float / a flag as its text form would read
+// (DatabaseValue::TextOf, then Parse...): nothing when it has none or it does not parse. A
+// number or a flag is read as itself, without making its text.
 [[nodiscard]] std::optional<std::int32_t> IntText(const Snapshot& child);
 [[nodiscard]] std::optional<std::int64_t> LongText(const Snapshot& child);
 [[nodiscard]] std::optional<float> FloatText(const Snapshot& child);
@@ -31,6 +42,9 @@ using platform::database::Snapshot;
 // Calls visit(id, child) for each child of `map`, in database order, whose key reads as an int.
 template <typename Visit>
 void ForIntKeys(const Snapshot& map, Visit visit);
+// The same for the map at `key` below `node`.
+template <typename Visit>
+void ForIntKeys(const Snapshot& node, ValidKey key, Visit visit);
 
 }  // namespace game::SnapshotReader
 
@@ -40,9 +54,16 @@ namespace game::SnapshotReader {
 
 template <typename Visit>
 void ForIntKeys(const Snapshot& map, Visit visit) {
-    for (const Snapshot& child : map.Children()) {
+    map.ForEachChild([&](const Snapshot& child) {
         if (const std::optional<std::int32_t> key = DatabaseValue::ParseInt(child.Key())) visit(*key, child);
-    }
+    });
+}
+
+template <typename Visit>
+void ForIntKeys(const Snapshot& node, ValidKey key, Visit visit) {
+    node.ForEachChildOf(key, [&](const Snapshot& child) {
+        if (const std::optional<std::int32_t> id = DatabaseValue::ParseInt(child.Key())) visit(*id, child);
+    });
 }
 
 }  // namespace game::SnapshotReader

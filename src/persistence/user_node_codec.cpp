@@ -68,8 +68,9 @@ void AddWhatIsMissing(const json& value, const std::string& path, const Snapshot
 
 // The branch at `key` read by `read`, or null when the node has no such key.
 template <typename Read>
-auto BranchOf(const Snapshot& node, std::string_view key, Read read) -> decltype(read(node)) {
-    return node.HasChild(key) ? read(node.Child(key)) : nullptr;
+auto BranchOf(const Snapshot& node, platform::database::ValidKey key, Read read) -> decltype(read(node)) {
+    const Snapshot branch = node.Child(key);
+    return branch.Exists() ? read(branch) : nullptr;
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <limits>
 
 #include "engine/text.h"
@@ -65,24 +64,24 @@ std::optional<std::int32_t> AsInt32Key(std::string_view key) {
     const bool negative = key[0] == '-';
     const std::string_view digits = negative ? key.substr(1) : key;
     if (digits.empty() || (digits[0] == '0' && (digits.size() > 1 || negative))) return std::nullopt;
+    std::int64_t value = 0;  // at most 10 digits: no overflow
     for (char c : digits) {
         if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
     }
-    std::int64_t value = 0;
-    auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), value);
-    if (ec != std::errc() || end != key.data() + key.size()) return std::nullopt;
+    if (negative) value = -value;
     if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
         return std::nullopt;
     }
     return static_cast<std::int32_t>(value);
 }
 
-bool KeyLess::operator()(std::string_view a, std::string_view b) const {
+bool KeyLess::WithNumbers(std::string_view a, std::string_view b) {
     const auto ia = AsInt32Key(a);
     const auto ib = AsInt32Key(b);
     if (ia && ib) return *ia < *ib;
     if (ia || ib) return ia.has_value();
-    return a < b;  // char_traits<char> compares as unsigned bytes
+    return BytesLess(a, b);
 }
 
 std::optional<Path> Path::TryParse(std::string_view text, std::string* error) {

@@ -34,11 +34,51 @@ inline constexpr std::size_t kMaxDepth = 32;
 class Path;
 [[nodiscard]] std::optional<std::string> PathDepthProblem(const Path& path);
 
+// A key of the program's own, checked once when the program is compiled: the key texts of the
+// stored records (`static constexpr ValidKey Heroes{"heroes"};`). A look-up by one needs no
+// parse and no check (Path::Parse is for texts from outside). Printable ASCII only.
+class ValidKey : public std::string_view {
+public:
+    consteval explicit ValidKey(std::string_view text) : std::string_view(text) {
+        if (!IsConstantKey(text)) throw "not a database key";  // stops the compile
+    }
+
+private:
+    static consteval bool IsConstantKey(std::string_view text) {
+        if (text.empty() || text.size() > kMaxKeyBytes) return false;
+        for (char c : text) {
+            if (c < 0x20 || c > 0x7E) return false;
+            if (c == '/' || c == '.' || c == '#' || c == '$' || c == '[' || c == ']') return false;
+        }
+        return true;
+    }
+};
+
 // Child order: keys that are 32-bit integers in canonical decimal form come first, numerically
 // ("9" before "10", "-1" before "0"), then every other key by byte order.
 struct KeyLess {
     using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const;
+    bool operator()(std::string_view a, std::string_view b) const {
+        // Two keys that cannot be numbers (neither starts with a digit or '-') compare as bytes.
+        if (!MayBeNumber(a) && !MayBeNumber(b)) return BytesLess(a, b);
+        return WithNumbers(a, b);
+    }
+
+    // Byte order, bytes unsigned: keys are short and mostly differ early, so a plain loop does
+    // better than a call.
+    static bool BytesLess(std::string_view a, std::string_view b) {
+        const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+        }
+        return a.size() < b.size();
+    }
+
+private:
+    static bool MayBeNumber(std::string_view key) {
+        return !key.empty() && ((key[0] >= '0' && key[0] <= '9') || key[0] == '-');
+    }
+    static bool WithNumbers(std::string_view a, std::string_view b);
 };
 
 // A key that is the canonical decimal text of a 32-bit signed integer ("0", "42", "-7"; not

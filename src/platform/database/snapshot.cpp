@@ -5,16 +5,31 @@ namespace platform::database {
 
 std::vector<Snapshot> Snapshot::Children() const {
     std::vector<Snapshot> out;
-    if (!node_ || node_->IsLeaf()) return out;
-    out.reserve(node_->children.size());
-    for (const auto& [key, child] : node_->children) out.emplace_back(key, child);
+    const Node* n = node().get();
+    if (!n || n->IsLeaf()) return out;
+    out.reserve(n->children.size());
+    for (const auto& [key, child] : n->children) out.emplace_back(key, child);
     return out;
 }
 
 Snapshot Snapshot::Child(std::string_view path) const {
     const Path parsed = Path::Parse(path);
     if (parsed.IsRoot()) return *this;
-    return Snapshot(std::string(parsed.Key()), NodeAt(node_, parsed));
+    return Snapshot(std::string(parsed.Key()), NodeAt(node(), parsed));
+}
+
+Snapshot Snapshot::Child(ValidKey key) const {
+    const Node* n = node().get();
+    if (n == nullptr || n->IsLeaf()) return Snapshot(std::string(key), nullptr);
+    const auto it = n->children.find(key);
+    return Snapshot(std::string(key), it == n->children.end() ? nullptr : it->second);
+}
+
+const Node* Snapshot::ChildNode(ValidKey key) const {
+    const Node* n = node().get();
+    if (n == nullptr || n->IsLeaf()) return nullptr;
+    const auto it = n->children.find(key);
+    return it == n->children.end() ? nullptr : it->second.get();
 }
 
 }  // namespace platform::database

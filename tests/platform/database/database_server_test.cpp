@@ -52,6 +52,30 @@ TEST_F(DatabaseServerTest, SnapshotReadsTheNodeInDatabaseOrder) {
     EXPECT_EQ(absent.value().ChildrenCount(), 0u);
 }
 
+TEST_F(DatabaseServerTest, ChildrenLentByAVisitAreKeptWholeByTheirCopies) {
+    Put("users/u1", {{"skills", {{"10", 1}, {"9", 2}, {"fire", 3}}}});
+    std::vector<Snapshot> kept;
+    std::vector<std::string> seen;
+    {
+        const Snapshot user = server.Read(op, Path::Parse("users/u1")).value();
+        user.ForEachChildOf(ValidKey("skills"), [&](const Snapshot& child) {
+            seen.push_back(child.Key());
+            kept.push_back(child);
+        });
+        EXPECT_EQ(user.Child(ValidKey("skills")).GetRawJsonValue(), user.Child("skills").GetRawJsonValue());
+        EXPECT_FALSE(user.Child(ValidKey("nothing")).Exists());
+        EXPECT_EQ(user.Child(ValidKey("nothing")).Key(), "nothing");
+    }
+    Put("users/u1", nullptr);  // the tree no longer holds what the copies show
+    EXPECT_EQ(seen, (std::vector<std::string>{"9", "10", "fire"}));
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[2].Key(), "fire");
+    EXPECT_EQ(kept[2].Value(), json(3));
+    Snapshot moved = std::move(kept[0]);
+    EXPECT_EQ(moved.Key(), "9");
+    EXPECT_EQ(moved.Value(), json(2));
+}
+
 TEST_F(DatabaseServerTest, UpdateIsAtomicAndLeavesOtherPathsAlone) {
     Put("users/u1", {{"profile", {{"level", 1}, {"exp", 5}}}, {"gold", 10}, {"party", {{"leader", "x"}}}});
     ASSERT_TRUE(server.Update(op, Path::Parse("users/u1"),

@@ -88,5 +88,12 @@ TEST(Path, ChildOrderPutsInt32KeysFirstNumerically) {
     EXPECT_EQ(keys, expected);
 }
 
+TEST(Path, ChildOrderOfKeysThatOnlyStartLikeNumbers) {
+    std::vector<std::string> keys = {"1a", "-", "a1", "-a", "12", "-12", "1", "10x", "~", "\xc3\xa9"};
+    std::sort(keys.begin(), keys.end(), KeyLess());
+    const std::vector<std::string> expected = {"-12", "1", "12", "-", "-a", "10x", "1a", "a1", "~", "\xc3\xa9"};
+    EXPECT_EQ(keys, expected);
+}
+
 }  // namespace
 }  // namespace platform::database
