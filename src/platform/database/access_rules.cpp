@@ -295,6 +295,23 @@ Status AccessRules::CheckRead(const Identity& who, const Path& path, const NodeP
     return Denied(who, "read", path, why);
 }
 
+namespace {
+
+// A condition that judges by the identity and the captured keys alone.
+bool SeesNoTree(Condition condition) {
+    return condition == Anyone || condition == OperatorOnly || condition == SignedIn || condition == OwnUserNode;
+}
+
+}  // namespace
+
+bool AccessRules::WriteSeesTrees(const Path& path) {
+    std::vector<std::pair<std::string_view, std::string_view>> vars;
+    for (const CompiledRule& rule : Compiled()) {
+        if (Matches(rule, path, vars) && !SeesNoTree(rule.rule->write)) return true;
+    }
+    return false;
+}
+
 Status AccessRules::CheckWrite(const Identity& who, const Path& path, const NodePtr& oldRoot, const NodePtr& newRoot,
                                std::int64_t requestMillis) {
     if (who.IsOperator()) return {};
@@ -302,9 +319,14 @@ Status AccessRules::CheckWrite(const Identity& who, const Path& path, const Node
     std::vector<std::pair<std::string_view, std::string_view>> vars;
     for (const CompiledRule& rule : Compiled()) {
         if (!Matches(rule, path, vars)) continue;
-        const Path level = RuleLevel(rule, path);
-        if (rule.rule->write(
-                Access{who, vars, NodeAt(oldRoot, level), NodeAt(newRoot, level), oldRoot, newRoot, requestMillis})) {
+        NodePtr data;
+        NodePtr newData;
+        if (!SeesNoTree(rule.rule->write)) {
+            const Path level = RuleLevel(rule, path);
+            data = NodeAt(oldRoot, level);
+            newData = NodeAt(newRoot, level);
+        }
+        if (rule.rule->write(Access{who, vars, std::move(data), std::move(newData), oldRoot, newRoot, requestMillis})) {
             return {};
         }
         why = fmt::format(" (writable by {})", rule.rule->writers);

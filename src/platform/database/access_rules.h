@@ -69,6 +69,9 @@ public:
     // is the server time the request's timestamp placeholders became.
     [[nodiscard]] static Status CheckWrite(const Identity& who, const Path& path, const NodePtr& oldRoot,
                                            const NodePtr& newRoot, std::int64_t requestMillis);
+    // Whether a rule that judges a write at `path` looks at the data or the trees (false: it
+    // judges by the identity and the keys of the path alone, and any trees may be passed).
+    [[nodiscard]] static bool WriteSeesTrees(const Path& path);
 };
 
 }  // namespace platform::database

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "platform/database/access_rules.h"
@@ -21,7 +22,6 @@ std::unique_ptr<DatabaseServer> DatabaseServer::Open(const engine::UtcClock& clo
     auto server = std::make_unique<DatabaseServer>(clock);
     server->store = SqliteStore::Open(file, access);
     server->root = server->store->Load();
-    server->savedRoot = server->root;
     return server;
 }
 
@@ -36,26 +36,47 @@ Status DatabaseServer::CheckRead(const Identity& who, const Path& path) const {
 }
 
 Result<std::uint64_t> DatabaseServer::Write(const Identity& who, const WriteRequest& request) {
-    auto entries = ExpandWrite(request);
-    if (!entries) return entries.error();
-    if (entries.value().empty()) return std::uint64_t{0};
+    auto expanded = ExpandWrite(request);
+    if (!expanded) return expanded.error();
+    std::vector<WriteEntry> entries = std::move(expanded).value();
+    if (entries.empty()) return std::uint64_t{0};
 
     // One time for every placeholder of the request.
     const std::int64_t now = NowMillis();
-    NodePtr newRoot = root;  // shared with `root`, so assigning below copies instead of changing it
+    std::vector<NodePtr> nodes;
     std::vector<Path> paths;
-    for (const WriteEntry& entry : entries.value()) {
+    nodes.reserve(entries.size());
+    paths.reserve(entries.size());
+    bool rulesSeeTrees = false;
+    for (WriteEntry& entry : entries) {
         auto node = NodeFromJson(*entry.value, entry.path, now);
         if (!node) return node.error();
-        AssignAt(newRoot, entry.path, std::move(node).value());
-        paths.push_back(entry.path);
+        nodes.push_back(std::move(node).value());
+        if (!who.IsOperator() && AccessRules::WriteSeesTrees(entry.path)) rulesSeeTrees = true;
+        paths.push_back(std::move(entry.path));
     }
-    for (const Path& path : paths) {
-        if (Status allowed = AccessRules::CheckWrite(who, path, root, newRoot, now); !allowed) return allowed.error();
+    if (rulesSeeTrees) {
+        // The rules judge the tree before and after the request: the new one is built beside
+        // it, sharing what the request leaves alone (assigning copies each path on the way).
+        NodePtr newRoot = root;
+        for (std::size_t i = 0; i < paths.size(); ++i) AssignAt(newRoot, paths[i], std::move(nodes[i]));
+        for (const Path& path : paths) {
+            if (Status allowed = AccessRules::CheckWrite(who, path, root, newRoot, now); !allowed) return allowed.error();
+        }
+        for (const Path& path : paths) unsaved.Before(root, path);
+        root = std::move(newRoot);
+    } else {
+        // The rules of these paths look at no tree: checked first, the request then changes the
+        // tree in place (a node a snapshot still holds is copied, never changed).
+        for (const Path& path : paths) {
+            if (Status allowed = AccessRules::CheckWrite(who, path, root, root, now); !allowed) return allowed.error();
+        }
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            unsaved.Before(root, paths[i]);
+            AssignAt(root, paths[i], std::move(nodes[i]));
+        }
     }
-    std::uint64_t sequence = 0;
-    Apply(std::move(newRoot), std::move(paths), sequence);
-    return sequence;
+    return Applied(std::move(paths));
 }
 
 Result<TransactionResult> DatabaseServer::Transact(const Identity& who, const Path& path,
@@ -77,11 +98,17 @@ Result<TransactionResult> DatabaseServer::Transact(const Identity& who, const Pa
     return TransactionResult{true, Snapshot(std::string(path.Key()), NodeAt(root, path))};
 }
 
-void DatabaseServer::Apply(NodePtr newRoot, std::vector<Path> paths, std::uint64_t& sequence) {
-    root = std::move(newRoot);
-    sequence = ++appliedSequence;
-    unsavedPaths.insert(unsavedPaths.end(), paths.begin(), paths.end());
-    changes.Raise(Change{sequence, std::move(paths)});
+std::uint64_t DatabaseServer::Applied(std::vector<Path> paths) {
+    const std::uint64_t sequence = ++appliedSequence;
+    Change change{sequence, std::move(paths)};
+    changes.Raise(change);
+    if (unsavedPaths.empty()) {
+        unsavedPaths = std::move(change.paths);
+    } else {
+        unsavedPaths.insert(unsavedPaths.end(), std::make_move_iterator(change.paths.begin()),
+                            std::make_move_iterator(change.paths.end()));
+    }
+    return sequence;
 }
 
 Status DatabaseServer::Commit() {
@@ -91,18 +118,17 @@ Status DatabaseServer::Commit() {
         status = DatabaseError{DatabaseErrorCode::StorageFailure, *injectedCommitFailure};
         injectedCommitFailure.reset();
     } else if (store) {
-        status = store->Commit(root, unsavedPaths);
+        status = store->Commit(root, unsaved);
     }
     std::vector<Path> reverted;
-    if (status.ok()) {
-        savedRoot = root;
-    } else {
+    if (!status.ok()) {
         lostRanges.push_back({resolvedSequence + 1, appliedSequence, status.error()});
         lostWrites += appliedSequence - resolvedSequence;
         lastCommitFailure = status.error();
-        root = savedRoot;
+        unsaved.Revert(root);
         reverted = unsavedPaths;
     }
+    unsaved.Clear();
     resolvedSequence = appliedSequence;
     unsavedPaths.clear();
     if (!reverted.empty()) changes.Raise(Change{0, std::move(reverted)});

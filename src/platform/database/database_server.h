@@ -132,13 +132,17 @@ public:
     void FailNextCommit(std::string message) { injectedCommitFailure = std::move(message); }
 
 private:
-    void Apply(NodePtr newRoot, std::vector<Path> paths, std::uint64_t& sequence);
+    // Raises the change of a write now applied to `root`; its sequence number.
+    std::uint64_t Applied(std::vector<Path> paths);
 
     const engine::UtcClock& clock;
     std::int64_t clockSkewMillis = 0;
     std::unique_ptr<SqliteStore> store;
     NodePtr root;
-    NodePtr savedRoot;                // the tree as of the last successful commit
+    // What the writes since the last successful commit replaced: the saved tree is `root` with
+    // it put back. Only the replaced subtrees are held, so every other node of `root` is its
+    // alone and a write changes it in place.
+    UndoRecord unsaved;
     std::vector<Path> unsavedPaths;   // written since then
     std::uint64_t appliedSequence = 0;
     std::uint64_t resolvedSequence = 0;  // every write up to here is Saved or Lost

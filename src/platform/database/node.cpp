@@ -196,6 +196,7 @@ std::size_t EscapedSize(std::string_view text) {
 }  // namespace
 
 std::size_t ValueDepth(const nlohmann::json& value, std::size_t limit) {
+    if (!value.is_structured()) return 0;
     std::size_t deepest = 0;
     std::vector<std::pair<const json*, std::size_t>> pending{{&value, 0}};
     while (!pending.empty()) {
@@ -316,6 +317,71 @@ NodePtr NodeAt(const NodePtr& root, const Path& path, std::size_t from) {
 }
 
 void AssignAt(NodePtr& slot, const Path& path, NodePtr value) { AssignFrom(slot, path, 0, value); }
+
+void UndoRecord::Before(const NodePtr& root, const Path& path) {
+    // The place: the path, or the first leaf on the way to it, which the write makes a map.
+    const NodePtr* holder = &root;
+    std::size_t depth = path.size();
+    bool absent = false;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const NodePtr& node = *holder;
+        if (!node) {
+            absent = true;
+            break;
+        }
+        if (node->IsLeaf()) {
+            depth = i;
+            break;
+        }
+        const auto it = node->children.find(path.keys()[i]);
+        if (it == node->children.end()) {
+            absent = true;
+            break;
+        }
+        holder = &it->second;
+    }
+    Entry* entry = &top;
+    for (std::size_t i = 0; i < depth; ++i) {
+        if (entry->recorded) return;  // a place above it holds what was saved
+        const std::string& key = path.keys()[i];
+        auto it = entry->below.lower_bound(key);
+        if (it == entry->below.end() || it->first != key) it = entry->below.emplace_hint(it, key, Entry{});
+        entry = &it->second;
+    }
+    if (entry->recorded) return;
+    NodePtr saved = absent ? nullptr : *holder;
+    // Places recorded below this one hold what was saved there: their subtrees go back into it
+    // (a copy, since the tree still holds the node).
+    std::vector<std::string> keys;
+    std::vector<std::pair<Path, NodePtr>> inner;
+    for (const auto& [key, below] : entry->below) {
+        keys.assign(1, key);
+        Collect(below, keys, inner);
+    }
+    for (auto& [at, subtree] : inner) AssignAt(saved, at, std::move(subtree));
+    entry->below.clear();
+    entry->recorded = true;
+    entry->saved = std::move(saved);
+}
+
+void UndoRecord::Collect(const Entry& entry, std::vector<std::string>& keys, std::vector<std::pair<Path, NodePtr>>& out) {
+    if (entry.recorded) {
+        out.emplace_back(Path::FromValidKeys(keys), entry.saved);
+        return;
+    }
+    for (const auto& [key, below] : entry.below) {
+        keys.push_back(key);
+        Collect(below, keys, out);
+        keys.pop_back();
+    }
+}
+
+void UndoRecord::Revert(NodePtr& root) const {
+    std::vector<std::string> keys;
+    std::vector<std::pair<Path, NodePtr>> places;
+    Collect(top, keys, places);
+    for (auto& [at, saved] : places) AssignAt(root, at, std::move(saved));
+}
 
 void ForEachLeaf(const NodePtr& node, const Path& prefix,
                  const std::function<void(const Path&, const nlohmann::json&)>& visit) {

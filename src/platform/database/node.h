@@ -14,6 +14,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/database/database_error.h"
 #include "platform/database/path.h"
@@ -72,6 +75,61 @@ inline constexpr std::size_t kMaxWriteBytes = 16 * 1024 * 1024;
 // there; a leaf on the way becomes an interior node, and ancestors left empty are pruned (the
 // slot itself becomes null when nothing is left).
 void AssignAt(NodePtr& slot, const Path& path, NodePtr value);
+
+// What the writes since the last save replaced: for each outermost place they changed, the
+// subtree that was saved there (none where nothing was). The saved tree is the tree with each
+// of these put back: a failed save reverts to it, and a save writes the rows where the two
+// differ. Each place is recorded once, before its first change; a place that takes in places
+// recorded below it takes their saved subtrees into its own.
+class UndoRecord {
+public:
+    // The subtree at `path` below `root` is about to be replaced by a write there: records the
+    // place it changes, `path` itself or the leaf above it that becomes a map, unless a place at
+    // or above it is recorded already. A write that changes nothing may be recorded too.
+    void Before(const NodePtr& root, const Path& path);
+    [[nodiscard]] bool Empty() const { return !top.recorded && top.below.empty(); }
+    void Clear() { top = Entry{}; }
+    // Puts every saved subtree back into `root`.
+    void Revert(NodePtr& root) const;
+    // Calls visit(pathText, saved, current) for each place, with its path as text ("a/b", the
+    // empty text for the root), its saved subtree and the subtree at it in `root` now.
+    template <typename Visit>
+    void ForEach(const NodePtr& root, Visit&& visit) const {
+        std::string text;
+        Walk(top, &root, text, visit);
+    }
+
+private:
+    struct Entry {
+        bool recorded = false;
+        NodePtr saved;
+        std::map<std::string, Entry, KeyLess> below;
+    };
+    // `current` is the pointer holding the node at the entry's place, null where there is none.
+    template <typename Visit>
+    static void Walk(const Entry& entry, const NodePtr* current, std::string& text, Visit& visit) {
+        static const NodePtr kNone;
+        if (entry.recorded) {
+            visit(std::string_view(text), entry.saved, current ? *current : kNone);
+            return;
+        }
+        for (const auto& [key, inner] : entry.below) {
+            const std::size_t mark = text.size();
+            if (mark > 0) text += '/';
+            text += key;
+            const NodePtr* child = nullptr;
+            if (current != nullptr && *current && !(*current)->IsLeaf()) {
+                const auto it = (*current)->children.find(key);
+                if (it != (*current)->children.end()) child = &it->second;
+            }
+            Walk(inner, child, text, visit);
+            text.resize(mark);
+        }
+    }
+    static void Collect(const Entry& entry, std::vector<std::string>& keys, std::vector<std::pair<Path, NodePtr>>& out);
+
+    Entry top;
+};
 
 // Calls `visit` for every leaf below `node`, in database order, with its path below `prefix`.
 void ForEachLeaf(const NodePtr& node, const Path& prefix,

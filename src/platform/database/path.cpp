@@ -76,11 +76,41 @@ std::optional<std::int32_t> AsInt32Key(std::string_view key) {
     return static_cast<std::int32_t>(value);
 }
 
+namespace {
+
+// The sign of a key that is a 32-bit integer in canonical form (1, or -1 below zero), 0 for any
+// other key; read from the text alone.
+int IntKeySign(std::string_view key) {
+    const bool negative = !key.empty() && key[0] == '-';
+    const std::string_view digits = negative ? key.substr(1) : key;
+    if (digits.empty() || digits.size() > 10 || (digits[0] == '0' && (digits.size() > 1 || negative))) return 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+    }
+    // Ten digits may lie beyond the range: 2147483647 at most, 2147483648 below zero.
+    if (digits.size() == 10 && digits > (negative ? std::string_view("2147483648") : std::string_view("2147483647"))) {
+        return 0;
+    }
+    return negative ? -1 : 1;
+}
+
+// The order of two canonical decimal magnitudes: fewer digits is less, then digit by digit.
+bool MagnitudeLess(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return a.size() < b.size();
+    return KeyLess::BytesLess(a, b);
+}
+
+}  // namespace
+
 bool KeyLess::WithNumbers(std::string_view a, std::string_view b) {
-    const auto ia = AsInt32Key(a);
-    const auto ib = AsInt32Key(b);
-    if (ia && ib) return *ia < *ib;
-    if (ia || ib) return ia.has_value();
+    const int sa = IntKeySign(a);
+    const int sb = IntKeySign(b);
+    if (sa != 0 && sb != 0) {
+        if (sa != sb) return sa < sb;
+        if (sa > 0) return MagnitudeLess(a, b);
+        return MagnitudeLess(b.substr(1), a.substr(1));  // below zero the larger magnitude is less
+    }
+    if (sa != 0 || sb != 0) return sa != 0;
     return BytesLess(a, b);
 }
 

@@ -189,7 +189,7 @@ SqliteStore::SqliteStore(std::filesystem::path file, int lockFd, StoreAccess acc
     : file_(std::move(file)), lockFd(lockFd), access(access) {}
 
 SqliteStore::~SqliteStore() {
-    for (sqlite3_stmt* stmt : {deleteExact, deleteBelow, deleteAll, insertLeaf}) sqlite3_finalize(stmt);
+    for (sqlite3_stmt* stmt : {deleteExact, deleteBelow, deleteAll, upsertLeaf}) sqlite3_finalize(stmt);
     if (db) sqlite3_close(db);
     if (lockFd >= 0) ::close(lockFd);  // releases the lock
 }
@@ -317,7 +317,8 @@ void SqliteStore::Prepare() {
     prepare("DELETE FROM nodes WHERE path = ?1", &deleteExact);
     prepare("DELETE FROM nodes WHERE path > ?1 AND path < ?2", &deleteBelow);
     prepare("DELETE FROM nodes", &deleteAll);
-    prepare("INSERT INTO nodes (path, value) VALUES (?1, ?2)", &insertLeaf);
+    prepare("INSERT INTO nodes (path, value) VALUES (?1, ?2) ON CONFLICT (path) DO UPDATE SET value = excluded.value",
+            &upsertLeaf);
 }
 
 NodePtr SqliteStore::Load() {
@@ -366,31 +367,24 @@ NodePtr SqliteStore::Load() {
     return root;
 }
 
-Status SqliteStore::Commit(const NodePtr& root, std::vector<Path> changed) {
-    if (changed.empty()) return {};
+Status SqliteStore::Commit(const NodePtr& root, const UndoRecord& changes) {
+    if (changes.Empty()) return {};
     if (access == StoreAccess::ReadOnly) {
         return DatabaseError{DatabaseErrorCode::StorageFailure,
                              fmt::format("could not save to {}: it was opened for reading only", file_.string())};
-    }
-    // Keep only the outermost changed paths: their descendants follow them in this order.
-    std::sort(changed.begin(), changed.end());
-    std::vector<Path> outer;
-    for (auto& path : changed) {
-        if (!outer.empty() && outer.back().IsAncestorOrSelfOf(path)) continue;
-        outer.push_back(std::move(path));
     }
     const auto failed = [&] {
         return DatabaseError{DatabaseErrorCode::StorageFailure,
                              fmt::format("could not save to {}: {}", file_.string(), sqlite3_errmsg(db))};
     };
     if (Exec(db, "BEGIN IMMEDIATE") != SQLITE_OK) return failed();
-    Status status = WriteChanges(root, outer);
+    Status status = WriteChanges(root, changes);
     if (status.ok() && Exec(db, "COMMIT") != SQLITE_OK) status = failed();
     if (!status.ok()) Exec(db, "ROLLBACK");
     return status;
 }
 
-Status SqliteStore::WriteChanges(const NodePtr& root, const std::vector<Path>& changed) {
+Status SqliteStore::WriteChanges(const NodePtr& root, const UndoRecord& changes) {
     // The first failing step's own message, taken before a reset or the next bind clears it.
     std::optional<DatabaseError> failure;
     const auto run = [&](sqlite3_stmt* stmt) {
@@ -407,77 +401,77 @@ Status SqliteStore::WriteChanges(const NodePtr& root, const std::vector<Path>& c
     const auto bind = [](sqlite3_stmt* stmt, int index, std::string_view text) {
         sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     };
-    // Each leaf's row, its path text grown and cut on one buffer as the walk goes down.
+    // Each row's path text grows and shrinks on one buffer as the walk goes down.
     std::string text;
-    const std::function<bool(const NodePtr&)> insertLeaves = [&](const NodePtr& node) {
-        if (!node) return true;
-        if (node->IsLeaf()) {
-            const std::string value = node->leaf.dump();
-            bind(insertLeaf, 1, text);
-            bind(insertLeaf, 2, value);
-            return run(insertLeaf);
-        }
+    std::string value;
+    const auto upsert = [&](const Node& leaf) {
+        value = leaf.leaf.dump();
+        bind(upsertLeaf, 1, text);
+        bind(upsertLeaf, 2, value);
+        return run(upsertLeaf);
+    };
+    const auto removeExact = [&] {
+        bind(deleteExact, 1, text);
+        return run(deleteExact);
+    };
+    // The rows below the path (the stored subtree was a map).
+    const auto removeBelow = [&] {
+        if (text.empty()) return run(deleteAll);  // below the root: every row
+        const std::string below = text + "/";
+        const std::string after = text + "0";  // '0' is the byte after '/'
+        bind(deleteBelow, 1, below);
+        bind(deleteBelow, 2, after);
+        return run(deleteBelow);
+    };
+    const auto descend = [&](const std::string& key) {
+        const std::size_t mark = text.size();
+        if (mark > 0) text += '/';
+        text += key;
+        return mark;
+    };
+    // Every leaf of a subtree that is not stored yet.
+    const std::function<bool(const NodePtr&)> insertAll = [&](const NodePtr& node) {
+        if (node->IsLeaf()) return upsert(*node);
         for (const auto& [key, child] : node->children) {
-            const std::size_t mark = text.size();
-            if (mark > 0) text += '/';
-            text += key;
-            const bool ok = insertLeaves(child);
+            const std::size_t mark = descend(key);
+            const bool ok = insertAll(child);
             text.resize(mark);
             if (!ok) return false;
         }
         return true;
     };
-    const Path* previous = nullptr;
-    for (const Path& path : changed) {
-        // The ancestors this path shares with the one before (the paths are sorted and none lies
-        // below another) had their rows dealt with for that one.
-        std::size_t shared = 0;
-        if (previous != nullptr) {
-            while (shared < previous->size() && shared < path.size() && previous->keys()[shared] == path.keys()[shared]) {
-                ++shared;
-            }
+    // Makes the rows at and below `text` go from the stored subtree to the current one.
+    const std::function<bool(const NodePtr&, const NodePtr&)> write = [&](const NodePtr& stored, const NodePtr& now) {
+        if (stored == now) return true;  // one node: the same rows
+        if (!now) return stored->IsLeaf() ? removeExact() : removeBelow();
+        if (now->IsLeaf()) {
+            if (stored && !stored->IsLeaf() && !removeBelow()) return false;
+            return upsert(*now);
         }
-        const bool sharesRoot = previous != nullptr;
-        previous = &path;
-        // The path's text, and where each ancestor's text ends in it: ancestors are prefixes.
-        text.clear();
-        std::vector<std::size_t> ends{0};  // the root's text is empty
-        for (const std::string& key : path.keys()) {
-            if (!text.empty()) text += '/';
-            text += key;
-            ends.push_back(text.size());
+        if (!stored) return insertAll(now);
+        if (stored->IsLeaf()) return removeExact() && insertAll(now);
+        // Both maps: their children side by side, in the one order both keep.
+        static const NodePtr kNone;
+        auto a = stored->children.begin();
+        auto b = now->children.begin();
+        const KeyLess less;
+        while (a != stored->children.end() || b != now->children.end()) {
+            const bool takeA = b == now->children.end() || (a != stored->children.end() && !less(b->first, a->first));
+            const bool takeB = a == stored->children.end() || (b != now->children.end() && !less(a->first, b->first));
+            const std::size_t mark = descend(takeA ? a->first : b->first);
+            const bool ok = write(takeA ? a->second : kNone, takeB ? b->second : kNone);
+            text.resize(mark);
+            if (!ok) return false;
+            if (takeA) ++a;
+            if (takeB) ++b;
         }
-        if (path.IsRoot()) {
-            if (!run(deleteAll)) break;
-        } else {
-            // A leaf above the changed path is gone once anything lies below it. One that is
-            // still a leaf was left as it was (a removal below a leaf changes nothing), and
-            // nothing above it can be a leaf: its row and those above stay.
-            std::size_t first = 0;  // the rows from this depth down to the path's go (0: the root's)
-            const Node* node = root.get();
-            for (std::size_t depth = 0; node && depth < path.size(); ++depth) {
-                if (node->IsLeaf()) {
-                    first = depth + 1;
-                    break;
-                }
-                auto it = node->children.find(path.keys()[depth]);
-                node = it == node->children.end() ? nullptr : it->second.get();
-            }
-            if (sharesRoot) first = std::max(first, shared + 1);
-            bool ok = true;
-            for (std::size_t depth = first; ok && depth <= path.size(); ++depth) {
-                bind(deleteExact, 1, std::string_view(text).substr(0, ends[depth]));
-                ok = run(deleteExact);
-            }
-            if (!ok) break;
-            const std::string below = text + "/";
-            const std::string after = text + "0";  // '0' is the byte after '/'
-            bind(deleteBelow, 1, below);
-            bind(deleteBelow, 2, after);
-            if (!run(deleteBelow)) break;
-        }
-        if (!insertLeaves(NodeAt(root, path))) break;
-    }
+        return true;
+    };
+    changes.ForEach(root, [&](std::string_view path, const NodePtr& stored, const NodePtr& now) {
+        if (failure) return;
+        text.assign(path);
+        (void)write(stored, now);
+    });
     if (failure) return *failure;
     return {};
 }

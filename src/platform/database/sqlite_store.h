@@ -37,9 +37,11 @@ public:
     // The whole stored tree. Throws DatabaseOpenError when a row is damaged.
     [[nodiscard]] NodePtr Load();
 
-    // Makes the stored tree equal `root` at each of `changed` (and below), in one transaction.
-    // Nothing is changed on disk when it fails.
-    [[nodiscard]] Status Commit(const NodePtr& root, std::vector<Path> changed);
+    // Makes the stored tree equal `root` at each place of `changes` (and below), in one
+    // transaction: `changes` holds what is stored there now, so only rows that exist are
+    // deleted, and a leaf written over a leaf is one upsert. Nothing is changed on disk when it
+    // fails.
+    [[nodiscard]] Status Commit(const NodePtr& root, const UndoRecord& changes);
 
     [[nodiscard]] const std::filesystem::path& file() const { return file_; }
 
@@ -47,7 +49,7 @@ private:
     SqliteStore(std::filesystem::path file, int lockFd, StoreAccess access);
     void OpenExisting();
     void Prepare();
-    [[nodiscard]] Status WriteChanges(const NodePtr& root, const std::vector<Path>& changed);
+    [[nodiscard]] Status WriteChanges(const NodePtr& root, const UndoRecord& changes);
 
     std::filesystem::path file_;
     int lockFd = -1;
@@ -56,7 +58,7 @@ private:
     sqlite3_stmt* deleteExact = nullptr;
     sqlite3_stmt* deleteBelow = nullptr;
     sqlite3_stmt* deleteAll = nullptr;
-    sqlite3_stmt* insertLeaf = nullptr;
+    sqlite3_stmt* upsertLeaf = nullptr;
 };
 
 }  // namespace platform::database

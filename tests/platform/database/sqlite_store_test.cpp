@@ -163,6 +163,66 @@ TEST_F(SqliteStoreTest, RandomWritesReadBackAsTheTreeInMemory) {
     EXPECT_EQ(Open()->Dump(Path()), expected);
 }
 
+// Writes change the tree in place, keeping only what they replaced since the last commit: a
+// failed commit goes back to the saved tree, a snapshot taken in between keeps what it showed,
+// and each commit stores exactly the tree (leaves over leaves, maps over leaves and back, removals
+// that prune, several writes to one place, writes under users/ as the user herself).
+TEST_F(SqliteStoreTest, RandomWritesWithFailedCommitsGoBackToWhatWasSaved) {
+    std::mt19937 random(11);
+    const char* const keys[] = {"a", "b", "0", "1", "10"};
+    const auto key = [&] { return keys[random() % 5]; };
+    const auto randomPath = [&](int minDepth) {
+        std::string path = random() % 2 ? "users/u1" : "x";
+        const int depth = std::uniform_int_distribution<int>(minDepth, 3)(random);
+        for (int i = 0; i < depth; ++i) path += std::string("/") + key();
+        return path;
+    };
+    const auto randomValue = [&]() -> json {
+        switch (random() % 5) {
+            case 0: return nullptr;
+            case 1: return static_cast<int>(random() % 100);
+            case 2: return {{key(), 1}, {key(), {{key(), "x"}, {key(), 2.5}}}};
+            case 3: return json::array({1, {{key(), true}}});
+            default: return "text";
+        }
+    };
+    const Identity user = Identity::User("u1");
+    auto server = Open();
+    json saved = server->Dump(Path());
+    for (int round = 0; round < 120; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::pair<Snapshot, json>> held;
+        const int writes = std::uniform_int_distribution<int>(1, 6)(random);
+        for (int i = 0; i < writes; ++i) {
+            const std::string path = randomPath(0);
+            const Identity& who = path.rfind("users/u1", 0) == 0 && random() % 2 ? user : op;
+            if (random() % 3 == 0) {
+                json update = json::object();
+                for (int e = 0; e < 3; ++e) update[randomPath(1)] = randomValue();
+                (void)server->Update(op, Path(), update);  // may be refused: overlapping entries
+            } else {
+                ASSERT_TRUE(server->Set(who, Path::Parse(path), randomValue()).ok());
+            }
+            if (random() % 3 == 0) {
+                const Snapshot snapshot = server->Read(op, Path::Parse(randomPath(0))).value();
+                held.emplace_back(snapshot, snapshot.Value());
+            }
+        }
+        const json written = server->Dump(Path());
+        const bool fail = random() % 3 == 0;
+        if (fail) server->FailNextCommit("the disk is full");
+        ASSERT_EQ(server->Commit().ok(), !fail);
+        EXPECT_EQ(server->Dump(Path()), fail ? saved : written);
+        saved = server->Dump(Path());
+        for (const auto& [snapshot, value] : held) EXPECT_EQ(snapshot.Value(), value);
+        if (round % 20 == 19) {
+            server.reset();
+            server = Open();
+            ASSERT_EQ(server->Dump(Path()), saved);
+        }
+    }
+}
+
 TEST_F(SqliteStoreTest, NewFileIsOwnerOnly) {
     { auto server = Open(); }
     struct stat st {};
