@@ -286,7 +286,11 @@ void DatabaseService::RequeueBatch(const std::string& userId, const PendingUpdat
 void DatabaseService::ProcessAutoSave(const std::string& userId) {
     const float now = GameTime();
     if (now - lastSaveTime_ <= kAutoSaveInterval) return;
-    engine::Task<void> flush = SavePendingUpdates(userId);
+    // Once the interval has passed the check runs every frame until a flush lands: with nothing
+    // queued for a user id that could be written it would find nothing to send, so no flush is
+    // started (a refused user id still has its flush refuse it, with its error).
+    const bool nothingToSend = pending.Empty(userId) && !userId.empty() && !platform::database::KeyProblem(userId);
+    if (!nothingToSend) engine::Task<void> flush = SavePendingUpdates(userId);
     IUserDataHub* hub = engine::Service<IUserDataHub>::Find(world());
     if (hub == nullptr) return;
     // The check keeps passing while the queue is empty or its flush fails; the record is

@@ -233,6 +233,7 @@ bool AuthClient::Offline() const {
 void AuthClient::Enqueue(std::function<void()> deliver) { queue.push_back(Pending{latencyFrames, std::move(deliver)}); }
 
 void AuthClient::Deliver() {
+    if (queue.empty()) return;  // most frames: nothing to deliver, nor a queue to make
     // What is queued while delivering waits for the next frame; delayed requests keep their order.
     std::deque<Pending> due;
     due.swap(queue);

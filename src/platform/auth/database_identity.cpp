@@ -9,10 +9,10 @@
 namespace platform {
 
 void UseSignedInIdentity(database::DatabaseClient& database, engine::World& world) {
-    database.SetIdentityProvider([&world]() -> std::optional<std::string> {
+    database.SetIdentityProvider([&world]() -> const std::string* {
         const AuthClient* auth = engine::Service<platform::AuthClient>::Find(world);
-        if (!auth || !auth->CurrentUser()) return std::nullopt;
-        return auth->CurrentUser()->userId;
+        if (!auth || !auth->CurrentUser()) return nullptr;
+        return &auth->CurrentUser()->userId;  // the signed-in user holds it
     });
 }
 

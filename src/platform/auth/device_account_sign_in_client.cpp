@@ -144,6 +144,7 @@ void DeviceAccountSignInClient::Authorize(const LocalAccount& account) {
 void DeviceAccountSignInClient::Enqueue(std::function<void()> deliver) { queue.push_back(std::move(deliver)); }
 
 void DeviceAccountSignInClient::Deliver() {
+    if (queue.empty()) return;  // most frames: nothing to deliver, nor a queue to make
     std::deque<std::function<void()>> due;
     due.swap(queue);
     std::weak_ptr<int> alive = lifeToken;

@@ -88,6 +88,10 @@ void ClientCore::Shutdown() {
 }
 
 Identity ClientCore::CurrentIdentity() const {
+    if (lentIdentityProvider) {
+        const std::string* userId = lentIdentityProvider();
+        return userId ? Identity::User(*userId) : Identity::Anonymous();
+    }
     return identityProvider ? Identity::FromUserId(identityProvider()) : Identity::Anonymous();
 }
 
@@ -331,6 +335,11 @@ void ClientCore::OnServerChange(const Change& change) {
 }
 
 void ClientCore::CheckIdentity() {
+    // Every frame: a lent user id is compared where it lies.
+    if (lentIdentityProvider) {
+        const std::string* userId = lentIdentityProvider();
+        if (userId ? listenIdentity.IsUser(*userId) : listenIdentity == Identity::Anonymous()) return;
+    }
     const Identity now = CurrentIdentity();
     if (now == listenIdentity) return;
     listenIdentity = now;

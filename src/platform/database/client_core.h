@@ -45,6 +45,7 @@ public:
     [[nodiscard]] DatabaseServer& server() const { return server_; }
 
     std::function<std::optional<std::string>()> identityProvider;
+    std::function<const std::string*()> lentIdentityProvider;  // one or the other, or neither
     int latencyFrames = 0;
     struct Fault {
         Path prefix;

@@ -26,7 +26,13 @@ Reference DatabaseClient::RootReference() const { return Reference(core, Locatio
 Reference DatabaseClient::GetReference(std::string_view path) const { return Reference(core, Location::Parse(path)); }
 
 void DatabaseClient::SetIdentityProvider(std::function<std::optional<std::string>()> provider) {
+    core->lentIdentityProvider = nullptr;
     core->identityProvider = std::move(provider);
+}
+
+void DatabaseClient::SetIdentityProvider(std::function<const std::string*()> provider) {
+    core->identityProvider = nullptr;
+    core->lentIdentityProvider = std::move(provider);
 }
 
 std::optional<std::string> DatabaseClient::CurrentUserId() const {

@@ -54,6 +54,9 @@ public:
     // Where the signed-in user id comes from; asked at every request and every frame. None
     // (the default) means not signed in.
     void SetIdentityProvider(std::function<std::optional<std::string>()> provider);
+    // The same, lending the user id (null: not signed in) instead of copying it: what the frame's
+    // check of the sign-in reads without taking memory. The text is read at once.
+    void SetIdentityProvider(std::function<const std::string*()> provider);
     [[nodiscard]] std::optional<std::string> CurrentUserId() const;
 
     // This client keeps no local copy of the tree between runs and is always connected, so
