@@ -1,14 +1,21 @@
 // Database costs: a 1,000-path update, reading a full user node, durable commits through the
-// server next to raw SQLite inserts of the same rows (the ratio is our overhead), and durable
-// commits of rows at paths of growing depth.
+// server next to raw SQLite inserts of the same rows (the ratio is our overhead), durable
+// commits of rows at paths of growing depth, and durable commits into a stored 1000-hero record
+// next to raw SQLite starting from the same rows (`ratio`).
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/clock.h"
 #include "engine/world.h"
@@ -223,5 +230,216 @@ void BM_DurableCommitByDepth(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_DurableCommitByDepth)->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
+
+// ---- Durable commits into a stored 1000-hero record, next to raw SQLite ---------------------
+//
+// Each side starts from the same stored record (the server's rows copied into a file of the same
+// schema and PRAGMAs) and saves the same rows in one transaction per iteration: the server
+// through a write and its commit, raw SQLite through prepared statements. The two run in turn,
+// each first every other iteration, and each one's wall and thread CPU time is kept per
+// iteration; `ratio` is the ratio of their medians (wall), `ratio_min` of their minimums, and
+// `cpu_ratio` / `cpu_ratio_min` the same for CPU time.
+
+double ThreadCpuSeconds() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+double Min(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
+// Wall and CPU seconds of one side, one entry per iteration.
+struct SideTimes {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    template <typename Run>
+    void Measure(Run run) {
+        const double cpu0 = ThreadCpuSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        run();
+        const auto t1 = std::chrono::steady_clock::now();
+        cpu.push_back(ThreadCpuSeconds() - cpu0);
+        wall.push_back(std::chrono::duration<double>(t1 - t0).count());
+    }
+};
+
+void ReportPair(benchmark::State& state, const SideTimes& ours, const SideTimes& anchor, const char* oursName,
+                const char* anchorName) {
+    if (ours.wall.empty()) return;
+    state.counters[std::string(oursName) + "_us"] = Median(ours.wall) * 1e6;
+    state.counters[std::string(anchorName) + "_us"] = Median(anchor.wall) * 1e6;
+    state.counters[std::string(oursName) + "_cpu_us"] = Median(ours.cpu) * 1e6;
+    state.counters[std::string(anchorName) + "_cpu_us"] = Median(anchor.cpu) * 1e6;
+    state.counters["ratio"] = Median(ours.wall) / Median(anchor.wall);
+    state.counters["ratio_min"] = Min(ours.wall) / Min(anchor.wall);
+    state.counters["cpu_ratio"] = Median(ours.cpu) / Median(anchor.cpu);
+    state.counters["cpu_ratio_min"] = Min(ours.cpu) / Min(anchor.cpu);
+}
+
+json Roster(int heroes) {
+    json list = json::array();
+    for (int i = 0; i < heroes; ++i) list.push_back(Hero(i));
+    return list;
+}
+
+// A file of the store's schema and PRAGMAs, holding `rows`, with the statements of one save.
+class RawSqlite {
+public:
+    RawSqlite(const fs::path& file, const std::vector<std::pair<std::string, std::string>>& rows) {
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db,
+                     "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
+                     "CREATE TABLE nodes (path TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;",
+                     nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db, "DELETE FROM nodes WHERE path > ?1 AND path < ?2", -1, &deleteBelow, nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO nodes (path, value) VALUES (?1, ?2)", -1, &insert, nullptr);
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO nodes (path, value) VALUES (?1, ?2) "
+                           "ON CONFLICT (path) DO UPDATE SET value = excluded.value",
+                           -1, &upsert, nullptr);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (const auto& [path, value] : rows) Row(insert, path, value);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    ~RawSqlite() {
+        for (sqlite3_stmt* stmt : {deleteBelow, insert, upsert}) sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+    // Replaces the subtree at `path` with `rows`: the range below it goes, the rows go in.
+    void ReplaceSubtree(const std::string& path, const std::vector<std::pair<std::string, std::string>>& rows) {
+        const std::string below = path + "/";
+        const std::string after = path + "0";
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_bind_text(deleteBelow, 1, below.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(deleteBelow, 2, after.c_str(), -1, SQLITE_STATIC);
+        Step(deleteBelow);
+        for (const auto& [p, v] : rows) Row(insert, p, v);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    // Writes each row over the one stored at its path.
+    void Upsert(const std::vector<std::pair<std::string, std::string>>& rows) {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (const auto& [p, v] : rows) Row(upsert, p, v);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+
+private:
+    void Row(sqlite3_stmt* stmt, const std::string& path, const std::string& value) {
+        sqlite3_bind_text(stmt, 1, path.data(), static_cast<int>(path.size()), SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+        Step(stmt);
+    }
+    static void Step(sqlite3_stmt* stmt) {
+        if (sqlite3_step(stmt) != SQLITE_DONE) std::abort();
+        sqlite3_reset(stmt);
+    }
+    sqlite3* db = nullptr;
+    sqlite3_stmt* deleteBelow = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+};
+
+std::vector<std::pair<std::string, std::string>> RowsOf(const json& value, const Path& at) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    auto node = platform::database::NodeFromJson(value, at, 0).value();
+    platform::database::ForEachLeaf(node, at, [&](const Path& p, const json& v) { rows.emplace_back(p.ToString(), v.dump()); });
+    return rows;
+}
+
+// A user's record of 1000 heroes, stored durably by the server and copied into raw SQLite.
+struct StoredRecord {
+    static constexpr int kHeroes = 1000;
+    TempDir dir;
+    engine::ManualUtcClock clock;
+    std::unique_ptr<DatabaseServer> server;
+    std::unique_ptr<RawSqlite> raw;
+    const Identity user = Identity::User("u1");
+    const Path userPath = Path::Parse("users/u1");
+
+    StoredRecord() {
+        server = DatabaseServer::Open(clock, DatabaseServer::FileIn(dir.path));
+        if (!server->Set(user, userPath, json{{"heroes", Roster(kHeroes)}})) std::abort();
+        if (!server->Commit().ok()) std::abort();
+        std::vector<std::pair<std::string, std::string>> rows;
+        platform::database::ForEachLeaf(server->Peek(Path()), Path(), [&](const Path& p, const json& v) {
+            rows.emplace_back(p.ToString(), v.dump());
+        });
+        raw = std::make_unique<RawSqlite>(dir.path / "raw.sqlite", rows);
+    }
+};
+
+// Two sides in turn, each first every other iteration.
+template <typename Ours, typename Anchor>
+void RunInTurn(benchmark::State& state, Ours ours, Anchor anchor, SideTimes& oursTimes, SideTimes& anchorTimes) {
+    int round = 0;
+    for (auto _ : state) {
+        const int parity = round++ % 2;
+        if (parity == 0) {
+            oursTimes.Measure([&] { ours(parity); });
+            anchorTimes.Measure([&] { anchor(parity); });
+        } else {
+            anchorTimes.Measure([&] { anchor(parity); });
+            oursTimes.Measure([&] { ours(parity); });
+        }
+    }
+}
+
+// One hero written whole over the stored one: the server's set and commit against a range
+// delete and the hero's inserts.
+void BM_CommitOneHeroInto1000(benchmark::State& state) {
+    StoredRecord record;
+    const Path heroPath = Path::Parse("users/u1/heroes/500");
+    json heroes[2] = {Hero(500), Hero(500)};
+    heroes[0]["lastHP"] = 0.25;
+    heroes[1]["lastHP"] = 0.5;
+    const std::vector<std::pair<std::string, std::string>> rows[2] = {RowsOf(heroes[0], heroPath), RowsOf(heroes[1], heroPath)};
+    SideTimes ours;
+    SideTimes anchor;
+    RunInTurn(
+        state,
+        [&](int parity) {
+            auto written = record.server->Set(record.user, heroPath, heroes[parity]);
+            if (!written || !record.server->Commit().ok()) std::abort();
+        },
+        [&](int parity) { record.raw->ReplaceSubtree(heroPath.ToString(), rows[parity]); }, ours, anchor);
+    state.counters["rows"] = static_cast<double>(rows[0].size());
+    ReportPair(state, ours, anchor, "server", "raw");
+}
+BENCHMARK(BM_CommitOneHeroInto1000)->Unit(benchmark::kMicrosecond);
+
+// `range(0)` leaves of the stored record (one hero's lastHP each) updated at once: one
+// multi-path update and its commit against one upsert per leaf.
+void BM_CommitLeafUpdatesInto1000(benchmark::State& state) {
+    StoredRecord record;
+    const auto count = static_cast<int>(state.range(0));
+    json updates[2] = {json::object(), json::object()};
+    std::vector<std::pair<std::string, std::string>> rows[2];
+    for (int parity = 0; parity < 2; ++parity) {
+        const double value = parity == 0 ? 0.25 : 0.5;
+        for (int i = 0; i < count; ++i) {
+            const int hero = i * (StoredRecord::kHeroes / count);
+            updates[parity][fmt::format("heroes/{}/lastHP", hero)] = value;
+            rows[parity].emplace_back(fmt::format("users/u1/heroes/{}/lastHP", hero), json(value).dump());
+        }
+    }
+    SideTimes ours;
+    SideTimes anchor;
+    RunInTurn(
+        state,
+        [&](int parity) {
+            auto written = record.server->Update(record.user, record.userPath, updates[parity]);
+            if (!written || !record.server->Commit().ok()) std::abort();
+        },
+        [&](int parity) { record.raw->Upsert(rows[parity]); }, ours, anchor);
+    state.counters["rows"] = count;
+    ReportPair(state, ours, anchor, "server", "raw");
+}
+BENCHMARK(BM_CommitLeafUpdatesInto1000)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

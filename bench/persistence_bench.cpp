@@ -1,13 +1,65 @@
-// Player-data costs: reading a user node of 100 heroes and 100 items into the record, and
-// queueing the per-kill writes (gold and experience) that the write queue coalesces.
+// Player-data costs: reading a user node of 100 heroes and 100 items into the record, the same
+// read of 10, 100 and 1000 heroes next to the JSON library's parse of the node's text, a frame
+// of the empty field after a minute of play (with the heap allocations it makes), and queueing
+// the per-kill writes (gold and experience) that the write queue coalesces.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/backend.h"
+#include "app/client.h"
+#include "app/headless_player.h"
+#include "engine/clock.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "persistence/database_service.h"
 #include "persistence/pending_updates.h"
 #include "persistence/user_data_parser.h"
 #include "platform/database/node.h"
+#include "platform/auth/account_chooser.h"
 #include "platform/database/path.h"
+
+// Allocations are counted while `counting` is set: a frame's share of the heap, and of tasks,
+// each of which allocates its frame.
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<std::uint64_t> allocations{0};
+void* Allocate(std::size_t size) {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* AllocateAligned(std::size_t size, std::size_t alignment) {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
+    if (void* p = std::aligned_alloc(alignment, rounded == 0 ? alignment : rounded)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, std::align_val_t a) { return AllocateAligned(size, static_cast<std::size_t>(a)); }
+void* operator new[](std::size_t size, std::align_val_t a) { return AllocateAligned(size, static_cast<std::size_t>(a)); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -43,10 +95,10 @@ json Item(int i) {
             {"equippedSlot", i < 13 ? kSlots[i] : ""}, {"totalEnhanceCost", 50 * i}, {"totalEnhanceAttempts", i % 7}};
 }
 
-json UserNode() {
+json UserNode(int heroCount = 100) {
     json heroes = json::array();
     json items = json::array();
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < heroCount; ++i) {
         heroes.push_back(Hero(i));
         items.push_back(Item(i));
     }
@@ -77,6 +129,95 @@ void BM_ParseUserNode100Heroes100Items(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParseUserNode100Heroes100Items)->Unit(benchmark::kMicrosecond);
+
+// The reader of a user node of `range(0)` heroes and as many items, next to the JSON library's
+// own parse of the node's text, in turn in one loop: `ratio` is the ratio of their medians,
+// `ratio_min` of their minimums, `us_per_hero` the reader's median per hero.
+void BM_ParseUserNodeVsJsonParse(benchmark::State& state) {
+    const auto heroes = static_cast<int>(state.range(0));
+    auto node = platform::database::NodeFromJson(UserNode(heroes), platform::database::Path(), 0);
+    const platform::database::Snapshot snapshot("user", std::move(node).value());
+    const std::string text = snapshot.GetRawJsonValue();
+    std::vector<double> ours;
+    std::vector<double> anchor;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto record = game::UserDataParser::ParseUserData(snapshot);
+        benchmark::DoNotOptimize(record);
+        const auto t1 = std::chrono::steady_clock::now();
+        auto parsed = json::parse(text);
+        benchmark::DoNotOptimize(parsed);
+        const auto t2 = std::chrono::steady_clock::now();
+        ours.push_back(std::chrono::duration<double>(t1 - t0).count());
+        anchor.push_back(std::chrono::duration<double>(t2 - t1).count());
+        if (record == nullptr || record->heroes.size() != static_cast<std::size_t>(heroes)) std::abort();
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 == 1 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
+    };
+    const auto min = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+    state.counters["parse_us"] = median(ours) * 1e6;
+    state.counters["json_parse_us"] = median(anchor) * 1e6;
+    state.counters["ratio"] = median(ours) / median(anchor);
+    state.counters["ratio_min"] = min(ours) / min(anchor);
+    state.counters["us_per_hero"] = median(ours) * 1e6 / heroes;
+    state.counters["text_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ParseUserNodeVsJsonParse)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// One frame of the field of a returning player with nothing to save, after a minute of play:
+// the auto-save check passes every frame from then on. `allocations_per_frame` counts what a
+// frame takes from the heap (a task started allocates its frame); `frames_allocating` how many
+// frames took anything. Once per 30 s of game time the field-hero record is published, a write
+// whose frames allocate (`record_publications` of them).
+void BM_EmptyFieldFrameAfterOneMinute(benchmark::State& state) {
+    engine::ManualUtcClock clock;
+    app::Backend backend(clock);
+    app::ClientOptions options;
+    options.name = "bench";
+    options.chooser = std::make_shared<platform::ScriptedAccountChooser>("bench");
+    options.deviceIdOverride = "device-bench";
+    options.manualTime = true;
+    options.environment = [](const char* name) -> std::optional<std::string> {
+        if (std::string_view(name) == "LANG") return std::string("en_US.UTF-8");
+        return std::nullopt;
+    };
+    std::unique_ptr<engine::World> world = app::MakeClient(backend, options);
+    world->log().SetConsoleLevel(engine::LogLevel::Error);
+    std::ostringstream out;
+    app::HeadlessPlayer player(*world, app::PlayerScript{"bench", std::string("Bench1"), nullptr}, out);
+    engine::WorldScope scope(*world);
+    constexpr float kStep = 1.0f / 60.0f;
+    for (int frame = 0; frame < 120 * 60 && !player.OnField() && !player.Stopped(); ++frame) {
+        world->Step(kStep);
+        player.Act();
+    }
+    if (!player.OnField()) {
+        state.SkipWithError(("the field was not reached: " + out.str()).c_str());
+        return;
+    }
+    for (int frame = 0; frame < 60 * 60; ++frame) world->Step(kStep);
+    std::uint64_t frames = 0;
+    std::uint64_t framesAllocating = 0;
+    std::uint64_t total = 0;
+    for (auto _ : state) {
+        allocations = 0;
+        counting = true;
+        world->Step(kStep);
+        counting = false;
+        ++frames;
+        total += allocations;
+        if (allocations > 0) ++framesAllocating;
+    }
+    state.counters["allocations_per_frame"] = static_cast<double>(total) / static_cast<double>(frames);
+    state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
+    state.counters["frames"] = static_cast<double>(frames);
+    // The field-hero record's publications in those frames: each is a write of its own.
+    state.counters["record_publications"] =
+        std::floor(static_cast<double>(frames) * kStep / game::DatabaseService::kAutoSaveInterval);
+}
+BENCHMARK(BM_EmptyFieldFrameAfterOneMinute)->Unit(benchmark::kMicrosecond);
 
 // Per kill: gold and experience, the same two paths again and again.
 void BM_QueueKillRewards(benchmark::State& state) {
