@@ -1,6 +1,11 @@
 // Readers of the combat components.
 #include "combat/combat_readers.h"
 
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "combat/base_hero_motion.h"
 #include "combat/effect_auto_despawn.h"
 #include "combat/hero_combat_controller.h"
@@ -11,7 +16,9 @@
 #include "combat/hero_stats_controller.h"
 #include "combat/hero_status_bar.h"
 #include "combat/monster_processor.h"
+#include "combat/skill_manager.h"
 #include "combat/status_effect_controller.h"
+#include "rules/enum_names.h"
 #include "engine/component_readers.h"
 
 namespace game {
@@ -22,6 +29,36 @@ namespace {
 template <typename T>
 void RegisterPlain(engine::ComponentReaders& readers, const char* type) {
     readers.Register<T>(type, [](T&, const engine::TemplateFields&) {});
+}
+
+// An enumeration written by name.
+template <typename E>
+void ReadName(const engine::TemplateFields& f, std::string_view key, E& out) {
+    if (!f.Has(key)) return;
+    std::string name;
+    f.Read(key, name);
+    const std::optional<E> value = ParseEnum<E>(name);
+    if (!value) f.Fail(key, "unknown name \"" + name + "\"");
+    out = *value;
+}
+
+void ReadMonster(MonsterProcessor& m, const engine::TemplateFields& f) {
+    f.Read("monsterLevel", m.monsterLevel);
+    ReadName(f, "monsterElement", m.monsterElement);
+    ReadName(f, "attackType", m.attackType);
+    if (f.Has("resistanceModifiers")) {
+        std::vector<int> modifiers;
+        f.Read("resistanceModifiers", modifiers);
+        if (modifiers.size() != m.resistanceModifiers.size()) {
+            f.Fail("resistanceModifiers", "expected one number per element (None, Fire, Ice, Lightning, Chaos)");
+        }
+        std::copy(modifiers.begin(), modifiers.end(), m.resistanceModifiers.begin());
+    }
+    f.Read("baseMoveSpeed", m.baseMoveSpeed);
+    f.Read("damageNumberYOffset", m.damageNumberYOffset);
+    f.Read("attackRange", m.attackRange);
+    f.Read("searchRadius", m.searchRadius);
+    f.Read("baseAttackCooldown", m.baseAttackCooldown);
 }
 
 }  // namespace
@@ -37,14 +74,28 @@ void RegisterCombatComponentReaders(engine::World& world) {
     readers.Register<HeroFormationController>(
         "HeroFormationController",
         [](HeroFormationController& c, const engine::TemplateFields& f) { f.Read("enableFormation", c.enableFormation); });
-    RegisterPlain<HeroCombatController>(readers, "HeroCombatController");
+    readers.Register<HeroCombatController>("HeroCombatController", [](HeroCombatController& c,
+                                                                      const engine::TemplateFields& f) {
+        f.Read("baseAttackCooldown", c.baseAttackCooldown);
+        f.Read("chaseThresholdMultiplier", c.chaseThresholdMultiplier);
+        f.Read("attackThresholdMultiplier", c.attackThresholdMultiplier);
+    });
     RegisterPlain<HeroSkillController>(readers, "HeroSkillController");
     RegisterPlain<HeroStatsController>(readers, "HeroStatsController");
     RegisterPlain<HeroSetEffectController>(readers, "HeroSetEffectController");
     RegisterPlain<StatusEffectController>(readers, "StatusEffectController");
-    RegisterPlain<BaseHeroMotion>(readers, "BaseHeroMotion");
+    RegisterPlain<SingleHitMotionA>(readers, "SingleHitMotionA");
+    RegisterPlain<SingleHitMotionB>(readers, "SingleHitMotionB");
+    RegisterPlain<SingleHitMotionC>(readers, "SingleHitMotionC");
+    RegisterPlain<SingleHitMotionD>(readers, "SingleHitMotionD");
+    RegisterPlain<SingleHitMotionE>(readers, "SingleHitMotionE");
+    RegisterPlain<SingleHitMotionF>(readers, "SingleHitMotionF");
+    RegisterPlain<DoubleHitMotionA>(readers, "DoubleHitMotionA");
+    RegisterPlain<DoubleHitMotionB>(readers, "DoubleHitMotionB");
+    RegisterPlain<TripleHitMotion>(readers, "TripleHitMotion");
     RegisterPlain<HeroStatusBar>(readers, "HeroStatusBar");
-    RegisterPlain<MonsterProcessor>(readers, "MonsterProcessor");
+    readers.Register<MonsterProcessor>("MonsterProcessor", ReadMonster);
+    RegisterPlain<SkillManager>(readers, "SkillManager");
 }
 
 }  // namespace game
