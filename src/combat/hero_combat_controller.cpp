@@ -405,6 +405,7 @@ void HeroCombatController::PerformAttack(engine::GameObject* target) {
         }
     }
     if (setEffects != nullptr) setEffects->NotifyCombatResult(result, target);
+    if (targetRef) BasicAttackEvent::Get(world()).Raise(*self, *targetRef.Get(), result);
 }
 
 // ---- Answers ----------------------------------------------------------------------------------

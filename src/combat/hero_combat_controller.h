@@ -13,9 +13,11 @@
 #include <optional>
 
 #include "combat/field_units.h"
+#include "engine/class_event.h"
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/vector3.h"
+#include "rules/combat_result.h"
 #include "rules/hero_skill_data.h"
 
 namespace engine {
@@ -31,7 +33,17 @@ class HeroSkillController;
 class ICombatFieldManager;
 
 class HeroCombatController : public engine::Component {
+    struct BasicAttackTag;
+    using BasicAttackEvent =
+        engine::ClassEvent<BasicAttackTag, const HeroProcessor&, const engine::GameObject&, const CombatResult&>;
+
 public:
+    // After each basic attack a hero dealt (hit or miss), with the attacker, the target and the
+    // result; the target has taken it.
+    static engine::Listenable<const HeroProcessor&, const engine::GameObject&, const CombatResult&>& OnBasicAttack() {
+        return BasicAttackEvent::Get();
+    }
+
     static constexpr float minAttackGap = 0.3f;       // least time between two attack or cast starts
     static constexpr float remoteStartDelay = 0.2f;   // before the first fight of every other hero
     static constexpr float localStartDelay = 1.0f;    // before the local player's first fight

@@ -188,6 +188,7 @@ void MonsterProcessor::Attack1TimingOn() {
     result.Target = &t->gameObject();
     // No attacker: the hero is not told which monster hit it.
     t->TakeDamage(result, nullptr);
+    AttackEvent::Get(world()).Raise(*this, *t, result);
 }
 
 // ---- Damage -----------------------------------------------------------------------------------
@@ -249,6 +250,7 @@ void MonsterProcessor::Die(engine::GameObject* killer) {
     if (StatusEffectController* effects = statusController.Get()) effects->ClearAllStatusEffects();
     if (ICombatFieldManager* field = ICombatFieldManager::Instance()) field->UnregisterMonster(*this);
     if (killer != nullptr) GrantKillRewards(killer);
+    DiedEvent::Get(world()).Raise(*this, killer);
     StartRoutine(MonsterDespawnDelayRoutine(despawnDelay));
 }
 

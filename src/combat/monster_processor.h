@@ -17,6 +17,7 @@
 #include "combat/poolable_object.h"
 #include "combat/status_effect_type.h"
 #include "engine/animation/animator.h"
+#include "engine/class_event.h"
 #include "engine/component.h"
 #include "engine/quaternion.h"
 #include "engine/ref.h"
@@ -34,7 +35,20 @@ class MonsterProcessor : public engine::Component,
                          public IDamageable,
                          public PoolableObject,
                          public engine::AnimationEventReceiver {
+    struct DiedTag;
+    struct AttackTag;
+    using DiedEvent = engine::ClassEvent<DiedTag, const MonsterProcessor&, engine::GameObject*>;
+    using AttackEvent = engine::ClassEvent<AttackTag, const MonsterProcessor&, const HeroProcessor&, const CombatResult&>;
+
 public:
+    // A monster died, with its killer (none for a death without one); its reward, when it had a
+    // killer, is LastKillReward.
+    static engine::Listenable<const MonsterProcessor&, engine::GameObject*>& OnMonsterDied() { return DiedEvent::Get(); }
+    // After each attack a monster landed or missed, with the hero it aimed at and the result.
+    static engine::Listenable<const MonsterProcessor&, const HeroProcessor&, const CombatResult&>& OnMonsterAttack() {
+        return AttackEvent::Get();
+    }
+
     static constexpr float regenInterval = 2.0f;
     static constexpr float despawnDelay = 3.0f;
 
@@ -50,6 +64,11 @@ public:
     float attackRange = 1.5f;   // attacks at or within it
     float searchRadius = 15.0f; // 0 or less: the whole field
     float baseAttackCooldown = 1.0f;
+
+    // The numbers of this life (made at each spawn).
+    game::UnitStats unitStats;
+    int currentHP = 0;
+    float regenTimer = 0.0f;  // gathered toward the next regeneration step
 
     // The kill reward for one death, as GrantKillRewards works it out.
     struct KillReward {
@@ -78,7 +97,6 @@ public:
     [[nodiscard]] HeroProcessor* Target() const { return target.Get(); }
     [[nodiscard]] float LocalTeamDamage() const { return localTeamDamage; }
     [[nodiscard]] float TotalDamage() const { return totalDamage; }
-    [[nodiscard]] float RegenTimer() const { return regenTimer; }
     [[nodiscard]] float AttackCooldownTimer() const { return attackCooldownTimer; }
     // The reward of the last death with a killer (none before one).
     [[nodiscard]] const std::optional<KillReward>& LastKillReward() const { return lastKillReward; }
@@ -120,12 +138,9 @@ private:
 
     engine::Ref<engine::Animator> animator;
     engine::Ref<StatusEffectController> statusController;
-    game::UnitStats unitStats;
-    int currentHP = 0;
     bool isDead = false;
     float attackCooldownTimer = 0.0f;
     engine::Ref<HeroProcessor> target;
-    float regenTimer = 0.0f;
     engine::Vector3 initialScale = engine::Vector3::one();
     engine::Quaternion initialRotation = engine::Quaternion::identity();
     float localTeamDamage = 0.0f;

@@ -45,7 +45,16 @@ struct ShippedAssets {
 class ArenaWorld {
 public:
     // `withField`: the arena exists from the start (else tests add it with AddField).
-    explicit ArenaWorld(bool withField = true) : world(engine::WorldOptions{.name = "arena"}), scope(world) {
+    explicit ArenaWorld(bool withField = true)
+        : owned(std::make_unique<engine::World>(engine::WorldOptions{.name = "arena"})), world(*owned), scope(world) {
+        SetUp(withField);
+    }
+    // The same on a world made elsewhere (a client world with the real user-data hub).
+    explicit ArenaWorld(engine::World& external, bool withField = true) : world(external), scope(world) {
+        SetUp(withField);
+    }
+
+    void SetUp(bool withField) {
         const ShippedAssets& assets = ShippedAssets::Get();
         game::GameContent::Install(world, assets.game);
         engine::TemplateLibrary::Of(world) = *assets.templates;
@@ -85,7 +94,8 @@ public:
     void For(float seconds, float dt = kStep) { world.RunFor(seconds, dt); }
 
     static constexpr float kStep = 0.05f;
-    engine::World world;
+    std::unique_ptr<engine::World> owned;
+    engine::World& world;
     engine::WorldScope scope;
     game::ArenaField* field = nullptr;
 };

@@ -1,7 +1,10 @@
 // The test field.
 #include "combat/arena/arena_field.h"
 
+#include "combat/auto_object_pool_manager.h"
 #include "combat/base_hero_motion.h"
+#include "combat/field_position_helper.h"
+#include "combat/monster_processor.h"
 #include "combat/hero_processor.h"
 #include "combat/hero_stats_controller.h"
 #include "engine/awaitables.h"
@@ -32,6 +35,38 @@ void ArenaField::SetPartyGroupsKnown(bool known) {
         engine::Service<IPartyGroupManager>::Register(*this);
     } else {
         engine::Service<IPartyGroupManager>::Release(*this);
+    }
+}
+
+MonsterProcessor* ArenaField::SpawnMonster(const std::string& templateName, const engine::Vector3& position) {
+    const engine::TemplateRef source = engine::TemplateLibrary::Of(world()).Find(templateName);
+    if (source == nullptr) {
+        engine::Log::Error("arena: no monster template {}", templateName);
+        return nullptr;
+    }
+    engine::GameObject* object = AutoObjectPoolManager::Instance().Spawn(source, position, engine::Quaternion::identity());
+    MonsterProcessor* monster = object != nullptr ? object->GetComponent<MonsterProcessor>() : nullptr;
+    if (object != nullptr && monster == nullptr) {
+        engine::Log::Error("arena: the template {} has no monster unit", templateName);
+        AutoObjectPoolManager::Instance().Despawn(object);
+        return nullptr;
+    }
+    if (monster != nullptr) ++monsterSpawns;
+    return monster;
+}
+
+void ArenaField::KeepMonsters(std::vector<std::string> templateNames, int count) {
+    keptTemplates = std::move(templateNames);
+    keptCount = keptTemplates.empty() ? 0 : count;
+}
+
+void ArenaField::Update() {
+    if (keptCount <= 0 || !area) return;
+    engine::Random& random = world().random();
+    for (int alive = static_cast<int>(units.Monsters().size()); alive < keptCount; ++alive) {
+        const std::string& name = keptTemplates[static_cast<std::size_t>(random.Range(0, static_cast<int>(keptTemplates.size())))];
+        const engine::Vector3 at = FieldPositionHelper::GetRandomFieldPosition(area->terrainSize, area->spawnMargin);
+        if (SpawnMonster(name, at) == nullptr) break;
     }
 }
 

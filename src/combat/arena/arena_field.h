@@ -53,6 +53,16 @@ public:
     // OtherPlayer; its stats are worked out one frame later, at full HP and MP.
     HeroProcessor* SpawnFieldHero(const FieldHeroData& published, game::HeroType type, const engine::Vector3& position);
 
+    // --- Monsters, taken from the object pool as the field's spawn tick takes them. ---
+    // A monster of the named template at `position`; null (logged) for an unknown template.
+    MonsterProcessor* SpawnMonster(const std::string& templateName, const engine::Vector3& position);
+    // From the next frame on, keeps `count` monsters alive: each frame every missing one is
+    // taken from a template drawn from `templateNames` and placed at a random point of the area.
+    // A count of 0 stops the upkeep.
+    void KeepMonsters(std::vector<std::string> templateNames, int count);
+    // Monsters spawned so far, by either way.
+    [[nodiscard]] int MonsterSpawns() const { return monsterSpawns; }
+
     // --- Party groups. ---
     // Known: the arena is the world's party-group registry; unknown: there is none (the heroes
     // of other players wait 2 s before they fight).
@@ -76,6 +86,7 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -85,6 +96,9 @@ private:
                             const engine::Vector3& position);
     engine::Routine FinishFieldHeroRoutine(engine::Ref<HeroProcessor> hero);
 
+    std::vector<std::string> keptTemplates;
+    int keptCount = 0;
+    int monsterSpawns = 0;
     FieldUnits units;
     std::vector<engine::Ref<engine::GameObject>> otherHeroes;
     std::map<std::string, PartyGroup> groups;  // by leader nickname

@@ -1,0 +1,123 @@
+// The fight count.
+#include "combat/arena/combat_tally.h"
+
+#include <fmt/format.h>
+
+#include "combat/field_services.h"
+#include "combat/hero_combat_controller.h"
+#include "combat/hero_processor.h"
+#include "combat/monster_processor.h"
+#include "engine/game_object.h"
+#include "persistence/profile_manager.h"
+
+namespace game {
+
+void CombatTally::Awake() {
+    subscriptions.push_back(HeroCombatController::OnBasicAttack().Subscribe(
+        [this](const HeroProcessor& attacker, const engine::GameObject& target, const CombatResult& result) {
+            HeroLine& line = LineOf(attacker);
+            ++line.attacks;
+            if (!result.IsHit) {
+                ++line.misses;
+                return;
+            }
+            ++line.hits;
+            if (result.IsCritical) ++line.criticals;
+            line.damageDealt += result.Damage;
+            if (const auto* victim = target.GetComponent<HeroProcessor>()) {
+                LineOf(*victim).damageTaken += result.Damage;
+                if (victim->IsDead()) ++line.heroKills;
+            }
+        }));
+    subscriptions.push_back(MonsterProcessor::OnMonsterAttack().Subscribe(
+        [this](const MonsterProcessor&, const HeroProcessor& victim, const CombatResult& result) {
+            ++monsterAttacks;
+            if (!result.IsHit) {
+                ++monsterMisses;
+                return;
+            }
+            ++monsterHits;
+            if (result.IsCritical) ++monsterCriticals;
+            LineOf(victim).damageTaken += result.Damage;
+        }));
+    subscriptions.push_back(
+        MonsterProcessor::OnMonsterDied().Subscribe([this](const MonsterProcessor& monster, engine::GameObject* killer) {
+            ++monsterDeaths;
+            if (killer == nullptr) {
+                ++monsterDeathsWithoutKiller;
+                return;
+            }
+            if (const auto* hero = killer->GetComponent<HeroProcessor>()) ++LineOf(*hero).monsterKills;
+            const auto& reward = monster.LastKillReward();
+            if (reward && reward->rewarded) {
+                ++rewardedKills;
+                ++rewardRates[reward->rate];
+            } else {
+                ++unrewardedKills;
+            }
+        }));
+    subscriptions.push_back(ProfileManager::OnExperienceAdded().Subscribe([this](std::int64_t amount) {
+        experienceGained += amount;
+    }));
+    subscriptions.push_back(ProfileManager::OnLevelUp().Subscribe([this](std::int32_t, std::int64_t) { ++levelUps; }));
+}
+
+CombatTally::HeroLine& CombatTally::LineOf(const HeroProcessor& hero) {
+    const std::string& name = hero.gameObject().name();
+    for (HeroLine& line : heroes) {
+        if (line.name == name) return line;
+    }
+    HeroLine line;
+    line.name = name;
+    line.type = hero.HeroType();
+    heroes.push_back(line);
+    return heroes.back();
+}
+
+const CombatTally::HeroLine* CombatTally::Hero(const std::string& name) const {
+    for (const HeroLine& line : heroes) {
+        if (line.name == name) return &line;
+    }
+    return nullptr;
+}
+
+void CombatTally::Watch(HeroProcessor& hero) {
+    for (const Watched& w : watched) {
+        if (w.hero.Get() == &hero) return;
+    }
+    LineOf(hero);
+    std::size_t index = 0;
+    while (heroes[index].name != hero.gameObject().name()) ++index;
+    watched.push_back({&hero, index, hero.IsDead()});
+}
+
+void CombatTally::Update() {
+    if (ICombatFieldManager* field = ICombatFieldManager::Instance()) {
+        field->GetAliveHeroes().ForEach([this](HeroProcessor& hero) { Watch(hero); });
+    }
+    for (Watched& w : watched) {
+        const HeroProcessor* hero = w.hero.Get();
+        if (hero == nullptr) continue;
+        const bool dead = hero->IsDead();
+        if (dead && !w.wasDead) ++heroes[w.line].deaths;
+        if (!dead && w.wasDead) ++heroes[w.line].revives;
+        w.wasDead = dead;
+    }
+}
+
+std::string CombatTally::Summary() const {
+    std::string text;
+    for (const HeroLine& h : heroes) {
+        text += fmt::format("{} ({}): attacks {} hits {} misses {} criticals {} dealt {} taken {} kills {}+{} deaths {} revives {}\n",
+                            h.name, ToString(h.type), h.attacks, h.hits, h.misses, h.criticals, h.damageDealt,
+                            h.damageTaken, h.monsterKills, h.heroKills, h.deaths, h.revives);
+    }
+    text += fmt::format("monsters: attacks {} hits {} misses {} criticals {} deaths {} (no killer {})\n", monsterAttacks,
+                        monsterHits, monsterMisses, monsterCriticals, monsterDeaths, monsterDeathsWithoutKiller);
+    text += fmt::format("rewards: paid {} unpaid {}", rewardedKills, unrewardedKills);
+    for (const auto& [rate, count] : rewardRates) text += fmt::format(" {}x{}", rate, count);
+    text += fmt::format("\nexperience {} level-ups {}\n", experienceGained, levelUps);
+    return text;
+}
+
+}  // namespace game

@@ -1,0 +1,78 @@
+// A count of what happened in the fights on a field, for tests and benchmarks: per hero its basic
+// attacks (hits, misses, criticals), the damage it dealt and took, its kills and deaths; the
+// monsters' attacks, deaths and kill rewards (the rates handed to the drop system); and the
+// experience the player gained with the level-ups it brought. Put it on any object of the world
+// before the fighting starts; it listens to the units' events and looks at the heroes each frame.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "combat/hero_type.h"
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/ref.h"
+
+namespace game {
+
+class HeroProcessor;
+
+class CombatTally : public engine::Component {
+public:
+    struct HeroLine {
+        std::string name;  // the hero's object name
+        game::HeroType type = game::HeroType::OtherPlayer;
+        int attacks = 0;
+        int hits = 0;
+        int misses = 0;
+        int criticals = 0;
+        std::int64_t damageDealt = 0;  // by basic attacks
+        std::int64_t damageTaken = 0;  // from basic attacks (heroes' and monsters')
+        int monsterKills = 0;
+        int heroKills = 0;
+        int deaths = 0;
+        int revives = 0;
+    };
+
+    CombatTally() = default;
+
+    // Heroes in the order they were first seen.
+    [[nodiscard]] const std::vector<HeroLine>& Heroes() const { return heroes; }
+    [[nodiscard]] const HeroLine* Hero(const std::string& name) const;
+
+    int monsterAttacks = 0;
+    int monsterHits = 0;
+    int monsterMisses = 0;
+    int monsterCriticals = 0;
+    int monsterDeaths = 0;
+    int monsterDeathsWithoutKiller = 0;
+    int rewardedKills = 0;
+    int unrewardedKills = 0;
+    std::map<float, int> rewardRates;  // rate -> kills paid at it
+    std::int64_t experienceGained = 0;
+    int levelUps = 0;
+
+    // Every count above as text, heroes in order: equal for equal fights.
+    [[nodiscard]] std::string Summary() const;
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    HeroLine& LineOf(const HeroProcessor& hero);
+    void Watch(HeroProcessor& hero);
+
+    std::vector<HeroLine> heroes;
+    struct Watched {
+        engine::Ref<HeroProcessor> hero;
+        std::size_t line;
+        bool wasDead;
+    };
+    std::vector<Watched> watched;
+    std::vector<engine::Subscription> subscriptions;
+};
+
+}  // namespace game
