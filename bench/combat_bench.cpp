@@ -112,6 +112,45 @@ void BM_FrameOf50HeroesOnTheArena(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOf50HeroesOnTheArena);
 
+// One frame of a full field: the local player's hero, two party members and ten other heroes
+// (players and bots) fighting the given number of monsters, kept at that count through the pool,
+// with the field scene's combat managers (sounds, hit effects, damage numbers). The goal is under
+// 1 % of a 16.7 ms frame.
+void BM_FrameOfAFullField(benchmark::State& state) {
+    engine::World world;
+    engine::WorldScope scope(world);
+    app::InstallAssets(world, Assets());
+    game::BuildCombatManagers();
+    engine::GameObject& catalogues = engine::GameObject::Create("Catalogues");
+    catalogues.AddComponent<game::HeroManager>();
+    catalogues.AddComponent<game::ItemManager>();
+    auto& arena = engine::GameObject::Create("Arena").AddComponent<game::ArenaField>();
+    auto local = std::make_shared<game::HeroData>();
+    local->heroUniqueId = 1;
+    game::HeroProcessor* player = arena.SpawnLocalHero(local, 0, {});
+    for (int i = 0; i < 12; ++i) {
+        game::FieldHeroData published;
+        published.heroUniqueId = (i % 4) * 10 + 1 + i % 9;
+        published.nickname = "hero" + std::to_string(i);
+        published.equipment["MainWeapon"] = {521, 3};
+        const game::HeroType type = i < 2 ? game::HeroType::LocalPartyMember
+                                    : i < 8 ? game::HeroType::OtherPlayer
+                                            : game::HeroType::Bot;
+        game::HeroProcessor* hero =
+            arena.SpawnFieldHero(published, type, {static_cast<float>(i * 3 - 18), 0.0f, static_cast<float>(i % 3)});
+        if (hero != nullptr && i < 2 && player != nullptr) arena.JoinPartyGroup(*hero, player->GetNickname());
+    }
+    if (player != nullptr) arena.JoinPartyGroup(*player, player->GetNickname());
+    arena.area = game::FieldArea{60.0f, 5.0f};
+    arena.KeepMonsters({"monster_slime", "monster_fire_imp", "monster_frost_wolf", "monster_storm_wisp", "monster_shade"},
+                       static_cast<int>(state.range(0)));
+    world.RunFor(5.0f, 1.0f / 60.0f);
+    for (auto _ : state) world.Step(1.0f / 60.0f);
+    state.counters["monsters"] = static_cast<double>(arena.GetAliveMonsters().size());
+    state.counters["heroes"] = static_cast<double>(arena.GetAliveHeroes().size());
+}
+BENCHMARK(BM_FrameOfAFullField)->Arg(10)->Arg(30);
+
 void BM_1000SpawnDespawnCycles(benchmark::State& state) {
     engine::World world;
     engine::WorldScope scope(world);
