@@ -59,9 +59,14 @@ int Write(const std::filesystem::path& dir) {
 }
 
 int Check(const std::filesystem::path& dir, const std::filesystem::path& acks) {
-    engine::SystemUtcClock clock;
-    auto server = db::DatabaseServer::Open(clock, db::DatabaseServer::FileIn(dir));
-    const nlohmann::json stored = server->Dump(db::Path::Parse(fmt::format("users/{}", kUser)));
+    // A writer killed before it made its folder wrote nothing; every acknowledged write is then
+    // missing, which the count below reports.
+    nlohmann::json stored;
+    if (std::filesystem::exists(dir)) {
+        engine::SystemUtcClock clock;
+        auto server = db::DatabaseServer::Open(clock, db::DatabaseServer::FileIn(dir));
+        stored = server->Dump(db::Path::Parse(fmt::format("users/{}", kUser)));
+    }
     const nlohmann::json acked = stored.is_object() && stored.contains("acks") ? stored["acks"] : nlohmann::json::object();
     const std::int64_t last = stored.is_object() && stored.contains("last") ? stored["last"].get<std::int64_t>() : 0;
     std::ifstream in(acks);
