@@ -4,10 +4,12 @@
 #include <string>
 
 #include "combat/combat_content.h"
+#include "combat/skill_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/scene_manager.h"
+#include "engine/service.h"
 #include "engine/ui/ui_factory.h"
 #include "persistence/item_manager.h"
 #include "rules/hero_manager.h"
@@ -22,13 +24,15 @@ namespace app {
 
 namespace {
 
-// The hero and item catalogues read the world's content when they awake and outlive every scene
-// load; a later visit to the intro finds them in place.
+// The hero, item and skill catalogues read the world's content when they awake and outlive every
+// scene load; a later visit to the intro finds them in place.
 void BuildCatalogues() {
-    if (game::HeroManager::Instance() != nullptr && game::ItemManager::Instance() != nullptr) return;
+    const bool skillsPresent = engine::Service<game::SkillManager>::Find() != nullptr;
+    if (game::HeroManager::Instance() != nullptr && game::ItemManager::Instance() != nullptr && skillsPresent) return;
     engine::GameObject& catalogues = engine::GameObject::Create("Catalogues");
     if (game::HeroManager::Instance() == nullptr) catalogues.AddComponent<game::HeroManager>();
     if (game::ItemManager::Instance() == nullptr) catalogues.AddComponent<game::ItemManager>();
+    if (!skillsPresent) catalogues.AddComponent<game::SkillManager>();
     engine::DontDestroyOnLoad(catalogues);
 }
 

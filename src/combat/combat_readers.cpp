@@ -17,6 +17,7 @@
 #include "combat/hero_status_bar.h"
 #include "combat/monster_processor.h"
 #include "combat/skill_manager.h"
+#include "combat/skill_effect_readers.h"
 #include "combat/status_effect_controller.h"
 #include "rules/enum_names.h"
 #include "engine/component_readers.h"
@@ -96,6 +97,7 @@ void RegisterCombatComponentReaders(engine::World& world) {
     RegisterPlain<HeroStatusBar>(readers, "HeroStatusBar");
     readers.Register<MonsterProcessor>("MonsterProcessor", ReadMonster);
     RegisterPlain<SkillManager>(readers, "SkillManager");
+    RegisterSkillEffectReaders(world);
 }
 
 }  // namespace game

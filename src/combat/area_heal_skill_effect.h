@@ -1,0 +1,27 @@
+// A friendly skill that heals the caster and its allies inside a radius in timed ticks. A pooled
+// effect object placed by the skill dispatch. Its authored fields and the heal itself come with
+// the friendly skill effects; until then Initialize does nothing and the object returns to the
+// pool only when someone gives it back.
+#pragma once
+
+#include "combat/poolable_object.h"
+#include "engine/component.h"
+#include "engine/vector3.h"
+
+namespace game {
+
+class HeroProcessor;
+class SkillInstance;
+
+class AreaHealSkillEffect : public engine::Component, public PoolableObject {
+public:
+    AreaHealSkillEffect() = default;
+
+    void Initialize(HeroProcessor& caster, const engine::Vector3& point, const SkillInstance& skill);
+
+    void OnCreateInPool() override {}
+    void OnSpawnFromPool() override {}
+    void OnReturnToPool() override {}
+};
+
+}  // namespace game
