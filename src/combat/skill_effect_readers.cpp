@@ -28,32 +28,35 @@ void ReadDamageType(const engine::TemplateFields& f, game::DamageType& out) {
 
 }  // namespace
 
+void ReadAreaDamageEffectFields(AreaDamageEffect& e, const engine::TemplateFields& f) {
+    f.Read("initialDelay", e.initialDelay);
+    f.Read("hitInterval", e.hitInterval);
+    f.Read("totalHits", e.totalHits);
+    f.Read("damageRadius", e.damageRadius);
+    f.Read("affectMultipleTargets", e.affectMultipleTargets);
+    f.Read("maxTargets", e.maxTargets);
+    f.Read("additionalDuration", e.additionalDuration);
+    f.Read("applyStun", e.applyStun);
+    ReadDamageType(f, e.damageType);
+    f.Read("applyDoT", e.applyDoT);
+    f.Read("dotEffectIndex", e.dotEffectIndex);
+    f.Read("applyDefenseReduction", e.applyDefenseReduction);
+    f.Read("debuffEffectIndex", e.debuffEffectIndex);
+    f.Read("effectInterval", e.effectInterval);
+}
+
+void ReadSingleTargetDamageEffectFields(SingleTargetDamageEffect& e, const engine::TemplateFields& f) {
+    f.Read("hitDelay", e.hitDelay);
+    f.Read("multiHitDelay", e.multiHitDelay);
+    f.Read("despawnDelay", e.despawnDelay);
+    ReadDamageType(f, e.damageType);
+    f.Read("applyStun", e.applyStun);
+}
+
 void RegisterSkillEffectReaders(engine::World& world) {
     engine::ComponentReaders& readers = engine::ComponentReaders::Of(world);
-    readers.Register<AreaDamageEffect>("AreaDamageEffect", [](AreaDamageEffect& e, const engine::TemplateFields& f) {
-        f.Read("initialDelay", e.initialDelay);
-        f.Read("hitInterval", e.hitInterval);
-        f.Read("totalHits", e.totalHits);
-        f.Read("damageRadius", e.damageRadius);
-        f.Read("affectMultipleTargets", e.affectMultipleTargets);
-        f.Read("maxTargets", e.maxTargets);
-        f.Read("additionalDuration", e.additionalDuration);
-        f.Read("applyStun", e.applyStun);
-        ReadDamageType(f, e.damageType);
-        f.Read("applyDoT", e.applyDoT);
-        f.Read("dotEffectIndex", e.dotEffectIndex);
-        f.Read("applyDefenseReduction", e.applyDefenseReduction);
-        f.Read("debuffEffectIndex", e.debuffEffectIndex);
-        f.Read("effectInterval", e.effectInterval);
-    });
-    readers.Register<SingleTargetDamageEffect>(
-        "SingleTargetDamageEffect", [](SingleTargetDamageEffect& e, const engine::TemplateFields& f) {
-            f.Read("hitDelay", e.hitDelay);
-            f.Read("multiHitDelay", e.multiHitDelay);
-            f.Read("despawnDelay", e.despawnDelay);
-            ReadDamageType(f, e.damageType);
-            f.Read("applyStun", e.applyStun);
-        });
+    readers.Register<AreaDamageEffect>("AreaDamageEffect", ReadAreaDamageEffectFields);
+    readers.Register<SingleTargetDamageEffect>("SingleTargetDamageEffect", ReadSingleTargetDamageEffectFields);
     readers.Register<AreaHealSkillEffect>("AreaHealSkillEffect");
     readers.Register<RecoverySkillEffect>("RecoverySkillEffect");
     readers.Register<AreaBuffSkillEffect>("AreaBuffSkillEffect");

@@ -2,14 +2,22 @@
 #pragma once
 
 namespace engine {
+class TemplateFields;
 class World;
-}
+}  // namespace engine
 
 namespace game {
+
+class AreaDamageEffect;
+class SingleTargetDamageEffect;
 
 // "AreaDamageEffect" and "SingleTargetDamageEffect" with their authored fields (damageType by
 // name), the friendly effects without fields yet, and "SkillManager" (no fields: it takes the
 // installed content).
 void RegisterSkillEffectReaders(engine::World& world);
+
+// The authored fields of the two damage effects, for a reader of a component derived from one.
+void ReadAreaDamageEffectFields(AreaDamageEffect& effect, const engine::TemplateFields& f);
+void ReadSingleTargetDamageEffectFields(SingleTargetDamageEffect& effect, const engine::TemplateFields& f);
 
 }  // namespace game
