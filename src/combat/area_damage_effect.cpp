@@ -62,8 +62,12 @@ engine::Routine AreaDamageEffect::WaveRoutine() {
     }
 }
 
+bool AreaDamageEffect::IsCastersRecentAttacker(const HeroProcessor& hero, const HeroProcessor& self) const {
+    return self.GetRecentAttacker() == &hero;
+}
+
 bool AreaDamageEffect::IsEnemyHero(HeroProcessor& hero, HeroProcessor& self) const {
-    if (self.GetRecentAttacker() == &hero) return true;
+    if (IsCastersRecentAttacker(hero, self)) return true;
     if (IsLocalTeam(self.HeroType())) {
         const ICombatFieldManager* field = listOwner.Get();
         return field != nullptr && field->IsPvPModeActive();

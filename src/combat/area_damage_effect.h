@@ -58,6 +58,8 @@ protected:
     // The strike on one target and, after a hit on a target still alive, stun, damage over time
     // and defence reduction in that order.
     void AreaHit(IDamageable& target);
+    // Whether `hero` is the one that last hit the caster (tests give it per hero).
+    [[nodiscard]] virtual bool IsCastersRecentAttacker(const HeroProcessor& hero, const HeroProcessor& self) const;
 
 private:
     engine::Routine WaveRoutine();

@@ -7,6 +7,8 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,9 +57,16 @@ class ScriptedAreaDamage : public game::AreaDamageEffect {
 public:
     using game::AreaDamageEffect::AreaHit;
     using game::AreaDamageEffect::SelectTargets;
+    // When set, the heroes that count as the caster's recent attacker, in place of its memory.
+    std::optional<std::set<const game::HeroProcessor*>> recentAttackers;
 
 protected:
     game::CombatResult ResolveStrike(game::IDamageable&) override { return StrikeScript::Active()->Next(); }
+    [[nodiscard]] bool IsCastersRecentAttacker(const game::HeroProcessor& hero,
+                                               const game::HeroProcessor& self) const override {
+        if (recentAttackers) return recentAttackers->contains(&hero);
+        return game::AreaDamageEffect::IsCastersRecentAttacker(hero, self);
+    }
 };
 
 class ScriptedSingleTargetDamage : public game::SingleTargetDamageEffect {
