@@ -5,6 +5,7 @@
 #include "combat/damage_number_manager.h"
 #include "combat/damageable.h"
 #include "combat/hero_processor.h"
+#include "combat/monster_processor.h"
 #include "combat/status_effect_receiver.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -21,14 +22,16 @@ namespace game {
 namespace {
 
 HeroProcessor* HeroOf(const IDamageable& unit) { return unit.SceneObject().GetComponent<HeroProcessor>(); }
+MonsterProcessor* MonsterOf(const IDamageable& unit) { return unit.SceneObject().GetComponent<MonsterProcessor>(); }
 
 }  // namespace
 
 HeroProcessor* SkillDamageEffect::Caster() const { return caster.Get(); }
 
 float SkillDamageEffect::DamageNumberHeightOf(const IDamageable& unit) {
-    const HeroProcessor* hero = HeroOf(unit);
-    return hero != nullptr ? hero->GetDamageNumberYOffset() : 0.0f;
+    if (const HeroProcessor* hero = HeroOf(unit)) return hero->GetDamageNumberYOffset();
+    if (const MonsterProcessor* monster = MonsterOf(unit)) return monster->GetDamageNumberYOffset();
+    return 0.0f;
 }
 
 void SkillDamageEffect::SetCast(HeroProcessor& hero, const SkillInstance& skill) {
@@ -53,6 +56,9 @@ CombatResult SkillDamageEffect::ResolveStrike(IDamageable& target) {
     if (HeroProcessor* struck = HeroOf(target)) {
         defender = struck->GetUnitStats();
         defenderLevel = struck->GetEffectiveLevel();
+    } else if (const MonsterProcessor* monster = MonsterOf(target)) {
+        defender = &monster->GetUnitStats();
+        defenderLevel = monster->Level();
     }
     const ElementType element = skillData != nullptr ? skillData->elementType : ElementType::None;
     engine::Random& random = engine::World::Current().random();

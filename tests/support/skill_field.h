@@ -102,13 +102,16 @@ public:
         return hero;
     }
 
-    // A monster on the field's list; it dies once `hp` is spent.
+    // A monster on the field's list; it dies once `hp` is spent. The recording unit comes first,
+    // so it is the object's damageable, and the monster unit stays switched off: it only makes
+    // the object a monster of the field's list.
     FakeDamageable& Monster(engine::Vector3 at, int hp = 1000000) {
         engine::GameObject& object = engine::GameObject::Create("Monster");
         object.transform().SetPosition(at);
-        auto& monster = object.AddComponent<game::MonsterProcessor>();
         auto& unit = object.AddComponent<FakeDamageable>();
         unit.hp = hp;
+        auto& monster = object.AddComponent<game::MonsterProcessor>();
+        monster.SetEnabled(false);
         object.AddComponent<game::StatusEffectController>();
         if (field != nullptr) field->Units().RegisterMonster(monster);
         return unit;
