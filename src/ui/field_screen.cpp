@@ -13,6 +13,7 @@
 #include "ui/enhance_confirm_popup.h"
 #include "ui/popup_builder.h"
 #include "ui/resource_ui.h"
+#include "ui/screen_texts.h"
 #include "ui/simple_confirm_popup.h"
 
 namespace game {
@@ -101,8 +102,23 @@ FieldScreen& FieldScreen::Build(engine::GameObject& canvas) {
     self.screens = &engine::ui::CreateStretched("Screens", root).gameObject();
 
     engine::Transform& popups = engine::ui::CreateStretched("Popups", root).transform();
-    self.simpleConfirmPopup = &SimpleConfirmPopup::Build(popups);
-    self.enhanceConfirmPopup = &EnhanceConfirmPopup::Build(popups);
+    SimpleConfirmPopup& simple = SimpleConfirmPopup::Build(popups);
+    EnhanceConfirmPopup& enhance = EnhanceConfirmPopup::Build(popups);
+    self.simpleConfirmPopup = &simple;
+    self.enhanceConfirmPopup = &enhance;
+
+    // The tooltip is built after the inventory so it draws over it; the cells take it when the
+    // inventory starts.
+    engine::Transform& layer = self.screens->transform();
+    InventoryUI& inventory = InventoryUI::Build(layer, &simple, &enhance, nullptr);
+    ItemTooltip& tooltip = ItemTooltip::Build(layer);
+    inventory.itemTooltip = &tooltip;
+    self.inventory = &inventory;
+    self.itemTooltip = &tooltip;
+    engine::ui::Button& open = self.AddMenuButton("InventoryButton", screen_texts::InventoryButtonLabel);
+    self.inventoryButtonClicked = open.onClick().Subscribe([inventoryRef = engine::Ref<InventoryUI>(&inventory)] {
+        if (InventoryUI* screen = inventoryRef.Get()) screen->OpenInventory();
+    });
     return self;
 }
 
@@ -114,6 +130,9 @@ engine::ui::Button& FieldScreen::AddMenuButton(std::string name, std::string_vie
 
 void FieldScreen::Awake() { (void)engine::Service<FieldScreen>::Register(*this); }
 
-void FieldScreen::OnDestroy() { engine::Service<FieldScreen>::Release(*this); }
+void FieldScreen::OnDestroy() {
+    inventoryButtonClicked.Unsubscribe();
+    engine::Service<FieldScreen>::Release(*this);
+}
 
 }  // namespace game

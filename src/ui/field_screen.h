@@ -18,6 +18,8 @@
 #include "ui/account_info_hud.h"
 #include "ui/device_status_hud.h"
 #include "ui/enhance_confirm_popup.h"
+#include "ui/inventory_ui.h"
+#include "ui/item_tooltip.h"
 #include "ui/resource_ui.h"
 #include "ui/simple_confirm_popup.h"
 
@@ -47,6 +49,7 @@ struct FieldScreenPaths {
     static constexpr std::string_view CashText = "FieldCanvas/HUD/Resources/CashText";
 
     static constexpr std::string_view MenuBar = "FieldCanvas/MenuBar";
+    static constexpr std::string_view InventoryButton = "FieldCanvas/MenuBar/InventoryButton";
     static constexpr std::string_view Screens = "FieldCanvas/Screens";
 
     static constexpr std::string_view SimplePopup = "FieldCanvas/Popups/SimpleConfirmPopup";
@@ -90,12 +93,15 @@ public:
     engine::Ref<engine::GameObject> screens;  // where the other screens' hosts hang
     engine::Ref<SimpleConfirmPopup> simpleConfirmPopup;
     engine::Ref<EnhanceConfirmPopup> enhanceConfirmPopup;
+    engine::Ref<InventoryUI> inventory;
+    engine::Ref<ItemTooltip> itemTooltip;  // over the screens, under the popups
 
     // The field screen of the loaded scenes, or null.
     [[nodiscard]] static FieldScreen* Instance();
 
-    // Builds the HUD, the menu bar, the screens' layer and the popups under `canvas` (the
-    // field's canvas, named as FieldScreenPaths::Canvas) and puts the component on it.
+    // Builds the HUD, the menu bar, the screens' layer (the inventory and the item tooltip) and
+    // the popups under `canvas` (the field's canvas, named as FieldScreenPaths::Canvas) and puts
+    // the component on it. The menu bar's "InventoryButton" opens the inventory.
     static FieldScreen& Build(engine::GameObject& canvas);
 
     // A button "<name>" with `label` at the end of the menu bar, for a screen to open itself by.
@@ -104,6 +110,9 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    engine::Subscription inventoryButtonClicked;
 };
 
 }  // namespace game

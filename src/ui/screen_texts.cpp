@@ -4,14 +4,28 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <iterator>
 
 #include "persistence/resource_manager.h"
+#include "rules/item_data.h"
 
 namespace game::screen_texts {
 
 namespace {
 
-constexpr std::array kAll = {Cancel, NotEnoughGold, EnhanceConfirm, SuccessRateLabel, EnhanceDefaultWarning, PvPOff};
+constexpr LocalizedText kRarityNames[] = {
+    {"일반", "Normal", "ノーマル"},
+    {"희귀", "Rare", "レア"},
+    {"전설", "Legendary", "レジェンド"},
+    {"신화", "Mythic", "ミシック"},
+};
+
+constexpr std::array kAll = {Cancel,           NotEnoughGold,       EnhanceConfirm,         SuccessRateLabel,
+                             EnhanceDefaultWarning, PvPOff,        kRarityNames[0],        kRarityNames[1],
+                             kRarityNames[2],  kRarityNames[3],     LockLabel,              UnlockLabel,
+                             SafeLevelNoticeZero, SafeLevelNoticeAbove, FailureWarningWeapon, FailureWarningArmor,
+                             FailureWarningAccessory, BulkSellLabel, InventoryMaxSize,     ExpandLabel,
+                             ExpansionFailed};
 
 }  // namespace
 
@@ -34,6 +48,41 @@ std::string FormatLevelBonusOffline(std::int64_t maxOfflineGold) {
 }
 
 std::string FormatBattery(std::int32_t percent) { return fmt::format("{}%", percent); }
+
+std::string_view RarityName(ItemRarity rarity, platform::TextLanguage language) {
+    const auto index = static_cast<std::size_t>(rarity);
+    if (index >= std::size(kRarityNames)) return {};
+    return kRarityNames[index].Get(language);
+}
+
+std::string FormatItemEnhanceLevel(std::int32_t level) { return fmt::format("+{}", level); }
+std::string FormatSlotCount(std::int32_t used, std::int32_t capacity) { return fmt::format("{} / {}", used, capacity); }
+
+std::string FormatSaleNameWithLevel(std::int32_t level, std::string_view itemName) {
+    return fmt::format("+{} {}", level, itemName);
+}
+
+std::string FormatBulkSellMessage(platform::TextLanguage language, std::string_view rarityName, std::int32_t count) {
+    switch (language) {
+        case platform::TextLanguage::English:
+            return fmt::format("Sell all {} unlocked {} items that no hero wears?", count, rarityName);
+        case platform::TextLanguage::Japanese:
+            return fmt::format("装備していない{}アイテム{}個をすべて売却しますか？", rarityName, count);
+        case platform::TextLanguage::Default: break;
+    }
+    return fmt::format("착용하지 않은 {} 아이템 {}개를 모두 판매하시겠습니까?", rarityName, count);
+}
+
+std::string FormatExpansionQuestion(platform::TextLanguage language, std::int32_t capacity, std::int32_t next) {
+    switch (language) {
+        case platform::TextLanguage::English:
+            return fmt::format("Expand the inventory from {} to {} slots?", capacity, next);
+        case platform::TextLanguage::Japanese:
+            return fmt::format("インベントリを{}枠から{}枠に拡張しますか？", capacity, next);
+        case platform::TextLanguage::Default: break;
+    }
+    return fmt::format("인벤토리를 {}칸에서 {}칸으로 확장하시겠습니까?", capacity, next);
+}
 
 std::span<const LocalizedText> All() { return kAll; }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "rules/fwd.h"
 #include "rules/localized_text.h"
 #include "social/chat_texts.h"
 
@@ -53,6 +54,56 @@ inline constexpr LocalizedText PvPOff{"평화", "Peace", "平和"};
 [[nodiscard]] std::string FormatLevelBonusOffline(std::int64_t maxOfflineGold);
 // The battery's whole percent ("38%").
 [[nodiscard]] std::string FormatBattery(std::int32_t percent);
+
+// --- Items: the rarity names (item tooltip, bulk sale) and the inventory screen. ---
+
+// The rarity's name; empty for a value outside the four rarities.
+[[nodiscard]] std::string_view RarityName(ItemRarity rarity, platform::TextLanguage language);
+inline constexpr LocalizedText LockLabel{"잠금", "Lock", "ロック"};
+inline constexpr LocalizedText UnlockLabel{"잠금 해제", "Unlock", "ロック解除"};
+inline constexpr std::string_view InventoryButtonLabel = "Inventory";
+inline constexpr std::string_view CloseLabel = "X";
+inline constexpr std::string_view ExpandButtonLabel = "+";
+// A cell's enhance level ("+3").
+[[nodiscard]] std::string FormatItemEnhanceLevel(std::int32_t level);
+// The capacity counter: items nobody wears, then the capacity ("12 / 20").
+[[nodiscard]] std::string FormatSlotCount(std::int32_t used, std::int32_t capacity);
+
+// --- Inventory confirmations. ---
+
+inline constexpr LocalizedText SafeLevelNoticeZero{"지금은 실패해도 아이템이 파괴되지 않습니다.",
+                                                   "A failure now cannot destroy the item.",
+                                                   "今なら失敗してもアイテムは壊れません。"};
+inline constexpr LocalizedText SafeLevelNoticeAbove{"안전 구간: 실패하면 레벨이 1 내려갑니다.",
+                                                    "Safe level: a failure only lowers the level by 1.",
+                                                    "安全圏：失敗してもレベルが1下がるだけです。"};
+inline constexpr LocalizedText FailureWarningWeapon{"실패하면 무기의 레벨이 내려가거나 무기가 파괴될 수 있습니다.",
+                                                    "A failure may lower the weapon's level or destroy it.",
+                                                    "失敗すると武器のレベルが下がるか、武器が壊れることがあります。"};
+inline constexpr LocalizedText FailureWarningArmor{"실패하면 방어구의 레벨이 내려가거나 방어구가 파괴될 수 있습니다.",
+                                                   "A failure may lower the armour's level or destroy it.",
+                                                   "失敗すると防具のレベルが下がるか、防具が壊れることがあります。"};
+inline constexpr LocalizedText FailureWarningAccessory{"실패하면 장신구가 파괴될 수 있습니다.",
+                                                       "A failure may destroy the accessory.",
+                                                       "失敗するとアクセサリーが壊れることがあります。"};
+// The single sale speaks the default language only.
+inline constexpr std::string_view SaleQuestion = "을(를) 판매하시겠습니까?";
+inline constexpr std::string_view SaleSellLabel = "판매";
+inline constexpr std::string_view SaleCancelLabel = Cancel.defaultText;
+inline constexpr std::string_view SaleFailed = "판매에 실패했습니다.";
+// The sold item's name with its level, in the default language ("+3 Sword").
+[[nodiscard]] std::string FormatSaleNameWithLevel(std::int32_t level, std::string_view itemName);
+// The bulk sale's question: the English text takes the count first, the others the name first.
+[[nodiscard]] std::string FormatBulkSellMessage(platform::TextLanguage language, std::string_view rarityName,
+                                                std::int32_t count);
+inline constexpr LocalizedText BulkSellLabel{SaleSellLabel, "Sell", "売却"};
+inline constexpr LocalizedText InventoryMaxSize{"인벤토리가 최대 크기입니다.", "The inventory is at its largest.",
+                                                "インベントリは最大サイズです。"};
+// The expansion question: the capacity now, then after the purchase.
+[[nodiscard]] std::string FormatExpansionQuestion(platform::TextLanguage language, std::int32_t capacity,
+                                                  std::int32_t next);
+inline constexpr LocalizedText ExpandLabel{"확장", "Expand", "拡張"};
+inline constexpr LocalizedText ExpansionFailed{"확장에 실패했습니다.", "The expansion failed.", "拡張に失敗しました。"};
 
 // Every translated text above, for checks that sweep them.
 [[nodiscard]] std::span<const LocalizedText> All();
