@@ -29,11 +29,6 @@ const ResourceManager* Resources() {
     return hub != nullptr ? hub->ResourceManager() : nullptr;
 }
 
-bool CanPay(std::int64_t cost) {
-    const ResourceManager* resources = Resources();
-    return resources != nullptr && resources->Gold() >= cost;
-}
-
 // What an enhancement from `level` risks, for the popup's warning line.
 std::string EnhanceWarning(const ItemData& entry, int level) {
     if (ItemEnhanceRules::IsInSafeZone(entry.rarity, level)) {
@@ -48,6 +43,11 @@ std::string EnhanceWarning(const ItemData& entry, int level) {
 }
 
 }  // namespace
+
+bool InventoryUI::HasGoldFor(std::int64_t cost) {
+    const ResourceManager* resources = Resources();
+    return resources != nullptr && resources->Gold() >= cost;
+}
 
 // --- Enhancement. ---
 
@@ -75,7 +75,7 @@ void InventoryUI::ConfirmEnhanceItem(const std::string& instanceId) {
     ItemManager* items = itemManager.Get();
     EnhanceConfirmPopup* popup = enhanceConfirmPopup.Get();
     if (items == nullptr) return;
-    if (!CanPay(items->GetEnhanceCost(instanceId))) {
+    if (!HasGoldFor(items->GetEnhanceCost(instanceId))) {
         if (popup != nullptr) popup->ShowWarning(screen_texts::Show(screen_texts::NotEnoughGold));
         return;
     }
@@ -219,7 +219,7 @@ void InventoryUI::ConfirmExpandInventory(int cost) {
     ItemManager* items = itemManager.Get();
     SimpleConfirmPopup* popup = simpleConfirmPopup.Get();
     if (items == nullptr) return;
-    if (!CanPay(cost)) {
+    if (!HasGoldFor(cost)) {
         if (popup != nullptr) popup->ShowWarning(screen_texts::Show(screen_texts::NotEnoughGold));
         return;
     }

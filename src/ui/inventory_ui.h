@@ -120,6 +120,8 @@ public:
     [[nodiscard]] static std::string BuildBulkSellMessage(ItemRarity rarity, int count);
     [[nodiscard]] static std::string GetRarityDisplayName(ItemRarity rarity, std::string_view localeCode);
     [[nodiscard]] static ItemRarity GetItemRarity(const ItemInstance& item);
+    // The gold check of the enhancement and the expansion: false without a resource manager.
+    [[nodiscard]] static bool HasGoldFor(std::int64_t cost);
 
     // --- Reading. ---
     [[nodiscard]] const std::vector<engine::Ref<InventorySlot>>& Slots() const { return slots; }
