@@ -11,6 +11,8 @@
 
 #include "engine/ui/ui_driver.h"
 #include "ui/field_screen.h"
+#include "ui/inventory_slot.h"
+#include "ui/inventory_ui.h"
 
 namespace app {
 
@@ -37,8 +39,34 @@ std::string HudLine() {
     return line;
 }
 
+// "inventory: 3 / 5", opened from its button, then one line per filled cell as its tap shows the
+// tooltip: "inventory cell 0: +2 Sword | Rare - Main weapon". Closed again afterwards.
+std::string InventoryLines() {
+    using Paths = game::InventoryPaths;
+    if (UiDriver::TryFind(game::FieldScreenPaths::InventoryButton) == nullptr) return "inventory: not on screen";
+    if (!UiDriver::TryClick(game::FieldScreenPaths::InventoryButton)) return "inventory: its button is covered";
+    std::string lines = "inventory: " + TextAt(Paths::SlotCountText);
+    game::InventoryUI* inventory = game::InventoryUI::Instance();
+    if (inventory != nullptr) {
+        for (const auto& cell : inventory->Slots()) {
+            const game::InventorySlot* slot = cell.Get();
+            if (slot == nullptr || slot->GetItem() == nullptr) continue;
+            const std::string path = Paths::Slot(slot->Index());
+            if (!UiDriver::TryClick(path)) {
+                lines += fmt::format("\ninventory cell {}: covered", slot->Index());
+                continue;
+            }
+            lines += fmt::format("\ninventory cell {}: {} | {}", slot->Index(), TextAt(Paths::TooltipName),
+                                 TextAt(Paths::TooltipType));
+        }
+        inventory->CloseInventory();
+    }
+    return lines;
+}
+
 const std::map<std::string, std::function<std::string()>, std::less<>>& Readers() {
-    static const std::map<std::string, std::function<std::string()>, std::less<>> readers = {{"hud", HudLine}};
+    static const std::map<std::string, std::function<std::string()>, std::less<>> readers = {
+        {"hud", HudLine}, {"inventory", InventoryLines}};
     return readers;
 }
 

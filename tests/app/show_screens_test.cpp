@@ -1,16 +1,22 @@
 // `herofield run --show`: the headless player reads the screens named before it quits.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/cli.h"
+#include "app/screen_show.h"
 #include "support/temp_dir.h"
+#include "ui/inventory_world.h"
+#include "ui/item_tooltip_sections.h"
 #include "ui/screen_texts.h"
 
 namespace {
+
+using nlohmann::json;
 
 struct Outcome {
     int code;
@@ -42,6 +48,34 @@ TEST(ShowScreens, TheHudLineNamesLevelFieldPvPGoldCashAndClock) {
     const std::string label = parts[1];
     EXPECT_TRUE(label == peace.defaultText || label == peace.english || label == peace.japanese) << label;
     EXPECT_LT(run.out.find("herofield: played"), run.out.find("\nhud: ")) << "read after playing, before quitting";
+}
+
+TEST(ShowScreens, TheInventoryIsOpenedFromItsButtonAndPrintsItsCounter) {
+    testing_support::TempDir dir;
+    const Outcome run =
+        RunGame(dir, {"run", "--account", "alice", "--nickname", "Alice1", "--seconds", "0.5", "--show", "hud,inventory"});
+    ASSERT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("\ninventory: 0 / 5\n"), std::string::npos) << "a new account: no item, five slots\n" << run.out;
+    EXPECT_LT(run.out.find("\nhud: "), run.out.find("\ninventory: ")) << "in the order named";
+}
+
+using ShowInventory = testing_support::InventoryScreenTest;
+
+TEST_F(ShowInventory, EachFilledCellTappedPrintsTheTooltipsNameAndTypeLines) {
+    using testing_support::HeroJson;
+    using testing_support::ItemJson;
+    json equipments = {{"Armor", {{"itemUniqueId", 201}, {"enhanceLevel", 0}}}};
+    Load(testing_support::PlayerNode({HeroJson(1, 0, {{"equipments", equipments}})}, 0, 4,
+                                     {ItemJson(101, 2), ItemJson(201, 0, 0, "Armor")}));
+    std::ostringstream out;
+    app::PrintScreens(*client.world, {"inventory"}, out);
+    const std::string rare = game::item_tooltip::BuildTypeLine(*game::ItemManager::Instance()->GetItemData(201),
+                                                               platform::TextLanguage::Default);
+    const std::string normal = game::item_tooltip::BuildTypeLine(*game::ItemManager::Instance()->GetItemData(101),
+                                                                 platform::TextLanguage::Default);
+    EXPECT_EQ(out.str(), "inventory: 1 / 5\ninventory cell 0: item 201 | " + rare + "\ninventory cell 1: +2 item 101 | " +
+                             normal + "\n");
+    EXPECT_FALSE(Ui().IsOpen()) << "closed again";
 }
 
 TEST(ShowScreens, AScreenWithoutANameIsRefused) {
