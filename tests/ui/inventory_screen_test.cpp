@@ -329,10 +329,10 @@ TEST_F(InventoryScreen, TheBulkSaleOffersTheFreeItemsOfTheRarityAndSellsWhatCanS
     json locked = ItemJson(201);
     locked["isLocked"] = true;
     json equipments = {{"Armor", {{"itemUniqueId", 201}, {"enhanceLevel", 0}}}};
-    // Rare: free at 0, 3 and 6; locked; worn. Other rarities: Normal, Legendary.
+    // Rare: free at 0, 3, 6, 7 and 8; locked; worn. Other rarities: Normal, Legendary.
     Load(PlayerNode({HeroJson(1, 0, {{"equipments", equipments}})}, 0, 4,
                     {ItemJson(201), locked, ItemJson(201, 0, 0, "Armor"), ItemJson(202, 3), ItemJson(102),
-                     ItemJson(301), ItemJson(202, 6)},
+                     ItemJson(301), ItemJson(202, 6), ItemJson(202, 1), ItemJson(202, 2)},
                     100000, 20));
     Open();
     const auto price = [&](std::size_t i) {
@@ -340,17 +340,19 @@ TEST_F(InventoryScreen, TheBulkSaleOffersTheFreeItemsOfTheRarityAndSellsWhatCanS
         return game::ItemEnhanceRules::GetEnhancedSellPrice(game::ItemManager::Instance()->GetItemData(item.itemUniqueId),
                                                             item.enhanceLevel);
     };
-    const std::string free[] = {ItemAt(0), ItemAt(3), ItemAt(6)};
+    const std::string free[] = {ItemAt(0), ItemAt(3), ItemAt(6), ItemAt(7), ItemAt(8)};
     const std::int64_t sold = price(0) + price(3);
-    const std::int64_t total = sold + price(6);
+    const std::int64_t total = sold + price(6) + price(7) + price(8);
     Ui().ShowBulkSellConfirm(*Find(free[1]));
     ASSERT_TRUE(Simple().IsShown());
     EXPECT_EQ(UiDriver::VisibleText(Paths::SimplePopupAmount), texts::FormatAmount(total));
     EXPECT_EQ(UiDriver::VisibleText(Paths::SimplePopupMessage),
-              texts::FormatBulkSellMessage(platform::TextLanguage::Default, "희귀", 3));
+              texts::FormatBulkSellMessage(platform::TextLanguage::Default, "희귀", 5));
 
-    // Locked while the popup is open: it stays, and the gold is what the rest fetches.
+    // Locked, sold or worn while the popup is open: left out, and the gold is what the rest fetches.
     game::ItemManager::Instance()->SetItemLocked(free[2], true);
+    ASSERT_TRUE(game::ItemManager::Instance()->SellItem(free[3]));
+    ASSERT_TRUE(game::ItemManager::Instance()->EquipItem(free[4], 0));
     const std::int64_t gold = Gold();
     UiDriver::Click(Paths::SimplePopupConfirm);
     EXPECT_FALSE(Simple().IsShown());
@@ -358,7 +360,9 @@ TEST_F(InventoryScreen, TheBulkSaleOffersTheFreeItemsOfTheRarityAndSellsWhatCanS
     EXPECT_EQ(Find(free[0]), nullptr);
     EXPECT_EQ(Find(free[1]), nullptr);
     ASSERT_NE(Find(free[2]), nullptr);
-    EXPECT_EQ(Inventory().Inventory().size(), 5u) << "the locked, the worn, the Normal and the Legendary stay";
+    ASSERT_NE(Find(free[4]), nullptr);
+    EXPECT_TRUE(Find(free[4])->IsEquipped());
+    EXPECT_EQ(Inventory().Inventory().size(), 6u) << "the locked, the worn, the Normal and the Legendary stay";
     Step();
     EXPECT_EQ(UiDriver::VisibleText(InventoryPaths::SlotCountText), "4 / 20");
 }
