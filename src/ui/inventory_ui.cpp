@@ -345,8 +345,6 @@ void InventoryUI::OnTooltipClosed() {
     RefreshActionButtons();
 }
 
-void InventoryUI::ClearSelection() { selectedSlot = nullptr; }
-
 void InventoryUI::UseItem(InventorySlot& slot) {
     ItemManager* items = itemManager.Get();
     const ItemInstance* item = slot.GetItem();

@@ -142,7 +142,6 @@ private:
     void UnsubscribeItemEvents();
     void UpdateSlotCountText();
     void SelectEquippedItem(int heroIndex, const std::string& targetSlot);
-    void ClearSelection();
     engine::Routine DeferredRefreshRoutine();
     void SetCanvasShown(bool shown);
 
