@@ -84,7 +84,9 @@ TEST_F(InventoryScreen, TheGridListsTheShownHerosItemsSlotBySlotThenTheUnwornOne
         }
         for (int i = 0; i < game::InventoryUI::kSlotCount; ++i) {
             const game::ItemInstance* item = Cell(i).GetItem();
-            if (item != nullptr) EXPECT_NE(item->equippedHeroIndex, 1) << "another hero's item in cell " << i;
+            if (item != nullptr) {
+                EXPECT_NE(item->equippedHeroIndex, 1) << "another hero's item in cell " << i;
+            }
         }
         Ui().CloseInventory();
     }
