@@ -3,6 +3,9 @@
 # The build tool that CMake runs is a make too: keep its directory chatter out of the output.
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
+# A compiler of the sanitizer build takes up to about 1.5 GB: no more of them than the memory
+# free at the start holds, so a build on a small or busy machine is not cut short by the kernel.
+SANITIZE_JOBS ?= $(shell awk -v jobs=$(JOBS) '/^MemAvailable:/ { n = int($$2 / 1500000); if (n < 1) n = 1; print (n < jobs ? n : jobs) }' /proc/meminfo 2>/dev/null || echo $(JOBS))
 BIN := build/release/src/app/herofield
 
 .PHONY: run test test-release test-sanitize build deps bench clean
@@ -30,7 +33,7 @@ test-release: deps
 
 test-sanitize: deps
 	@cmake --preset sanitize >/dev/null
-	@cmake --build --preset sanitize -j $(JOBS)
+	@cmake --build --preset sanitize -j $(SANITIZE_JOBS)
 	@ctest --preset sanitize -j $(JOBS)
 
 bench: build
