@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/object.h"
@@ -105,14 +106,37 @@ private:
     friend class detail::Scheduler;
     explicit Component(GameObject* owner);
 
+    // Whether T keeps Component's own empty Update (LateUpdate): true only when the name finds
+    // Component's member from T, so a class that declares any member of that name on the way
+    // counts as having its own. The frame's Update and LateUpdate passes list only the others.
+    template <typename T>
+    static constexpr bool KeepsBaseUpdate() {
+        if constexpr (requires { &T::Update; }) return std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        return false;
+    }
+    template <typename T>
+    static constexpr bool KeepsBaseLateUpdate() {
+        if constexpr (requires { &T::LateUpdate; }) {
+            return std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+        }
+        return false;
+    }
+    static constexpr std::uint32_t kUnlisted = 0xffffffffu;
+
     GameObject* gameObject_;
-    std::vector<RoutineId> routines_;
-    std::uint32_t invokeEpoch_ = 0;
+    // The flags the frame's passes read sit next to the object's header.
     bool enabled_ = true;
     bool awoken_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and no OnDisable since
     bool started_ = false;
     bool waitingForBatch_ = false;  // built by a template or scene not yet woken
+    bool hasUpdate_ = true;         // the class may have an Update of its own
+    bool hasLateUpdate_ = true;
+    std::vector<RoutineId> routines_;
+    // Places in the world's Update and LateUpdate lists, kUnlisted when not in one.
+    std::uint32_t updateSlot_ = kUnlisted;
+    std::uint32_t lateUpdateSlot_ = kUnlisted;
+    std::uint32_t invokeEpoch_ = 0;
 };
 
 }  // namespace engine

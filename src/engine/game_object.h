@@ -74,6 +74,8 @@ public:
             detail::ComponentConstruction construction(*this);
             auto made = std::make_unique<T>(std::forward<A>(args)...);
             typed = made.get();
+            typed->hasUpdate_ = !Component::KeepsBaseUpdate<T>();
+            typed->hasLateUpdate_ = !Component::KeepsBaseLateUpdate<T>();
             owned = std::move(made);
         }
         AttachComponent(std::move(owned));
@@ -137,6 +139,16 @@ private:
     GameObject(World& world, std::string name);
 
     void AttachComponent(std::unique_ptr<Component> component);
+    void EnterCall() {
+#ifndef NDEBUG
+        ++busy_;
+#endif
+    }
+    void LeaveCall() {
+#ifndef NDEBUG
+        --busy_;
+#endif
+    }
     template <typename T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
@@ -151,7 +163,9 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     Scene* scene_ = nullptr;  // meaningful on roots; children belong to their root's scene
-    int busy_ = 0;            // lifecycle callbacks or routine steps of this object running
+    // Lifecycle callbacks or routine steps of this object running. Only DestroyImmediate's
+    // assertion reads it, so builds without assertions do not count.
+    int busy_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool waitingForBatch_ = false;

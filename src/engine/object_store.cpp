@@ -36,6 +36,8 @@ GameObject& ObjectStore::CreateGameObject(std::string name, Transform* parent) {
 
 void ObjectStore::OnComponentAttached(Component& component) {
     components.push_back(component.instanceId());
+    if (component.hasUpdate_) List(updates, component.updateSlot_, component);
+    if (component.hasLateUpdate_) List(lateUpdates, component.lateUpdateSlot_, component);
     if (batchDepth > 0) {
         component.waitingForBatch_ = true;
         batchComponents.push_back(component.instanceId());
@@ -128,19 +130,47 @@ void ObjectStore::RunStarts() {
     pendingStart.erase(pendingStart.begin(), pendingStart.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
+void ObjectStore::List(PassList& list, std::uint32_t& slot, Component& component) {
+    slot = static_cast<std::uint32_t>(list.size());
+    list.push_back(&component);
+}
+
+void ObjectStore::Unlist(PassList& list, std::uint32_t& slot) {
+    if (slot == Component::kUnlisted) return;
+    list[slot] = nullptr;
+    slot = Component::kUnlisted;
+}
+
+void ObjectStore::UnlistFreed(Component& component) {
+    Unlist(updates, component.updateSlot_);
+    Unlist(lateUpdates, component.lateUpdateSlot_);
+}
+
+void ObjectStore::CompactList(PassList& list, std::uint32_t Component::*slot) {
+    std::size_t kept = 0;
+    for (Component* c : list) {
+        if (c == nullptr) continue;
+        c->*slot = static_cast<std::uint32_t>(kept);
+        list[kept++] = c;
+    }
+    list.resize(kept);
+}
+
+// The list is read by index: a callback may add to it (and move its storage) or free a listed
+// component (leaving a null).
 void ObjectStore::RunUpdates() {
-    const std::size_t count = components.size();
+    const std::size_t count = updates.size();
     for (std::size_t i = 0; i < count; ++i) {
-        auto* c = static_cast<Component*>(table_.Resolve(components[i]));
+        Component* c = updates[i];
         if (c == nullptr || !c->started_ || !c->enabledCalled_ || c->marked_) continue;
         Call(*c, "Update", [c] { c->Update(); });
     }
 }
 
 void ObjectStore::RunLateUpdates() {
-    const std::size_t count = components.size();
+    const std::size_t count = lateUpdates.size();
     for (std::size_t i = 0; i < count; ++i) {
-        auto* c = static_cast<Component*>(table_.Resolve(components[i]));
+        Component* c = lateUpdates[i];
         if (c == nullptr || !c->started_ || !c->enabledCalled_ || c->marked_) continue;
         Call(*c, "LateUpdate", [c] { c->LateUpdate(); });
     }
@@ -172,6 +202,8 @@ void ObjectStore::Compact() {
     if (!freedSinceCompact) return;
     freedSinceCompact = false;
     std::erase_if(components, [this](const ObjectId& id) { return table_.Resolve(id) == nullptr; });
+    CompactList(updates, &Component::updateSlot_);
+    CompactList(lateUpdates, &Component::lateUpdateSlot_);
 }
 
 void ObjectStore::LogCallbackFailure(Component& component, const char* what, const char* message) {

@@ -59,7 +59,7 @@ public:
     template <typename F>
     void Call(Component& component, const char* what, F&& callback) {
         GameObject& owner = component.gameObject();
-        ++owner.busy_;
+        owner.EnterCall();
         try {
             callback();
         } catch (const std::exception& e) {
@@ -67,7 +67,7 @@ public:
         } catch (...) {
             LogCallbackFailure(component, what, "unknown exception");
         }
-        --owner.busy_;
+        owner.LeaveCall();
     }
 
     // The first live component of type T (or implementing T) in creation order; objects that
@@ -122,9 +122,19 @@ private:
     template <typename F>
     void Broadcast(const char* what, F&& call);
 
+    // The components whose class has an Update (LateUpdate) of its own, in creation order; a
+    // freed one leaves a null until Compact.
+    using PassList = std::vector<Component*>;
+    static void List(PassList& list, std::uint32_t& slot, Component& component);
+    static void Unlist(PassList& list, std::uint32_t& slot);
+    static void CompactList(PassList& list, std::uint32_t Component::*slot);
+    void UnlistFreed(Component& component);
+
     World& world;
     ObjectTable table_;
     std::vector<ObjectId> components;  // every component in creation order
+    PassList updates;
+    PassList lateUpdates;
     std::vector<ObjectId> pendingStart;
     std::vector<ObjectId> destroyQueue;
     int batchDepth = 0;

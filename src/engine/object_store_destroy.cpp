@@ -154,6 +154,7 @@ void ObjectStore::Free(GameObject& root) {
         for (auto& c : o->components_) {
             table_.Release(c->instanceId());
             c->released_ = true;
+            UnlistFreed(*c);
         }
         table_.Release(o->instanceId());
         o->released_ = true;
@@ -167,6 +168,7 @@ void ObjectStore::FreeComponent(Component& component) {
     GameObject& owner = component.gameObject();
     table_.Release(component.instanceId());
     component.released_ = true;
+    UnlistFreed(component);
     freedSinceCompact = true;
     auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
                            [&component](const std::unique_ptr<Component>& c) { return c.get() == &component; });

@@ -64,9 +64,9 @@ void Scheduler::Resume(RoutineState& state) {
     GameObject& object = owner->gameObject();
     ++state.waitSerial;
     state.running = true;
-    ++object.busy_;
+    object.EnterCall();
     state.innermost.resume();
-    --object.busy_;
+    object.LeaveCall();
     state.running = false;
 }
 
