@@ -4,7 +4,7 @@
 #pragma once
 
 #include <coroutine>
-#include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -17,7 +17,7 @@ struct NextFrame {
     bool await_ready() const noexcept { return false; }
     template <typename P>
     void await_suspend(std::coroutine_handle<P> h) {
-        h.promise().Park(h, detail::WaitRequest{detail::WaitKind::Frames, 1, 0.0, {}});
+        h.promise().Park(h, detail::WaitRequest{detail::WaitKind::Frames, 1, 0.0, {}, nullptr});
     }
     void await_resume() const noexcept {}
 };
@@ -29,7 +29,7 @@ struct WaitFrames {
     bool await_ready() const noexcept { return frames <= 0; }
     template <typename P>
     void await_suspend(std::coroutine_handle<P> h) {
-        h.promise().Park(h, detail::WaitRequest{detail::WaitKind::Frames, frames, 0.0, {}});
+        h.promise().Park(h, detail::WaitRequest{detail::WaitKind::Frames, frames, 0.0, {}, nullptr});
     }
     void await_resume() const noexcept {}
 };
@@ -42,7 +42,7 @@ struct TimedWait {
     bool await_ready() const noexcept { return false; }
     template <typename P>
     void await_suspend(std::coroutine_handle<P> h) {
-        h.promise().Park(h, WaitRequest{Kind, 0, static_cast<double>(seconds), {}});
+        h.promise().Park(h, WaitRequest{Kind, 0, static_cast<double>(seconds), {}, nullptr});
     }
     void await_resume() const noexcept {}
 };
@@ -69,7 +69,7 @@ struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
     template <typename P>
     void await_suspend(std::coroutine_handle<P> h) {
-        h.promise().Park(h, detail::WaitRequest{detail::WaitKind::EndOfFrame, 0, 0.0, {}});
+        h.promise().Park(h, detail::WaitRequest{detail::WaitKind::EndOfFrame, 0, 0.0, {}, nullptr});
     }
     void await_resume() const noexcept {}
 };
@@ -91,13 +91,14 @@ public:
     bool await_ready() { return static_cast<bool>(predicate_()); }
     template <typename P>
     void await_suspend(std::coroutine_handle<P> h) {
-        detail::WaitRequest request{detail::WaitKind::Until, 0, 0.0, {}};
-        if constexpr (std::is_lvalue_reference_v<F>) {
-            auto* p = &predicate_;
-            request.until = [p] { return static_cast<bool>((*p)()); };
-        } else {
-            request.until = [f = predicate_] { return static_cast<bool>(f()); };
-        }
+        // The predicate stays where it is, in this awaiter or the local it names: both live in
+        // the routine's frame for as long as it waits.
+        using Predicate = std::remove_reference_t<F>;
+        detail::WaitRequest request{detail::WaitKind::Until, 0, 0.0, {}, nullptr};
+        request.until.check = [](const void* p) {
+            return static_cast<bool>((*static_cast<Predicate*>(const_cast<void*>(p)))());
+        };
+        request.until.context = std::addressof(predicate_);
         h.promise().Park(h, std::move(request));
     }
     void await_resume() const noexcept {}
@@ -105,7 +106,8 @@ public:
 private:
     F predicate_;
 };
+// A function is held as a pointer to it.
 template <typename G>
-WaitUntil(G&&) -> WaitUntil<G>;
+WaitUntil(G&&) -> WaitUntil<std::conditional_t<std::is_function_v<std::remove_reference_t<G>>, std::decay_t<G>, G>>;
 
 }  // namespace engine

@@ -20,12 +20,6 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handl
     return std::noop_coroutine();
 }
 
-void Routine::promise_type::Park(std::coroutine_handle<> self, detail::WaitRequest request) {
-    (void)self;
-    assert(state && "a routine waits only once it is started by StartRoutine");
-    state->scheduler->ParkRoutine(*state, std::move(request));
-}
-
 std::function<void()> Routine::promise_type::MakeResumer(std::coroutine_handle<> self) {
     (void)self;
     assert(state && "a routine waits only once it is started by StartRoutine");

@@ -56,8 +56,10 @@ public:
         bool await_ready() const noexcept { return !state || state->done; }
         template <typename P>
         void await_suspend(std::coroutine_handle<P> h) {
-            detail::WaitRequest request{detail::WaitKind::Until, 0, 0.0, {}};
-            request.until = [s = state] { return s->done; };
+            // The wait holds the state: the operation may be a temporary of the co_await.
+            detail::WaitRequest request{detail::WaitKind::Until, 0, 0.0, {}, state};
+            request.until.check = [](const void* s) { return static_cast<const detail::SceneLoadState*>(s)->done; };
+            request.until.context = state.get();
             h.promise().Park(h, std::move(request));
         }
         void await_resume() const noexcept {}

@@ -56,18 +56,21 @@ RoutineHandle Scheduler::Start(Component& owner, Routine routine) {
 
 void Scheduler::Resume(RoutineState& state) {
     if (state.running || state.stopped || state.finished) return;
+#ifndef NDEBUG
+    // Marking an owner for destruction stops its routines, so a routine that is not stopped has
+    // a live owner; only assertion builds look it up, for the busy count.
     auto* owner = static_cast<Component*>(world.objects().table().Resolve(state.owner));
-    if (owner == nullptr || owner->IsBeingDestroyed()) {
-        Stop(state.id);
-        return;
-    }
+    assert(owner != nullptr && !owner->IsBeingDestroyed() && "a routine outlived its owner");
     GameObject& object = owner->gameObject();
+    object.EnterCall();
+#endif
     ++state.waitSerial;
     state.running = true;
-    object.EnterCall();
     state.innermost.resume();
-    object.LeaveCall();
     state.running = false;
+#ifndef NDEBUG
+    object.LeaveCall();
+#endif
 }
 
 void Scheduler::Stop(RoutineId id) {
@@ -87,21 +90,31 @@ void Scheduler::OnRoutineFinished(RoutineState& state) {
                                                    owner != nullptr ? owner->name() : std::string("?"), ErrorMessageOf(error)));
 }
 
-void Scheduler::ParkRoutine(RoutineState& state, WaitRequest request) {
-    // A stopped routine still reaches its next wait; it is simply never resumed.
-    if (state.stopped || state.finished) return;
-    Entry e;
-    e.target = Target::Routine;
-    e.routine = state.id;
-    e.serial = state.waitSerial;
-    Enqueue(std::move(e), std::move(request));
+}  // namespace engine::detail
+
+// Here rather than with the rest of the routine, so the scheduler's side of a wait is inlined.
+void engine::Routine::promise_type::Park(std::coroutine_handle<> self, detail::WaitRequest request) {
+    (void)self;
+    assert(state && "a routine waits only once it is started by StartRoutine");
+    state->scheduler->ParkRoutine(*state, request);
 }
 
-void Scheduler::ParkFrame(std::coroutine_handle<> frame, WaitRequest request) {
-    Entry e;
+namespace engine::detail {
+
+void Scheduler::ParkRoutine(RoutineState& state, const WaitRequest& request) {
+    // A stopped routine still reaches its next wait; it is simply never resumed.
+    if (state.stopped || state.finished) return;
+    Entry& e = Enqueue(request);
+    e.target = Target::Routine;
+    e.who.routine = &state;
+    e.serial = state.waitSerial;
+    ++state.listed;
+}
+
+void Scheduler::ParkFrame(std::coroutine_handle<> frame, const WaitRequest& request) {
+    Entry& e = Enqueue(request);
     e.target = Target::Frame;
-    e.frame = frame;
-    Enqueue(std::move(e), std::move(request));
+    e.who.frame = frame.address();
 }
 
 std::function<void()> Scheduler::RoutineResumer(RoutineState& state) {
@@ -112,12 +125,30 @@ std::function<void()> Scheduler::RoutineResumer(RoutineState& state) {
 }
 
 void Scheduler::ScheduleCall(Component& owner, std::uint32_t epoch, float delaySeconds, std::function<void()> call) {
-    Entry e;
+    const std::uint32_t extra = AddExtra(Extra{std::move(call), nullptr});
+    Entry& e = Enqueue(WaitRequest{WaitKind::ScaledSeconds, 0, delaySeconds, {}, nullptr});
     e.target = Target::Call;
-    e.owner = owner.instanceId();
-    e.epoch = epoch;
-    e.call = std::move(call);
-    Enqueue(std::move(e), WaitRequest{WaitKind::ScaledSeconds, 0, delaySeconds, {}});
+    e.who.owner = owner.instanceId();
+    e.serial = epoch;
+    e.extra = extra;
+}
+
+std::uint32_t Scheduler::AddExtra(Extra extra) {
+    if (!freeExtras.empty()) {
+        const std::uint32_t index = freeExtras.back();
+        freeExtras.pop_back();
+        extras[index] = std::move(extra);
+        return index;
+    }
+    extras.push_back(std::move(extra));
+    return static_cast<std::uint32_t>(extras.size() - 1);
+}
+
+void Scheduler::ReleaseExtra(std::uint32_t index) {
+    if (index == kNoExtra) return;
+    Extra gone = std::move(extras[index]);
+    extras[index] = Extra{};
+    freeExtras.push_back(index);
 }
 
 namespace {
@@ -128,104 +159,132 @@ constexpr double kWaitTolerance = 1e-6;
 double DueAfter(double seconds) { return seconds - std::abs(seconds) * kWaitTolerance; }
 }  // namespace
 
-void Scheduler::Enqueue(Entry e, WaitRequest request) {
+inline Scheduler::Entry& Scheduler::Enqueue(const WaitRequest& request) {
+    // Built in place: the caller fills in what the entry resumes.
+    WaitList& list = request.kind == WaitKind::EndOfFrame ? endOfFrame : waiting;
+    Entry& e = (list.inPass ? list.incoming : list.entries).emplace_back();
     const FrameTime& t = world.time();
     e.kind = request.kind;
     e.frameBegun = t.frameCount;
     switch (request.kind) {
-        case WaitKind::Frames: e.dueFrame = t.frameCount + std::max<std::int64_t>(1, request.frames); break;
-        case WaitKind::ScaledSeconds: e.dueTime = t.timeAsDouble + DueAfter(request.seconds); break;
-        case WaitKind::UnscaledSeconds: e.dueTime = t.unscaledTimeAsDouble + DueAfter(request.seconds); break;
-        case WaitKind::Until: e.until = std::move(request.until); break;
-        case WaitKind::EndOfFrame: endOfFrame.push_back(std::move(e)); return;
+        case WaitKind::Frames: e.due.frame = t.frameCount + std::max<std::int64_t>(1, request.frames); break;
+        case WaitKind::ScaledSeconds: e.due.time = t.timeAsDouble + DueAfter(request.seconds); break;
+        case WaitKind::UnscaledSeconds: e.due.time = t.unscaledTimeAsDouble + DueAfter(request.seconds); break;
+        case WaitKind::Until: e.due.until = request.until; break;
+        case WaitKind::EndOfFrame: break;
     }
-    waiting.push_back(std::move(e));
+    if (request.keep) e.extra = AddExtra(Extra{{}, request.keep});
+    return e;
 }
 
-bool Scheduler::IsLive(const Entry& e) const {
-    switch (e.target) {
-        case Target::Routine: {
-            const RoutineState* s = Lookup(e.routine);
-            return s != nullptr && !s->stopped && !s->finished && s->waitSerial == e.serial;
-        }
-        case Target::Frame: return true;
-        case Target::Call: {
-            auto* owner = static_cast<Component*>(world.objects().table().Resolve(e.owner));
-            return owner != nullptr && !owner->IsBeingDestroyed() && owner->invokeEpoch_ == e.epoch;
-        }
-    }
-    return false;
-}
-
-bool Scheduler::IsDue(Entry& e) {
+inline bool Scheduler::IsDue(const Entry& e) const {
     const FrameTime& t = world.time();
     switch (e.kind) {
-        case WaitKind::Frames: return t.frameCount >= e.dueFrame;
-        case WaitKind::ScaledSeconds: return t.frameCount > e.frameBegun && t.timeAsDouble >= e.dueTime;
-        case WaitKind::UnscaledSeconds: return t.frameCount > e.frameBegun && t.unscaledTimeAsDouble >= e.dueTime;
-        case WaitKind::Until: return t.frameCount > e.frameBegun && e.until();
+        case WaitKind::Frames: return t.frameCount >= e.due.frame;
+        case WaitKind::ScaledSeconds: return t.frameCount > e.frameBegun && t.timeAsDouble >= e.due.time;
+        case WaitKind::UnscaledSeconds: return t.frameCount > e.frameBegun && t.unscaledTimeAsDouble >= e.due.time;
+        case WaitKind::Until: return t.frameCount > e.frameBegun && e.due.until();
         case WaitKind::EndOfFrame: return true;
     }
     return false;
 }
 
-void Scheduler::Fire(Entry& e) {
+void Scheduler::Drop(const Entry& e) {
+    if (e.target == Target::Routine) --e.who.routine->listed;
+    if (e.extra != kNoExtra) ReleaseExtra(e.extra);
+}
+
+bool Scheduler::Visit(const Entry& e, bool checkDue) {
+    // The entry stays put while game code runs (a condition, the resumed routine, the call):
+    // what they list goes to `incoming`.
+    RoutineState* routine = nullptr;
+    Component* owner = nullptr;
     switch (e.target) {
         case Target::Routine:
-            if (RoutineState* s = Lookup(e.routine)) Resume(*s);
+            routine = e.who.routine;
+            if (routine->stopped || routine->finished || routine->waitSerial != e.serial) {
+                Drop(e);
+                return false;
+            }
             break;
-        case Target::Frame: e.frame.resume(); break;
+        case Target::Frame: break;
         case Target::Call:
-            if (auto* owner = static_cast<Component*>(world.objects().table().Resolve(e.owner))) {
-                world.objects().Call(*owner, "Invoke", e.call);
+            owner = static_cast<Component*>(world.objects().table().Resolve(e.who.owner));
+            if (owner == nullptr || owner->IsBeingDestroyed() || owner->invokeEpoch_ != e.serial) {
+                Drop(e);
+                return false;
             }
             break;
     }
-}
-
-namespace {
-// One pass over a wait list. `visit` returns true to keep an entry. Entries added while the pass
-// runs (a resumed routine waiting again) are left for the next pass. An entry is moved out only
-// when it is visited, since a visit may append to the list and move its storage.
-template <typename List, typename Visit>
-void Pass(List& list, Visit&& visit) {
-    const std::size_t count = list.size();
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        auto entry = std::move(list[i]);
-        if (visit(entry)) list[kept++] = std::move(entry);
-    }
-    const std::size_t added = list.size() - count;
-    for (std::size_t i = 0; i < added; ++i) list[kept + i] = std::move(list[count + i]);
-    list.resize(kept + added);
-}
-}  // namespace
-
-void Scheduler::RunDue() {
-    Pass(waiting, [this](Entry& e) {
-        if (!IsLive(e)) return false;
+    if (checkDue) {
         bool due;
         try {
             due = IsDue(e);
         } catch (const std::exception& ex) {
             world.log().Write(LogLevel::Error, fmt::format("a wait condition failed: {}", ex.what()));
-            if (e.target == Target::Routine) Stop(e.routine);
+            if (routine != nullptr) Stop(routine->id);
+            Drop(e);
             return false;
         }
         if (!due) return true;
-        Fire(e);
-        return false;
-    });
+    }
+    switch (e.target) {
+        case Target::Routine:
+            Drop(e);
+            Resume(*routine);
+            break;
+        case Target::Frame:
+            Drop(e);
+            std::coroutine_handle<>::from_address(e.who.frame).resume();
+            break;
+        case Target::Call: {
+            std::function<void()> call = std::move(extras[e.extra].call);
+            Drop(e);
+            world.objects().Call(*owner, "Invoke", call);
+            break;
+        }
+    }
+    return false;
 }
 
-void Scheduler::RunEndOfFrame() {
-    Pass(endOfFrame, [this](Entry& e) {
-        if (IsLive(e)) Fire(e);
-        return false;
-    });
+void Scheduler::Prefetch(const Entry& e) {
+    if (e.target == Target::Routine) __builtin_prefetch(e.who.routine);
 }
+
+void Scheduler::PrefetchFrame(const Entry& e) {
+    if (e.target == Target::Routine) __builtin_prefetch(e.who.routine->innermost.address());
+}
+
+void Scheduler::Pass(WaitList& list, bool checkDue) {
+    list.inPass = true;
+    std::vector<Entry>& entries = list.entries;
+    const std::size_t count = entries.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        // Routines are resumed in list order; fetching the state and frame of those a few
+        // places ahead hides most of the memory latency of a long list.
+        if (i + 2 * kPrefetchAhead < count) Prefetch(entries[i + 2 * kPrefetchAhead]);
+        if (i + kPrefetchAhead < count) PrefetchFrame(entries[i + kPrefetchAhead]);
+        if (!Visit(entries[i], checkDue)) continue;
+        if (kept != i) entries[kept] = entries[i];
+        ++kept;
+    }
+    list.inPass = false;
+    entries.resize(kept);
+    if (kept == 0) {
+        entries.swap(list.incoming);
+    } else {
+        entries.insert(entries.end(), list.incoming.begin(), list.incoming.end());
+    }
+    list.incoming.clear();
+}
+
+void Scheduler::RunDue() { Pass(waiting, true); }
+
+void Scheduler::RunEndOfFrame() { Pass(endOfFrame, false); }
 
 void Scheduler::Reap() {
+    if (!buried.empty()) std::erase_if(buried, [](const auto& s) { return s->listed == 0; });
     if (toReap.empty()) return;
     std::vector<RoutineId> ids;
     ids.swap(toReap);
@@ -236,20 +295,31 @@ void Scheduler::Reap() {
         assert(!s->running && "routines are reaped only between resumes");
         dead.push_back(routines.Release(id));
     }
-    // Destroying the frames runs the destructors of their locals, outside any resume.
+    // Destroying the frames runs the destructors of their locals, outside any resume. A state
+    // that a listed wait still names stays, without its frame, until the wait is dropped.
+    for (auto& s : dead) s->root = Routine();
+    for (auto& s : dead) {
+        if (s->listed > 0) buried.push_back(std::move(s));
+    }
     dead.clear();
 }
 
 void Scheduler::Shutdown() {
-    waiting.clear();
-    endOfFrame.clear();
+    waiting.Clear();
+    endOfFrame.Clear();
+    buried.clear();
+    extras.clear();
+    freeExtras.clear();
     toReap.clear();
     while (RoutineCount() > 0) {
         std::vector<std::unique_ptr<RoutineState>> dead;
         for (const RoutineId& id : routines.LiveIds()) dead.push_back(routines.Release(id));
         dead.clear();
-        waiting.clear();
-        endOfFrame.clear();
+        waiting.Clear();
+        endOfFrame.Clear();
+        buried.clear();
+        extras.clear();
+        freeExtras.clear();
         toReap.clear();
     }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/object_table.h"
@@ -28,6 +29,7 @@ struct RoutineState {
     Routine root;
     std::coroutine_handle<> innermost;  // the frame to resume: the deepest nested routine
     std::uint32_t waitSerial = 0;       // bumped at every resume; voids stale wake-ups
+    std::uint32_t listed = 0;           // listed waits that name this state
     bool running = false;
     bool stopped = false;
     bool finished = false;
@@ -48,8 +50,8 @@ public:
     [[nodiscard]] bool IsRunning(RoutineId id) const;
 
     // The awaitables' side.
-    void ParkRoutine(RoutineState& state, WaitRequest request);
-    void ParkFrame(std::coroutine_handle<> frame, WaitRequest request);
+    void ParkRoutine(RoutineState& state, const WaitRequest& request);
+    void ParkFrame(std::coroutine_handle<> frame, const WaitRequest& request);
     std::function<void()> RoutineResumer(RoutineState& state);
     void OnRoutineFinished(RoutineState& state);
 
@@ -70,34 +72,71 @@ public:
 
 private:
     enum class Target : std::uint8_t { Routine, Frame, Call };
+    static constexpr std::uint32_t kNoExtra = 0xffffffffu;
+    // A listed wait. Plain data, so a pass copies an entry it keeps at most once; what needs
+    // more (a delayed call's function, state a condition reads) is in `extras`.
     struct Entry {
         Target target = Target::Routine;
         WaitKind kind = WaitKind::Frames;
-        RoutineId routine;
-        std::uint32_t serial = 0;
-        std::coroutine_handle<> frame;
-        ObjectId owner;
-        std::uint32_t epoch = 0;
+        std::uint32_t serial = 0;  // a routine's wait serial, or the owner's invoke epoch of a call
+        std::uint32_t extra = kNoExtra;
+        union Who {
+            RoutineState* routine;  // Target::Routine; kept alive while a wait names it
+            ObjectId owner;     // Target::Call
+            void* frame;        // Target::Frame: the coroutine's address
+            Who() : frame(nullptr) {}
+        } who;
         std::int64_t frameBegun = 0;
-        std::int64_t dueFrame = 0;
-        double dueTime = 0.0;
-        std::function<bool()> until;
+        union Due {
+            std::int64_t frame;   // WaitKind::Frames
+            double time;          // the timed kinds
+            WaitCondition until;  // WaitKind::Until
+            Due() : until() {}
+        } due;
+    };
+    static_assert(std::is_trivially_copyable_v<Entry>);
+    // Entries added while a pass runs wait in `incoming` and join after the kept ones, so the
+    // pass never moves what it reads.
+    struct WaitList {
+        std::vector<Entry> entries;
+        std::vector<Entry> incoming;
+        bool inPass = false;
+        void Clear() {
+            entries.clear();
+            incoming.clear();
+        }
+        [[nodiscard]] std::size_t size() const { return entries.size() + incoming.size(); }
+    };
+    struct Extra {
         std::function<void()> call;
+        std::shared_ptr<const void> keep;
     };
 
     RoutineState* Lookup(RoutineId id) const;
+    // An entry is over: what it holds goes.
+    void Drop(const Entry& entry);
     void Resume(RoutineState& state);
-    void Enqueue(Entry entry, WaitRequest request);
-    bool IsDue(Entry& entry);
-    void Fire(Entry& entry);
-    // False when the entry's routine or owner is gone, so it can be dropped unseen.
-    bool IsLive(const Entry& entry) const;
+    Entry& Enqueue(const WaitRequest& request);
+    std::uint32_t AddExtra(Extra extra);
+    void ReleaseExtra(std::uint32_t index);
+    // Whether the entry is due; only a WaitUntil condition runs game code.
+    bool IsDue(const Entry& entry) const;
+    // Decides an entry: false when it is over (fired or dropped), true to keep it.
+    bool Visit(const Entry& entry, bool checkDue);
+    void Pass(WaitList& list, bool checkDue);
+    static constexpr std::size_t kPrefetchAhead = 8;
+    static void Prefetch(const Entry& entry);
+    static void PrefetchFrame(const Entry& entry);
 
     World& world;
     SlotTable<RoutineId, std::unique_ptr<RoutineState>> routines;
-    std::vector<Entry> waiting;
-    std::vector<Entry> endOfFrame;
+    WaitList waiting;
+    WaitList endOfFrame;
+    std::vector<Extra> extras;
+    std::vector<std::uint32_t> freeExtras;
     std::vector<RoutineId> toReap;
+    // Reaped states (their frames gone) that listed waits still name, until those are dropped.
+    std::vector<std::unique_ptr<RoutineState>> buried;
 };
 
 }  // namespace detail

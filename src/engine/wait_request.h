@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <memory>
 
 namespace engine::detail {
 
@@ -14,11 +14,23 @@ enum class WaitKind : std::uint8_t {
     EndOfFrame,       // the end-of-frame step of this frame (or the next, when already past it)
 };
 
+// A condition checked once a frame: `check(context)`. The context lives in the waiting
+// coroutine's frame (its awaiter, or a local the awaiter names), which outlives the wait, or is
+// held by `WaitRequest::keep`.
+struct WaitCondition {
+    bool (*check)(const void* context) = nullptr;
+    const void* context = nullptr;
+
+    [[nodiscard]] bool operator()() const { return check(context); }
+};
+
 struct WaitRequest {
     WaitKind kind = WaitKind::Frames;
     std::int64_t frames = 1;
     double seconds = 0.0;
-    std::function<bool()> until;
+    WaitCondition until;
+    // Kept alive for as long as the wait is listed: what `until` reads when nothing else holds it.
+    std::shared_ptr<const void> keep;
 };
 
 }  // namespace engine::detail
