@@ -44,6 +44,14 @@ namespace engine {
 
 class GameObject;
 class Transform;
+class Component;
+
+// The component as a T (its class, a base or an interface it implements), or null: what
+// dynamic_cast<T*> answers, learned once per class of component and world.
+template <typename T>
+T* As(Component& component);
+template <typename T>
+const T* As(const Component& component);
 
 class Component : public Object {
 public:
@@ -104,6 +112,8 @@ private:
     friend class ObjectStore;
     friend class GameObject;
     friend class detail::Scheduler;
+    template <typename T>
+    friend T* As(Component& component);
     explicit Component(GameObject* owner);
 
     // Whether T keeps Component's own empty Update (LateUpdate): true only when the name finds
@@ -124,6 +134,7 @@ private:
     static constexpr std::uint32_t kUnlisted = 0xffffffffu;
 
     GameObject* gameObject_;
+    std::uint32_t classIndex_ = 0;  // the number of its class (0: unknown, look-ups ask dynamic_cast)
     // The flags the frame's passes read sit next to the object's header.
     bool enabled_ = true;
     bool awoken_ = false;

@@ -74,6 +74,7 @@ public:
             detail::ComponentConstruction construction(*this);
             auto made = std::make_unique<T>(std::forward<A>(args)...);
             typed = made.get();
+            typed->classIndex_ = detail::ClassIndexOf<T>();
             typed->hasUpdate_ = !Component::KeepsBaseUpdate<T>();
             typed->hasLateUpdate_ = !Component::KeepsBaseLateUpdate<T>();
             owned = std::move(made);
@@ -87,7 +88,7 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = As<T>(*c)) return t;
         }
         return nullptr;
     }
@@ -95,7 +96,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+            if (T* t = As<T>(*c)) found.push_back(t);
         }
         return found;
     }
@@ -153,7 +154,7 @@ private:
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+            if (T* t = As<T>(*c)) found.push_back(t);
         }
         for (Transform* child : transform_.children_) child->gameObject().CollectInChildren(found, includeInactive);
     }
@@ -171,6 +172,42 @@ private:
     bool waitingForBatch_ = false;
     bool freeing_ = false;
 };
+
+template <typename T>
+T* As(Component& component) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return &component;
+    } else if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+        // A sealed class: the component is one exactly when it is of that class.
+        if (component.classIndex_ == 0) return dynamic_cast<T*>(&component);
+        return component.classIndex_ == detail::ClassIndexOf<T>() ? static_cast<T*>(&component) : nullptr;
+    } else {
+        const std::uint32_t type = component.classIndex_;
+        if (type == 0) return dynamic_cast<T*>(&component);
+        const std::uint32_t target = detail::ClassIndexOf<T>();
+        detail::ClassCasts& casts = component.table().casts();
+        std::int32_t offset = casts.Find(type, target);
+        if (offset == detail::ClassCasts::kUnknown) {
+            T* found = dynamic_cast<T*>(&component);
+            offset = found == nullptr ? detail::ClassCasts::kNone
+                                      : static_cast<std::int32_t>(reinterpret_cast<char*>(found) -
+                                                                  reinterpret_cast<char*>(&component));
+            casts.Learn(type, target, offset);
+            return found;
+        }
+        if (offset == detail::ClassCasts::kNone) return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>) {
+            return static_cast<T*>(&component);
+        } else {
+            return reinterpret_cast<T*>(reinterpret_cast<char*>(&component) + offset);
+        }
+    }
+}
+
+template <typename T>
+const T* As(const Component& component) {
+    return As<T>(const_cast<Component&>(component));
+}
 
 template <typename T>
 T* Component::GetComponent() const {

@@ -78,7 +78,7 @@ public:
             auto* c = static_cast<Component*>(table_.Resolve(id));
             if (c == nullptr || c->IsBeingDestroyed()) continue;
             if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+            if (T* t = As<T>(*c)) return t;
         }
         return nullptr;
     }
@@ -89,7 +89,7 @@ public:
             auto* c = static_cast<Component*>(table_.Resolve(id));
             if (c == nullptr || c->IsBeingDestroyed()) continue;
             if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+            if (T* t = As<T>(*c)) found.push_back(t);
         }
         return found;
     }

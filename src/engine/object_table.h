@@ -1,10 +1,12 @@
-// The world's table of live objects, addressed by {slot, generation} (see SlotTable).
+// The world's table of live objects, addressed by {slot, generation} (see SlotTable), and what
+// its typed look-ups learned of the objects' classes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 
+#include "engine/class_cast.h"
 #include "engine/slot_table.h"
 
 namespace engine {
@@ -34,9 +36,12 @@ public:
         return found != nullptr ? *found : nullptr;
     }
     [[nodiscard]] std::size_t LiveCount() const { return slots.LiveCount(); }
+    // What the world's typed look-ups learned of its classes (see class_cast.h).
+    [[nodiscard]] detail::ClassCasts& casts() const { return casts_; }
 
 private:
     SlotTable<ObjectId, Object*> slots;
+    mutable detail::ClassCasts casts_;
 };
 
 }  // namespace engine

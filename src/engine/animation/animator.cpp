@@ -248,13 +248,13 @@ void Animator::Dispatch(const std::vector<FiredEvent>& fired, std::uint64_t epoc
         std::vector<Ref<Component>> receivers;
         for (std::size_t i = 0; i < gameObject().componentCount(); ++i) {
             Component& c = gameObject().componentAt(i);
-            if (dynamic_cast<AnimationEventReceiver*>(&c) != nullptr) receivers.emplace_back(&c);
+            if (As<AnimationEventReceiver>(c) != nullptr) receivers.emplace_back(&c);
         }
         bool taken = false;
         for (const Ref<Component>& r : receivers) {
             Component* c = r.Get();
             if (c == nullptr || c->IsBeingDestroyed()) continue;
-            store.Call(*c, "OnAnimationEvent", [&] { taken = dynamic_cast<AnimationEventReceiver*>(c)->OnAnimationEvent(event) || taken; });
+            store.Call(*c, "OnAnimationEvent", [&] { taken = As<AnimationEventReceiver>(*c)->OnAnimationEvent(event) || taken; });
         }
         if (!taken) WarnOnce(event.functionName, "no receiver takes the animation event");
     }

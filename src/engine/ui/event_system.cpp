@@ -25,7 +25,7 @@ GameObject* HandlerOf(GameObject* start) {
         if (o->IsBeingDestroyed()) continue;
         for (std::size_t i = 0; i < o->componentCount(); ++i) {
             Component& c = o->componentAt(i);
-            if (dynamic_cast<I*>(&c) != nullptr && c.isActiveAndEnabled()) return o;
+            if (As<I>(c) != nullptr && c.isActiveAndEnabled()) return o;
         }
     }
     return nullptr;
@@ -40,12 +40,12 @@ void Execute(GameObject* target, F&& call) {
     std::vector<Ref<Component>> handlers;
     for (std::size_t i = 0; i < target->componentCount(); ++i) {
         Component& c = target->componentAt(i);
-        if (dynamic_cast<I*>(&c) != nullptr) handlers.emplace_back(&c);
+        if (As<I>(c) != nullptr) handlers.emplace_back(&c);
     }
     for (const Ref<Component>& h : handlers) {
         Component* c = h.Get();
         if (c == nullptr || !c->isActiveAndEnabled() || c->IsBeingDestroyed()) continue;
-        c->world().objects().Call(*c, "a UI event handler", [&] { call(*dynamic_cast<I*>(c)); });
+        c->world().objects().Call(*c, "a UI event handler", [&] { call(*As<I>(*c)); });
     }
 }
 

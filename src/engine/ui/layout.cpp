@@ -17,7 +17,7 @@ float Decide(const RectTransform& rect, Getter get) {
     int bestPriority = std::numeric_limits<int>::min();
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         Component& c = object.componentAt(i);
-        auto* element = dynamic_cast<ILayoutElement*>(&c);
+        auto* element = As<ILayoutElement>(c);
         if (element == nullptr || !c.isActiveAndEnabled()) continue;
         const float value = get(*element);
         if (value < 0.0f) continue;
@@ -55,7 +55,7 @@ bool LayoutUtility::IsIgnored(const RectTransform& rect) {
     const GameObject& object = rect.gameObject();
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         Component& c = object.componentAt(i);
-        auto* ignorer = dynamic_cast<ILayoutIgnorer*>(&c);
+        auto* ignorer = As<ILayoutIgnorer>(c);
         if (ignorer != nullptr && c.isActiveAndEnabled() && ignorer->ignoreLayout()) return true;
     }
     return false;
