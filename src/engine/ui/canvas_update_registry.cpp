@@ -2,6 +2,7 @@
 #include "engine/ui/canvas_update_registry.h"
 
 #include <algorithm>
+#include <span>
 
 #include "engine/game_object.h"
 #include "engine/ui/canvas.h"
@@ -25,35 +26,57 @@ bool HasActiveGroup(const RectTransform& rect) {
     const GameObject& object = rect.gameObject();
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         Component& c = object.componentAt(i);
-        if (dynamic_cast<ILayoutGroup*>(&c) != nullptr && c.isActiveAndEnabled()) return true;
+        if (As<ILayoutGroup>(c) != nullptr && c.isActiveAndEnabled()) return true;
     }
     return false;
 }
 
-// One active object of a subtree being rebuilt, with its layout parts.
+// The active objects of a subtree being rebuilt, parents first, with their layout parts: each
+// node's elements and controllers (self controllers first) are a run of the shared lists.
 struct Node {
-    GameObject* object;
     RectTransform* rect;
+    const Canvas* canvas;  // the object's own, if any
     int parent;  // index of the parent's node, -1 for the subtree's root
+    std::uint32_t elementsBegin, elementsEnd;
+    std::uint32_t controllersBegin, controllersEnd;
+};
+struct LayoutTree {
+    std::vector<Node> nodes;
     std::vector<ILayoutElement*> elements;
-    std::vector<ILayoutController*> controllers;  // self controllers first
+    std::vector<ILayoutController*> controllers;
 };
 
-void Collect(GameObject& object, int parent, std::vector<Node>& out) {
+void Collect(GameObject& object, int parent, LayoutTree& out) {
     if (!object.activeInHierarchy() || object.IsBeingDestroyed()) return;
-    Node node{&object, object.GetComponent<RectTransform>(), parent, {}, {}};
-    std::vector<ILayoutController*> groups;
+    Node node{nullptr, nullptr, parent, 0, 0, 0, 0};
+    node.elementsBegin = static_cast<std::uint32_t>(out.elements.size());
+    node.controllersBegin = static_cast<std::uint32_t>(out.controllers.size());
+    bool groups = false;
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         Component& c = object.componentAt(i);
+        // The first of each, enabled or not, as GetComponent finds them.
+        if (node.rect == nullptr) node.rect = As<RectTransform>(c);
+        if (node.canvas == nullptr) node.canvas = As<Canvas>(c);
         if (!c.isActiveAndEnabled()) continue;
-        if (auto* e = dynamic_cast<ILayoutElement*>(&c)) node.elements.push_back(e);
-        if (auto* l = dynamic_cast<ILayoutController*>(&c)) {
-            (dynamic_cast<ILayoutSelfController*>(l) != nullptr ? node.controllers : groups).push_back(l);
+        if (auto* e = As<ILayoutElement>(c)) out.elements.push_back(e);
+        if (auto* l = As<ILayoutController>(c)) {
+            if (As<ILayoutSelfController>(c) != nullptr) {
+                out.controllers.push_back(l);
+            } else {
+                groups = true;
+            }
         }
     }
-    node.controllers.insert(node.controllers.end(), groups.begin(), groups.end());
-    const int index = static_cast<int>(out.size());
-    out.push_back(std::move(node));
+    for (std::size_t i = 0; groups && i < object.componentCount(); ++i) {
+        Component& c = object.componentAt(i);
+        if (!c.isActiveAndEnabled()) continue;
+        auto* l = As<ILayoutController>(c);
+        if (l != nullptr && As<ILayoutSelfController>(c) == nullptr) out.controllers.push_back(l);
+    }
+    node.elementsEnd = static_cast<std::uint32_t>(out.elements.size());
+    node.controllersEnd = static_cast<std::uint32_t>(out.controllers.size());
+    const int index = static_cast<int>(out.nodes.size());
+    out.nodes.push_back(node);
     Transform& t = object.transform();
     for (std::size_t i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i).gameObject(), index, out);
 }
@@ -149,19 +172,26 @@ void CanvasUpdateRegistry::PerformUpdate() {
 void CanvasUpdateRegistry::Rebuild(RectTransform& root) {
     ++rebuilding_;
     root.SyncTransform();
-    std::vector<Node> nodes;
-    Collect(root.gameObject(), -1, nodes);
+    LayoutTree tree;
+    Collect(root.gameObject(), -1, tree);
+    std::vector<Node>& nodes = tree.nodes;
+    const auto elements = [&tree](const Node& n) {
+        return std::span(tree.elements.data() + n.elementsBegin, n.elementsEnd - n.elementsBegin);
+    };
+    const auto controllers = [&tree](const Node& n) {
+        return std::span(tree.controllers.data() + n.controllersBegin, n.controllersEnd - n.controllersBegin);
+    };
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        for (ILayoutElement* e : it->elements) e->CalculateLayoutInputHorizontal();
+        for (ILayoutElement* e : elements(*it)) e->CalculateLayoutInputHorizontal();
     }
     for (Node& n : nodes) {
-        for (ILayoutController* c : n.controllers) c->SetLayoutHorizontal();
+        for (ILayoutController* c : controllers(n)) c->SetLayoutHorizontal();
     }
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        for (ILayoutElement* e : it->elements) e->CalculateLayoutInputVertical();
+        for (ILayoutElement* e : elements(*it)) e->CalculateLayoutInputVertical();
     }
     for (Node& n : nodes) {
-        for (ILayoutController* c : n.controllers) c->SetLayoutVertical();
+        for (ILayoutController* c : controllers(n)) c->SetLayoutVertical();
     }
     // Placement into the Transforms, parents first, each rectangle computed once.
     std::vector<Rect> rects(nodes.size());
@@ -170,7 +200,7 @@ void CanvasUpdateRegistry::Rebuild(RectTransform& root) {
         Node& n = nodes[i];
         if (n.rect == nullptr) continue;
         if (n.parent >= 0 && hasRect[static_cast<std::size_t>(n.parent)]) {
-            rects[i] = n.rect->SyncSelf(&rects[static_cast<std::size_t>(n.parent)]);
+            rects[i] = n.rect->SyncSelf(&rects[static_cast<std::size_t>(n.parent)], n.canvas);
         } else {
             rects[i] = n.rect->SyncSelf();
         }

@@ -79,9 +79,10 @@ Canvas* RectTransform::rootCanvas() const {
     return c != nullptr ? &c->rootCanvas() : nullptr;
 }
 
-Rect RectTransform::RectIn(const Rect* parentRect) const {
+Rect RectTransform::RectIn(const Rect* parentRect) const { return RectIn(parentRect, GetComponent<Canvas>()); }
+
+Rect RectTransform::RectIn(const Rect* parentRect, const Canvas* own) const {
     Vector2 size;
-    const Canvas* own = GetComponent<Canvas>();
     if (own != nullptr && own->coversScreen()) {
         size = ScreenSize(*this) / own->scaleFactor();
     } else if (parentRect != nullptr) {
@@ -99,10 +100,11 @@ Rect RectTransform::rect() const {
     return RectIn(&p);
 }
 
-Rect RectTransform::SyncSelf(const Rect* parentRect) {
-    const Rect own = RectIn(parentRect);
+Rect RectTransform::SyncSelf(const Rect* parentRect) { return SyncSelf(parentRect, GetComponent<Canvas>()); }
+
+Rect RectTransform::SyncSelf(const Rect* parentRect, const Canvas* canvas) {
+    const Rect own = RectIn(parentRect, canvas);
     Transform& t = gameObject().transform();
-    const Canvas* canvas = GetComponent<Canvas>();
     std::optional<Vector2> driven;
     if (canvas != nullptr && canvas->coversScreen()) {
         driven = Vector2::Scale(pivot_, ScreenSize(*this));

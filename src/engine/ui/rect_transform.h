@@ -74,9 +74,12 @@ private:
     friend class CanvasUpdateRegistry;
     // The rectangle, given the parent element's (null at a root).
     [[nodiscard]] Rect RectIn(const Rect* parentRect) const;
+    // The same with the element's own canvas (or null) already looked up.
+    [[nodiscard]] Rect RectIn(const Rect* parentRect, const Canvas* own) const;
     // Writes the pivot's place in the parent's local space into the Transform when a parent
     // element (or the screen, for a root canvas) decides it; returns the rectangle.
     Rect SyncSelf(const Rect* parentRect);
+    Rect SyncSelf(const Rect* parentRect, const Canvas* own);
     Rect SyncSelf();
     void Changed(bool layoutToo);
 
