@@ -22,7 +22,8 @@ class World;
 
 namespace detail {
 
-struct RoutineState {
+// One cache line each: a pass reads one per resumed routine.
+struct alignas(64) RoutineState {
     RoutineId id;
     ObjectId owner;  // the component that started it
     Scheduler* scheduler = nullptr;

@@ -57,7 +57,7 @@ void Collect(GameObject& object, int parent, LayoutTree& out) {
         // The first of each, enabled or not, as GetComponent finds them.
         if (node.rect == nullptr) node.rect = As<RectTransform>(c);
         if (node.canvas == nullptr) node.canvas = As<Canvas>(c);
-        if (!c.isActiveAndEnabled()) continue;
+        if (!c.enabled()) continue;  // the object is active: checked above
         if (auto* e = As<ILayoutElement>(c)) out.elements.push_back(e);
         if (auto* l = As<ILayoutController>(c)) {
             if (As<ILayoutSelfController>(c) != nullptr) {
@@ -69,7 +69,7 @@ void Collect(GameObject& object, int parent, LayoutTree& out) {
     }
     for (std::size_t i = 0; groups && i < object.componentCount(); ++i) {
         Component& c = object.componentAt(i);
-        if (!c.isActiveAndEnabled()) continue;
+        if (!c.enabled()) continue;
         auto* l = As<ILayoutController>(c);
         if (l != nullptr && As<ILayoutSelfController>(c) == nullptr) out.controllers.push_back(l);
     }

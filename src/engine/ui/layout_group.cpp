@@ -36,8 +36,8 @@ void LayoutGroup::SetDirty() {
     if (RectTransform* rt = GetComponent<RectTransform>()) LayoutRebuilder::MarkLayoutForRebuild(*rt);
 }
 
-std::vector<RectTransform*> LayoutGroup::CollectChildren() const {
-    std::vector<RectTransform*> children;
+void LayoutGroup::CollectChildren(std::vector<RectTransform*>& children) const {
+    children.clear();
     const Transform& t = gameObject().transform();
     for (std::size_t i = 0; i < t.childCount(); ++i) {
         GameObject& child = t.GetChild(i).gameObject();
@@ -46,30 +46,30 @@ std::vector<RectTransform*> LayoutGroup::CollectChildren() const {
         if (rt == nullptr || LayoutUtility::IsIgnored(*rt)) continue;
         children.push_back(rt);
     }
-    return children;
 }
 
-std::vector<ObjectId> LayoutGroup::ActiveChildren() const {
+void LayoutGroup::ActiveChildren(std::vector<ObjectId>& seen) const {
     // Cheap enough for every frame: which children are there, in which order, and active.
-    std::vector<ObjectId> seen;
+    seen.clear();
     const Transform& t = gameObject().transform();
     for (std::size_t i = 0; i < t.childCount(); ++i) {
         const GameObject& child = t.GetChild(i).gameObject();
         if (child.activeInHierarchy()) seen.push_back(child.instanceId());
     }
-    return seen;
 }
 
 bool LayoutGroup::TakeChildrenChanged() {
-    std::vector<ObjectId> seen = ActiveChildren();
+    std::vector<ObjectId> seen;
+    ActiveChildren(seen);
     if (seen == lastSeen_) return false;
     lastSeen_ = std::move(seen);
     return true;
 }
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
-    rectChildren_ = CollectChildren();
-    lastSeen_ = ActiveChildren();
+    // Into the lists kept from the last rebuild: no allocation once they are large enough.
+    CollectChildren(rectChildren_);
+    ActiveChildren(lastSeen_);
 }
 
 void LayoutGroup::SetLayoutInputForAxis(float min, float preferred, float flexible, int axis) {

@@ -52,8 +52,8 @@ protected:
     void SetDirty();
 
 private:
-    [[nodiscard]] std::vector<RectTransform*> CollectChildren() const;
-    [[nodiscard]] std::vector<ObjectId> ActiveChildren() const;
+    void CollectChildren(std::vector<RectTransform*>& children) const;
+    void ActiveChildren(std::vector<ObjectId>& seen) const;
 
     RectOffset padding_;
     TextAnchor childAlignment_ = TextAnchor::UpperLeft;
