@@ -1,6 +1,7 @@
 // A friendly skill that puts an evasion buff on the caster and its party members inside a
 // radius, once. A pooled effect object placed by the skill dispatch. Its authored fields and the
-// buff itself come with the friendly skill effects; until then Initialize does nothing.
+// buff itself come with the friendly skill effects; until then Initialize gives the
+// object straight back to the pool.
 #pragma once
 
 #include "combat/poolable_object.h"

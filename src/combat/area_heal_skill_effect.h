@@ -1,7 +1,6 @@
 // A friendly skill that heals the caster and its allies inside a radius in timed ticks. A pooled
 // effect object placed by the skill dispatch. Its authored fields and the heal itself come with
-// the friendly skill effects; until then Initialize does nothing and the object returns to the
-// pool only when someone gives it back.
+// the friendly skill effects; until then Initialize gives the object straight back to the pool.
 #pragma once
 
 #include "combat/poolable_object.h"

@@ -1,7 +1,7 @@
 // A friendly skill that gives its caster one amount of HP or MP worked out by the dispatch
 // (RecoverySkillExecutor::CalculateRecoveryAmount). A pooled effect object placed on the hero.
 // Its authored fields and the recovery itself come with the friendly skill effects; until then
-// Initialize does nothing.
+// Initialize gives the object straight back to the pool.
 #pragma once
 
 #include "combat/poolable_object.h"

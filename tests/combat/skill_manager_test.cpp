@@ -74,11 +74,15 @@ TEST(SkillCatalogue, InstanceMakesOneFromTheInstalledContentWhenTheSceneHasNone)
 }
 
 // How many instances of the skill's effect template are out of the pool.
+int Created(const SkillData& skill) {
+    const engine::TemplateRef prefab = engine::TemplateLibrary::Of(engine::World::Current()).Find(skill.skillEffectPrefab);
+    return prefab ? AutoObjectPoolManager::Instance().CreatedCount(prefab) : 0;
+}
+
 int InUse(const SkillData& skill) {
     const engine::TemplateRef prefab = engine::TemplateLibrary::Of(engine::World::Current()).Find(skill.skillEffectPrefab);
     if (!prefab) return 0;
-    const AutoObjectPoolManager& pool = AutoObjectPoolManager::Instance();
-    return pool.CreatedCount(prefab) - pool.IdleCount(prefab);
+    return Created(skill) - AutoObjectPoolManager::Instance().IdleCount(prefab);
 }
 
 TEST(SkillDispatch, EveryIdStartsItsCooldownAndPlacesItsEffectOrWarns) {
@@ -102,12 +106,17 @@ TEST(SkillDispatch, EveryIdStartsItsCooldownAndPlacesItsEffectOrWarns) {
         SkillInstance skill(data, 1);
         LogCapture log(arena.world);
         const int before = InUse(*data);
+        const int createdBefore = Created(*data);
         arena.Cast(caster, skill, &monster.gameObject());
         EXPECT_TRUE(skill.isOnCooldown);
         EXPECT_GT(skill.cooldownTimer, 0.0f);
         const auto it = expected.find(skillId);
         const Effect effect = it != expected.end() ? it->second : Effect::None;
-        EXPECT_EQ(InUse(*data) - before, effect == Effect::None ? 0 : 1);
+        // A friendly effect is placed and, until it does its own work, given back at once: no
+        // cast keeps an object out of the pool.
+        const bool friendly = effect == Effect::Recovery || effect == Effect::Heal || effect == Effect::Buff;
+        EXPECT_EQ(Created(*data) - createdBefore, effect == Effect::None ? 0 : 1) << "each skill has a template of its own";
+        EXPECT_EQ(InUse(*data) - before, effect == Effect::None || friendly ? 0 : 1);
         EXPECT_EQ(log.Count(engine::LogLevel::Warning, ToString(skillId)), effect == Effect::None ? 1 : 0);
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
     }
