@@ -75,6 +75,8 @@ public:
     void InitializeCombatBehavior();
     // A skill cast started: no basic attack within the gap after it.
     void NoteCastStarted();
+    // When the last basic attack or cast started (game time).
+    [[nodiscard]] float LastAttackTime() const { return lastAttackTime; }
 
     [[nodiscard]] engine::GameObject* CurrentTarget() const { return currentTarget.Get(); }
     [[nodiscard]] bool IsTargetingHero() const { return isTargetingHero; }

@@ -26,6 +26,9 @@ inline constexpr std::array<std::string_view, kMaxAttackMotions> Attacks = {"Att
                                                                             "Attack5"};
 inline constexpr std::array<std::string_view, kMaxSkillMotions> Skills = {"Skill1", "Skill2", "Skill3", "Skill4",
                                                                           "Skill5"};
+// The two skill states with fixed triggers of every driver (Skill1 and Skill2): while the hero is
+// in one of them, the skill component starts no cast.
+inline constexpr std::array<std::string_view, 2> FixedSkillStates = {Skills[0], Skills[1]};
 
 // Clip events: the hit frames of attack motion N (its int is the hit's index in the motion,
 // 0 for the first) and the moment a cast skill takes effect. A monster's attack calls the first.
