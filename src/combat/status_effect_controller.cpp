@@ -55,6 +55,7 @@ StatusEffect& StatusEffectController::Add(StatusEffectType effectType, float dur
 void StatusEffectController::ApplyStatusEffect(StatusEffectType effectType, float duration,
                                                engine::GameObject* source) {
     if (effectType == StatusEffectType::None) return;
+    if (effectType == StatusEffectType::Stun) StunEvent::Get().Raise(gameObject(), source);
     if (StatusEffect* existing = Find(effectType)) {
         existing->RefreshEffect(duration);
         return;
@@ -185,6 +186,7 @@ void StatusEffectController::TickDamageOverTime(StatusEffect& effect) {
     if (unit != nullptr && !unit->IsDead()) {
         const int damage = engine::Mathf::RoundToInt(effect.damagePerTick);
         unit->TakeDamage(damage, effect.source.Get(), effect.damageType, false, true);
+        DoTTickEvent::Get().Raise(gameObject(), effect.source.Get(), damage);
         if (effect.effectIndex >= 0) PlayVisual(effect);
     }
     effect.nextTickTime = now + effect.tickInterval;

@@ -13,6 +13,7 @@
 
 #include "combat/status_effect.h"
 #include "combat/status_effect_receiver.h"
+#include "engine/class_event.h"
 #include "engine/component.h"
 #include "engine/ref.h"
 
@@ -23,7 +24,19 @@ class Animator;
 namespace game {
 
 class StatusEffectController : public engine::Component, public IStatusEffectReceiver {
+    struct StunTag;
+    struct DoTTickTag;
+    using StunEvent = engine::ClassEvent<StunTag, const engine::GameObject&, engine::GameObject*>;
+    using DoTTickEvent = engine::ClassEvent<DoTTickTag, const engine::GameObject&, engine::GameObject*, int>;
+
 public:
+    // A stun applied to a unit (new or lengthened), with the unit and the source (may be none).
+    static engine::Listenable<const engine::GameObject&, engine::GameObject*>& OnStunApplied() { return StunEvent::Get(); }
+    // A damage-over-time tick dealt, with the unit, the source (may be none) and the damage.
+    static engine::Listenable<const engine::GameObject&, engine::GameObject*, int>& OnDoTTick() {
+        return DoTTickEvent::Get();
+    }
+
     StatusEffectController() = default;
 
     [[nodiscard]] bool IsStunned() const override { return HasStatusEffect(StatusEffectType::Stun); }

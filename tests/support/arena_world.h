@@ -4,7 +4,9 @@
 // test binary and shared by every world.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -83,9 +85,12 @@ public:
     game::HeroProcessor& Local(std::shared_ptr<game::HeroData> record, engine::Vector3 at = {}) {
         return *field->SpawnLocalHero(std::move(record), 0, at);
     }
-    game::HeroProcessor& Other(const std::string& nickname, game::HeroType type, int heroId = 11, engine::Vector3 at = {}) {
+    // `skills`: skill id -> level, as published.
+    game::HeroProcessor& Other(const std::string& nickname, game::HeroType type, int heroId = 11, engine::Vector3 at = {},
+                               std::map<std::int32_t, std::int32_t> skills = {}) {
         game::FieldHeroData published;
         published.heroUniqueId = heroId;
+        published.skills = std::move(skills);
         published.nickname = nickname;
         return *field->SpawnFieldHero(published, type, at);
     }

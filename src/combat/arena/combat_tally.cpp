@@ -6,9 +6,14 @@
 #include "combat/field_services.h"
 #include "combat/hero_combat_controller.h"
 #include "combat/hero_processor.h"
+#include "combat/hero_skill_controller.h"
+#include "combat/status_effect_controller.h"
 #include "combat/monster_processor.h"
 #include "engine/game_object.h"
 #include "persistence/profile_manager.h"
+#include "rules/enum_names.h"
+#include "rules/skill_data.h"
+#include "rules/skill_instance.h"
 
 namespace game {
 
@@ -55,6 +60,29 @@ void CombatTally::Awake() {
             } else {
                 ++unrewardedKills;
             }
+        }));
+    subscriptions.push_back(HeroSkillController::OnCastStarted().Subscribe(
+        [this](const HeroProcessor& hero, const SkillInstance& skill, int mp) {
+            HeroLine& line = LineOf(hero);
+            ++line.casts[skill.skillData->skillId];
+            line.mpSpent += mp;
+        }));
+    subscriptions.push_back(
+        StatusEffectController::OnStunApplied().Subscribe([this](const engine::GameObject&, engine::GameObject* source) {
+            const auto* hero = source != nullptr ? source->GetComponent<HeroProcessor>() : nullptr;
+            if (hero == nullptr) {
+                ++stunsWithoutSource;
+                return;
+            }
+            ++LineOf(*hero).stuns;
+        }));
+    subscriptions.push_back(StatusEffectController::OnDoTTick().Subscribe(
+        [this](const engine::GameObject&, engine::GameObject* source, int damage) {
+            const auto* hero = source != nullptr ? source->GetComponent<HeroProcessor>() : nullptr;
+            if (hero == nullptr) return;
+            HeroLine& line = LineOf(*hero);
+            ++line.dotTicks;
+            line.dotDamage += damage;
         }));
     subscriptions.push_back(ProfileManager::OnExperienceAdded().Subscribe([this](std::int64_t amount) {
         experienceGained += amount;
@@ -111,7 +139,11 @@ std::string CombatTally::Summary() const {
         text += fmt::format("{} ({}): attacks {} hits {} misses {} criticals {} dealt {} taken {} kills {}+{} deaths {} revives {}\n",
                             h.name, ToString(h.type), h.attacks, h.hits, h.misses, h.criticals, h.damageDealt,
                             h.damageTaken, h.monsterKills, h.heroKills, h.deaths, h.revives);
+        text += fmt::format("  casts");
+        for (const auto& [skill, count] : h.casts) text += fmt::format(" {}x{}", ToString(skill), count);
+        text += fmt::format(" mp {} stuns {} dot ticks {} ({})\n", h.mpSpent, h.stuns, h.dotTicks, h.dotDamage);
     }
+    text += fmt::format("stuns from nobody {}\n", stunsWithoutSource);
     text += fmt::format("monsters: attacks {} hits {} misses {} criticals {} deaths {} (no killer {})\n", monsterAttacks,
                         monsterHits, monsterMisses, monsterCriticals, monsterDeaths, monsterDeathsWithoutKiller);
     text += fmt::format("rewards: paid {} unpaid {}", rewardedKills, unrewardedKills);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "combat/hero_type.h"
+#include "rules/skill_types.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/ref.h"
@@ -34,6 +35,11 @@ public:
         int heroKills = 0;
         int deaths = 0;
         int revives = 0;
+        std::map<SkillId, int> casts;  // cast starts per skill
+        std::int64_t mpSpent = 0;      // on casts
+        int stuns = 0;                 // stuns its skills put on units
+        int dotTicks = 0;              // ticks of its damage over time
+        std::int64_t dotDamage = 0;
     };
 
     CombatTally() = default;
@@ -42,6 +48,7 @@ public:
     [[nodiscard]] const std::vector<HeroLine>& Heroes() const { return heroes; }
     [[nodiscard]] const HeroLine* Hero(const std::string& name) const;
 
+    int stunsWithoutSource = 0;  // stuns from nobody known (a scripted stun)
     int monsterAttacks = 0;
     int monsterHits = 0;
     int monsterMisses = 0;
