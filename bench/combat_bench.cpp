@@ -3,12 +3,18 @@
 // through the object pool (its return resets the effect, its next spawn replays the particles).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <map>
+#include <set>
+
 #include "app/client.h"
 #include "combat/arena/arena_field.h"
 #include "combat/auto_object_pool_manager.h"
 #include "combat/combat_effect_manager.h"
 #include "combat/combat_content.h"
 #include "combat/hero_processor.h"
+#include "combat/hero_skill_controller.h"
+#include "combat/skill_manager.h"
 #include "combat/status_effect_controller.h"
 #include "combat/motion_names.h"
 #include "engine/animation/animator.h"
@@ -18,6 +24,9 @@
 #include "persistence/item_manager.h"
 #include "persistence/user_data.h"
 #include "rules/hero_manager.h"
+#include "rules/hero_skill_data.h"
+#include "rules/skill_data.h"
+#include "rules/skill_instance.h"
 
 namespace {
 
@@ -112,10 +121,22 @@ void BM_FrameOf50HeroesOnTheArena(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOf50HeroesOnTheArena);
 
+// Every skill of the hero kind's table, at level 1.
+std::map<std::int32_t, std::int32_t> TableSkills(int heroUniqueId) {
+    std::map<std::int32_t, std::int32_t> skills;
+    const game::HeroInfo* entry = game::HeroManager::Instance()->GetHeroData(heroUniqueId);
+    if (entry == nullptr || entry->SkillData() == nullptr) return skills;
+    for (const auto& learnable : entry->SkillData()->learnableSkills) {
+        if (learnable != nullptr && learnable->skillData != nullptr) skills[static_cast<std::int32_t>(learnable->skillData->skillId)] = 1;
+    }
+    return skills;
+}
+
 // One frame of a full field: the local player's hero, two party members and ten other heroes
-// (players and bots) fighting the given number of monsters, kept at that count through the pool,
-// with the field scene's combat managers (sounds, hit effects, damage numbers). The goal is under
-// 1 % of a 16.7 ms frame.
+// (players and bots), each with every skill of its table and casting them, fighting the given
+// number of monsters, kept at that count through the pool, with the field scene's combat
+// managers (sounds, hit effects, damage numbers) and the skill catalogue. The goal is under 1 %
+// of a 16.7 ms frame.
 void BM_FrameOfAFullField(benchmark::State& state) {
     engine::World world;
     engine::WorldScope scope(world);
@@ -124,15 +145,21 @@ void BM_FrameOfAFullField(benchmark::State& state) {
     engine::GameObject& catalogues = engine::GameObject::Create("Catalogues");
     catalogues.AddComponent<game::HeroManager>();
     catalogues.AddComponent<game::ItemManager>();
+    catalogues.AddComponent<game::SkillManager>();
     auto& arena = engine::GameObject::Create("Arena").AddComponent<game::ArenaField>();
     auto local = std::make_shared<game::HeroData>();
     local->heroUniqueId = 1;
+    local->skills = TableSkills(local->heroUniqueId);
+    std::set<const game::HeroProcessor*> casting;
+    engine::Subscription casts = game::HeroSkillController::OnCastStarted().Subscribe(
+        [&casting](const game::HeroProcessor& hero, const game::SkillInstance&, int) { casting.insert(&hero); });
     game::HeroProcessor* player = arena.SpawnLocalHero(local, 0, {});
     for (int i = 0; i < 12; ++i) {
         game::FieldHeroData published;
         published.heroUniqueId = (i % 4) * 10 + 1 + i % 9;
         published.nickname = "hero" + std::to_string(i);
         published.equipment["MainWeapon"] = {521, 3};
+        published.skills = TableSkills(published.heroUniqueId);
         const game::HeroType type = i < 2 ? game::HeroType::LocalPartyMember
                                     : i < 8 ? game::HeroType::OtherPlayer
                                             : game::HeroType::Bot;
@@ -148,6 +175,7 @@ void BM_FrameOfAFullField(benchmark::State& state) {
     for (auto _ : state) world.Step(1.0f / 60.0f);
     state.counters["monsters"] = static_cast<double>(arena.GetAliveMonsters().size());
     state.counters["heroes"] = static_cast<double>(arena.GetAliveHeroes().size());
+    state.counters["casting heroes"] = static_cast<double>(casting.size());
 }
 BENCHMARK(BM_FrameOfAFullField)->Arg(10)->Arg(30);
 
