@@ -21,7 +21,12 @@
 #include "engine/time.h"
 #include "persistence/user_data.h"
 #include "rules/skill_activation_condition.h"
+#include "persistence/data_manager.h"
+#include "persistence/hero_data_manager.h"
+#include "persistence/hero_roster.h"
 #include "support/arena_world.h"
+#include "support/backend_fixture.h"
+#include "support/hub_client.h"
 
 namespace game {
 namespace {
@@ -313,6 +318,46 @@ TEST(HeroSkillUse, AStunBetweenACastsStartAndItsMomentCastsTheSkillAgainAfterwar
     EXPECT_GE(executed, later - 1);
     EXPECT_LE(executed, later);
     for (const Duel::Cast& c : duel.casts) EXPECT_EQ(c.mp, 10);
+}
+
+TEST(HeroSkillUse, AddingASkillToTheLocalPlayersHeroLearnsItOrPaysOneUpgradeAttemptPerMissingLevel) {
+    testing_support::Backend backend;
+    testing_support::HubClient client(backend, "alice", "device-a");
+    client.world->log().SetConsoleLevel(engine::LogLevel::None);
+    client.AddHub();
+    nlohmann::json node = testing_support::SampleUserNode("ann");
+    node["resources"]["gold"] = 1000000;
+    client.LoadRecord(node);
+    ArenaWorld arena(*client.world);
+    HeroDataManager& roster = *client.hub->HeroDataManager();
+    HeroProcessor& local = arena.Local(client.hub->HeroRoster()->HeroAt(0));  // a warrior, index 0
+    arena.Frames(1);
+    const int strike = static_cast<int>(SkillId::Strike);
+    auto attempts = [&] {
+        const auto& record = *client.hub->HeroRoster()->HeroAt(0);
+        if (!record.skillEnhanceAttempts) return 0;
+        const auto it = record.skillEnhanceAttempts->find(strike);
+        return it != record.skillEnhanceAttempts->end() ? it->second : 0;
+    };
+    ASSERT_EQ(roster.GetSkillLevel(0, strike), 0);
+    local.AddSkill(ShippedSkill(SkillId::Strike), 1);
+    EXPECT_EQ(roster.GetSkillLevel(0, strike), 1) << "learned, free";
+    EXPECT_EQ(attempts(), 0);
+    local.AddSkill(ShippedSkill(SkillId::Strike), 1);
+    EXPECT_EQ(attempts(), 0) << "the same level changes nothing";
+    local.AddSkill(ShippedSkill(SkillId::Strike), 3);
+    EXPECT_EQ(attempts(), 2) << "two paid attempts from level 1 to 3";
+    EXPECT_EQ(local.SkillController()->Skills().back().skillLevel, 3);
+    // A level the roster already has or passes costs nothing.
+    const int smoke = static_cast<int>(SkillId::SmokeScreen);
+    ASSERT_EQ(roster.GetSkillLevel(0, smoke), 4);
+    local.AddSkill(ShippedSkill(SkillId::SmokeScreen), 2);
+    EXPECT_EQ(roster.GetSkillLevel(0, smoke), 4);
+    // Another player's hero leaves the roster alone.
+    HeroProcessor& other = arena.Other("bob", HeroType::OtherPlayer, 1);
+    arena.Frames(1);
+    other.AddSkill(ShippedSkill(SkillId::PowerShot), 2);
+    EXPECT_EQ(roster.GetSkillLevel(0, static_cast<int>(SkillId::PowerShot)), 0);
 }
 
 }  // namespace
