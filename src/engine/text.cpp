@@ -184,6 +184,15 @@ std::size_t CodePointCount(std::string_view text) {
     return n;
 }
 
+std::size_t DisplayColumns(std::string_view text) {
+    std::size_t n = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = DecodeNext(text, pos);
+        n += c >= 0xAC00 && c <= 0xD7AF ? 2 : Utf16Units(c);
+    }
+    return n;
+}
+
 std::size_t Utf16Length(std::string_view text) {
     std::size_t n = 0;
     for (std::size_t pos = 0; pos < text.size();) n += Utf16Units(DecodeNext(text, pos));

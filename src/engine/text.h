@@ -42,6 +42,10 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 // sequence, read as U+FFFD) counts 1.
 [[nodiscard]] std::size_t Utf16Length(std::string_view text);
 
+// Width in display columns for aligning labels: each UTF-16 code unit counts 1, except that a
+// Hangul syllable (U+AC00 to U+D7AF) counts 2, as the game's fonts draw it twice as wide.
+[[nodiscard]] std::size_t DisplayColumns(std::string_view text);
+
 // The longest prefix holding at most `maxCodePoints` code points, cut between characters.
 [[nodiscard]] std::string TruncateCodePoints(std::string_view text, std::size_t maxCodePoints);
 // The longest prefix whose UTF-16 length is at most `maxUnits`, cut between characters: a
