@@ -9,7 +9,11 @@
 #include <ostream>
 #include <string_view>
 
+#include "engine/ui/rich_text.h"
 #include "engine/ui/ui_driver.h"
+#include "persistence/data_manager.h"
+#include "persistence/hero_data_manager.h"
+#include "ui/hero_stats_text_builder.h"
 #include "ui/field_screen.h"
 #include "ui/inventory_slot.h"
 #include "ui/inventory_ui.h"
@@ -64,9 +68,27 @@ std::string InventoryLines() {
     return lines;
 }
 
+// "hero:" and the current hero's stats text without its colour markup.
+std::string HeroLines() {
+    game::DataManager* hub = game::DataManager::Instance();
+    game::HeroDataManager* roster = hub != nullptr ? hub->HeroDataManager() : nullptr;
+    if (roster == nullptr) return "hero: no player data";
+    const std::int32_t index = roster->LastUsedHeroIndex();
+    auto& heroes = roster->Heroes();
+    if (index < 0 || static_cast<std::size_t>(index) >= heroes.size() || heroes[static_cast<std::size_t>(index)] == nullptr) {
+        return "hero: no current hero";
+    }
+    game::HeroStatsTextBuilder builder;
+    std::string text = engine::ui::RichText::StripMarkup(
+        builder.CalculateStatsText(index, heroes[static_cast<std::size_t>(index)].get()));
+    if (text.empty()) return "hero: not in the catalogue";
+    if (text.back() == '\n') text.pop_back();
+    return "hero:\n" + text;
+}
+
 const std::map<std::string, std::function<std::string()>, std::less<>>& Readers() {
     static const std::map<std::string, std::function<std::string()>, std::less<>> readers = {
-        {"hud", HudLine}, {"inventory", InventoryLines}};
+        {"hero", HeroLines}, {"hud", HudLine}, {"inventory", InventoryLines}};
     return readers;
 }
 

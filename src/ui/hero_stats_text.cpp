@@ -65,12 +65,12 @@ struct StatLine {
 
 using F = StatNumberFormat;
 constexpr std::array<StatLine, 23> kStatLines = {{
-    {1, ShownStat::PhysicalAttack, {"물리 공격력", "Phys. Attack", "物理攻撃力"}, F::Whole, Suffix::None},
-    {1, ShownStat::MagicalAttack, {"마법 공격력", "Magic Attack", "魔法攻撃力"}, F::Whole, Suffix::None},
+    {1, ShownStat::PhysicalAttack, {"물리 공격력", "Phys. Atk", "物理攻撃力"}, F::Whole, Suffix::None},
+    {1, ShownStat::MagicalAttack, {"마법 공격력", "Magic Atk", "魔法攻撃力"}, F::Whole, Suffix::None},
     {1, ShownStat::CriticalChance, {"치명타 확률", "Crit Chance", "会心率"}, F::B, Suffix::Rate},
     {1, ShownStat::CriticalDamage, {"치명타 피해", "Crit Damage", "会心ダメージ"}, F::A, Suffix::Rate},
-    {1, ShownStat::DamageBonus, {"추가 피해", "Bonus Damage", "追加ダメージ"}, F::Whole, Suffix::None},
-    {1, ShownStat::AttackSpeed, {"공격 속도", "Attack Speed", "攻撃速度"}, F::A, Suffix::Rate},
+    {1, ShownStat::DamageBonus, {"추가 피해", "Bonus Dmg", "追加ダメージ"}, F::Whole, Suffix::None},
+    {1, ShownStat::AttackSpeed, {"공격 속도", "Atk Speed", "攻撃速度"}, F::A, Suffix::Rate},
     {1, ShownStat::HitBonus, {"명중 보너스", "Hit Bonus", "命中ボーナス"}, F::Whole, Suffix::None},
     {1, ShownStat::Accuracy, {"명중률", "Accuracy", "命中率"}, F::B, Suffix::Rate},
     {2, ShownStat::MaxHP, {"최대 HP", "Max HP", "最大HP"}, F::Whole, Suffix::None},
@@ -79,15 +79,15 @@ constexpr std::array<StatLine, 23> kStatLines = {{
     {2, ShownStat::MPRegen, {"MP 재생", "MP Regen", "MP回復"}, F::B, Suffix::Regeneration},
     {2, ShownStat::Defense, {"방어력", "Defense", "防御力"}, F::Whole, Suffix::None},
     {2, ShownStat::Evasion, {"회피율", "Evasion", "回避率"}, F::B, Suffix::Rate},
-    {2, ShownStat::MagicResist, {"마법 저항", "Magic Resist", "魔法抵抗"}, F::Whole, Suffix::Rate},
+    {2, ShownStat::MagicResist, {"마법 저항", "Magic Res.", "魔法抵抗"}, F::Whole, Suffix::Rate},
     {3, ShownStat::MoveSpeed, {"이동 속도", "Move Speed", "移動速度"}, F::B, Suffix::None},
-    {3, ShownStat::CooldownReduction, {"쿨타임 감소", "Cooldown Cut", "クールタイム減少"}, F::B, Suffix::Rate},
+    {3, ShownStat::CooldownReduction, {"쿨타임 감소", "CD Reduce", "クールタイム減少"}, F::B, Suffix::Rate},
     {3, ShownStat::PenetrationRate, {"관통력", "Penetration", "貫通率"}, F::B, Suffix::Rate},
     {3, ShownStat::DamageReduction, {"피해 감소", "Damage Cut", "ダメージ軽減"}, F::B, Suffix::Rate},
-    {4, ShownStat::FireResist, {"화염 저항", "Fire Resist", "火炎耐性"}, F::Whole, Suffix::Rate},
-    {4, ShownStat::IceResist, {"냉기 저항", "Ice Resist", "冷気耐性"}, F::Whole, Suffix::Rate},
-    {4, ShownStat::LightningResist, {"번개 저항", "Shock Resist", "雷耐性"}, F::Whole, Suffix::Rate},
-    {4, ShownStat::ChaosResist, {"혼돈 저항", "Chaos Resist", "混沌耐性"}, F::Whole, Suffix::Rate},
+    {4, ShownStat::FireResist, {"화염 저항", "Fire Res.", "火炎耐性"}, F::Whole, Suffix::Rate},
+    {4, ShownStat::IceResist, {"냉기 저항", "Ice Res.", "冷気耐性"}, F::Whole, Suffix::Rate},
+    {4, ShownStat::LightningResist, {"번개 저항", "Shock Res.", "雷耐性"}, F::Whole, Suffix::Rate},
+    {4, ShownStat::ChaosResist, {"혼돈 저항", "Chaos Res.", "混沌耐性"}, F::Whole, Suffix::Rate},
 }};
 
 constexpr float kMinShownPart = 0.01f;

@@ -1,6 +1,8 @@
 // `herofield run --show`: the headless player reads the screens named before it quits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -57,6 +59,19 @@ TEST(ShowScreens, TheInventoryIsOpenedFromItsButtonAndPrintsItsCounter) {
     ASSERT_EQ(run.code, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("\ninventory: 0 / 5\n"), std::string::npos) << "a new account: no item, five slots\n" << run.out;
     EXPECT_LT(run.out.find("\nhud: "), run.out.find("\ninventory: ")) << "in the order named";
+}
+
+TEST(ShowScreens, TheCurrentHerosStatsTextIsPrintedWithoutMarkup) {
+    testing_support::TempDir dir;
+    const Outcome run =
+        RunGame(dir, {"run", "--account", "alice", "--nickname", "Alice1", "--seconds", "0.5", "--show", "hero"});
+    ASSERT_EQ(run.code, 0) << run.out << run.err;
+    const std::size_t at = run.out.find("\nhero:\n");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    const std::string text = run.out.substr(at);
+    EXPECT_EQ(text.find("<color="), std::string::npos) << text;
+    // The header, five attributes, the element and the four stat blocks and footer: 45 lines.
+    EXPECT_GE(std::count(text.begin(), text.end(), '\n'), 45) << text;
 }
 
 using ShowInventory = testing_support::InventoryScreenTest;
