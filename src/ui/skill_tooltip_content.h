@@ -8,11 +8,38 @@
 #include <utility>
 #include <vector>
 
+#include <string>
+
 #include "engine/vector2.h"
+#include "rules/fwd.h"
 
 namespace game {
 
 class LearnableSkill;
+class SkillData;
+
+// One line of a level section, as the tooltip will word it.
+struct SkillLevelLine {
+    enum class Kind : std::uint8_t { PassiveEffect, Type, MPCost, Cooldown, Range, Radius, Effect, StatScaling, LevelEffect };
+    // MP cost: Number, PercentMax, PercentCurrent, Comparison, Empty; cool-down: Line, Comparison;
+    // effect: Recovery, AreaBuff, SkillEffect.
+    enum class Form : std::uint8_t { Plain, Number, PercentMax, PercentCurrent, Comparison, Empty, Line, Recovery, AreaBuff, SkillEffect };
+    Kind kind;
+    Form form = Form::Plain;
+    std::vector<float> args;          // MP and cool-down: [value] or [previous, new]; range, radius
+    std::vector<float> previousArgs;  // a compared passive effect's previous arguments
+    bool magic = false;               // type line: the magic text, else the physical one
+    bool compared = false;            // an effect written as an improvement of the previous level
+    float value = 0.0f;               // skill effect: the value at the level ...
+    float previousValue = 0.0f;       // ... and at the level before
+    std::int32_t level = 0;           // recovery and area buff: the levels described
+    std::int32_t previousLevel = 0;
+    std::string text;                 // stat scaling and level effects
+};
+
+// The values of one level (level 2 or more compared with the level before when `compare`). A
+// passive with its effect shows only that effect.
+[[nodiscard]] std::vector<SkillLevelLine> SkillLevelDetails(const SkillData& skill, std::int32_t level, bool compare);
 
 // What the requirements depend on: the hub and its resource manager may be missing (then gold
 // and account level count as not met); the hero's enhance level is none without a hero record.

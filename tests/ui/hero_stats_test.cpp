@@ -12,13 +12,12 @@
 
 #include "engine/text.h"
 #include "engine/ui/rich_text.h"
-#include "rules/content_reader.h"
-#include "rules/content_readers.h"
 #include "rules/enum_names.h"
 #include "rules/hero_info.h"
 #include "rules/number_rules.h"
 #include "rules/passive_skill.h"
 #include "support/reference_rows.h"
+#include "ui/row_passives.h"
 #include "ui/hero_stats_text_builder.h"
 
 namespace {
@@ -50,18 +49,6 @@ HeroStatsInputs InputsOf(game::HeroClass heroClass, game::HeroRarity rarity, gam
     in.levelAttributes = info.GetStatsAtEnhanceLevel(level);
     in.zeroAttributes = info.GetStatsAtEnhanceLevel(0);
     return in;
-}
-
-std::shared_ptr<const game::PassiveSkill> PassiveOf(const json& fields, const std::string& passiveClass) {
-    static const game::ContentReaders readers = game::ContentReaders::Default();
-    const auto reader = readers.passiveSkills.find(passiveClass);
-    if (reader == readers.passiveSkills.end()) throw std::runtime_error("unknown passive " + passiveClass);
-    json object = fields;
-    object.erase("class");
-    game::EntryReader entry(object, "row");
-    auto passive = reader->second(entry);
-    entry.Finish();
-    return passive;
 }
 
 game::EquipmentStatTotals TotalsOf(const json& j) {
@@ -152,7 +139,7 @@ void RunStatsTextRow(const json& in, const json& out) {
             if (!catalogue.contains(id)) continue;
             const json& skill = catalogue[id];
             if (skill.at("skillType").get<std::string>() != "Passive" || skill.at("passiveSkill").is_null()) continue;
-            inputs.passives.emplace_back(PassiveOf(skill["passiveSkill"], skill["passiveSkill"].at("class")),
+            inputs.passives.emplace_back(testing_support::RowPassive(skill["passiveSkill"]),
                                          pair[1].get<int>());
         }
     }
@@ -301,8 +288,9 @@ TEST(ShownStats, EveryTotalIsTheShownStatForEveryClassRarityAndLevel) {
     worn.SpecialStats.MaxMPPercent = 1.5f;
     worn.SpecialStats.Evasion = 1.25f;
     worn.SpecialStats.ElementalResist = {0, 5, 4, 3, 2};
-    json tough = {{"baseDefenseBonus", 1}, {"defensePerLevel", 0.5}, {"baseHPBonus", 5.0}, {"hpPerLevel", 2.0}};
-    const auto passive = PassiveOf(tough, "PassiveToughBody");
+    const auto passive = testing_support::RowPassive({{"baseDefenseBonus", 1}, {"defensePerLevel", 0.5},
+                                                      {"baseHPBonus", 5.0}, {"hpPerLevel", 2.0},
+                                                      {"class", "PassiveToughBody"}});
     for (int c = 0; c < 9; ++c) {
         for (int r = 0; r < 4; ++r) {
             for (int level = 0; level <= 10; ++level) {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "rules/hero_skill_data.h"
+#include "rules/skill_data.h"
+#include "ui/row_passives.h"
 #include "support/reference_rows.h"
 #include "ui/skill_tooltip_content.h"
 
@@ -33,6 +35,84 @@ game::SkillRequirementContext ContextOf(const json& in) {
     c.accountLevel = in.at("accountLevel").get<int>();
     if (!in.at("heroEnhanceLevel").is_null()) c.heroEnhanceLevel = in["heroEnhanceLevel"].get<int>();
     return c;
+}
+
+using Line = game::SkillLevelLine;
+
+game::SkillData SkillOf(const json& j) {
+    using testing_support::EnumOf;
+    game::SkillData s;
+    s.skillId = j.at("isRecoverySkill").get<bool>() ? game::SkillId::HPRecovery : game::SkillId::PowerShot;
+    s.skillType = EnumOf<game::SkillType>(j.at("skillType"));
+    if (!j.at("passiveSkill").is_null()) s.passiveSkill = testing_support::RowPassive(j["passiveSkill"]);
+    s.damageType = EnumOf<game::SkillDamageType>(j.at("damageType"));
+    s.elementType = EnumOf<game::ElementType>(j.at("elementType"));
+    s.targetType = EnumOf<game::SkillTargetType>(j.at("targetType"));
+    s.mpCostType = EnumOf<game::MPCostType>(j.at("mpCostType"));
+    s.mpCost = j.at("mpCost").get<int>();
+    s.useMPCostReduction = j.at("useMPCostReduction").get<bool>();
+    s.mpCostReductionType = EnumOf<game::ReductionType>(j.at("mpCostReductionType"));
+    s.mpCostReductionPerLevel = F(j.at("mpCostReductionPerLevel"));
+    s.cooldown = F(j.at("cooldown"));
+    s.useCooldownReduction = j.at("useCooldownReduction").get<bool>();
+    s.cooldownReductionType = EnumOf<game::ReductionType>(j.at("cooldownReductionType"));
+    s.cooldownReductionPerLevel = F(j.at("cooldownReductionPerLevel"));
+    s.range = F(j.at("range"));
+    s.effectRadius = F(j.at("effectRadius"));
+    s.valueType = EnumOf<game::SkillValueType>(j.at("valueType"));
+    s.baseValue = F(j.at("baseValue"));
+    s.valuePerLevel = F(j.at("valuePerLevel"));
+    return s;
+}
+
+std::string LineKind(Line::Kind kind) {
+    static const char* names[] = {"passiveEffect", "type", "mpCost", "cooldown", "range", "radius", "effect",
+                                  "statScaling", "levelEffect"};
+    return names[static_cast<int>(kind)];
+}
+
+std::string FormName(Line::Form form) {
+    static const char* names[] = {"", "number", "percentMax", "percentCurrent", "comparison", "empty", "line",
+                                  "recovery", "areaBuff", "skillEffect"};
+    return names[static_cast<int>(form)];
+}
+
+void ExpectFloats(const json& expected, const std::vector<float>& actual) {
+    ASSERT_EQ(expected.size(), actual.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) EXPECT_EQ(F(expected[i]), actual[i]) << "argument " << i;
+}
+
+void RunLevelDetailsRow(const json& in, const json& out) {
+    const game::SkillData skill = SkillOf(in.at("skill"));
+    const auto lines = game::SkillLevelDetails(skill, in.at("level").get<int>(), in.at("compare").get<bool>());
+    const json& want = out.at("lines");
+    ASSERT_EQ(lines.size(), want.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
+        const json& w = want[i];
+        SCOPED_TRACE("line " + std::to_string(i));
+        ASSERT_EQ(LineKind(line.kind), w.at("kind").get<std::string>());
+        if (w.contains("form")) EXPECT_EQ(FormName(line.form), w["form"].get<std::string>());
+        if (line.kind == Line::Kind::Type) {
+            EXPECT_EQ(line.magic, w.at("damage") == "magic");
+            EXPECT_EQ(skill.elementType, testing_support::EnumOf<game::ElementType>(w.at("element")));
+        }
+        if (w.contains("args")) ExpectFloats(w["args"], line.args);
+        EXPECT_EQ(line.compared && line.kind == Line::Kind::PassiveEffect, w.contains("previousArgs"));
+        if (w.contains("previousArgs")) ExpectFloats(w["previousArgs"], line.previousArgs);
+        if (w.contains("value")) EXPECT_EQ(line.value, F(w["value"]));
+        if (w.contains("previousValue")) {
+            EXPECT_TRUE(line.compared);
+            EXPECT_EQ(line.previousValue, F(w["previousValue"]));
+        }
+        if (w.contains("level")) EXPECT_EQ(line.level, w["level"].get<int>());
+        if (w.contains("previousLevel")) {
+            EXPECT_TRUE(line.compared);
+            EXPECT_EQ(line.previousLevel, w["previousLevel"].get<int>());
+        } else if (line.form == Line::Form::Recovery || line.form == Line::Form::AreaBuff) {
+            EXPECT_FALSE(line.compared);
+        }
+    }
 }
 
 std::string KindName(SkillRequirementKind kind) {
@@ -79,6 +159,8 @@ TEST(SkillTooltipReferenceRows, TheSkillTooltipRowsHold) {
              EXPECT_EQ(ok, out.at("result").get<bool>());
              EXPECT_EQ(BlockName(block), out.at("reason").get<std::string>());
          }},
+        {"SkillTooltip.AppendLevelDetails",
+         [](const json& in, const json& out, engine::Random&) { RunLevelDetailsRow(in, out); }},
         {"SkillTooltip.PositionTooltip",
          [](const json& in, const json& out, engine::Random&) {
              const game::SkillTooltipSize size{F(in.at("tooltipWidth")), F(in.at("tooltipHeight")),
