@@ -1,7 +1,10 @@
 // The skill tooltip's requirements, learnability and placement, and their rows of tooltips.jsonl.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "rules/hero_skill_data.h"
@@ -210,6 +213,38 @@ TEST(SkillTooltipRequirements, TheNextUpgradeChargesTheEntrysGoldPerLevel) {
     EXPECT_EQ(learn.lines[1].value, 1000);
     entry.requiredHeroEnhanceLevel = 3;
     EXPECT_EQ(game::SkillRequirementsOf(0, false, &entry, context).lines.at(1).kind, SkillRequirementKind::HeroEnhanceLevel);
+}
+
+TEST(SkillTooltipLevels, PassiveSelfAndUnchangedCostLinesAreWrittenAsTheyStand) {
+    game::SkillData active;
+    active.skillId = game::SkillId::PowerShot;
+    active.targetType = game::SkillTargetType::Self;
+    active.range = 6.0f;
+    active.mpCostType = game::MPCostType::Fixed;
+    active.mpCost = 20;  // no reduction: the cost does not fall with the level
+    active.cooldown = 4.0f;
+    active.baseValue = 1.5f;
+    const auto lines = game::SkillLevelDetails(active, 2, true);
+    for (const Line& line : lines) EXPECT_NE(line.kind, Line::Kind::Range) << "a Self skill has no range";
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1].kind, Line::Kind::MPCost);
+    EXPECT_EQ(lines[1].form, Line::Form::Number);
+    EXPECT_EQ(lines[1].args, std::vector<float>{20.0f});
+    EXPECT_EQ(lines[2].form, Line::Form::Line);
+    active.targetType = game::SkillTargetType::Enemy;
+    const auto enemy = game::SkillLevelDetails(active, 2, true);
+    EXPECT_TRUE(std::any_of(enemy.begin(), enemy.end(), [](const Line& l) { return l.kind == Line::Kind::Range; }));
+
+    game::SkillData passive = active;
+    passive.skillType = game::SkillType::Passive;
+    passive.passiveSkill = testing_support::RowPassive({{"baseDefenseBonus", 1}, {"defensePerLevel", 0.5},
+                                                        {"baseHPBonus", 5.0}, {"hpPerLevel", 2.0},
+                                                        {"class", "PassiveToughBody"}});
+    const auto only = game::SkillLevelDetails(passive, 3, true);
+    ASSERT_EQ(only.size(), 1u);
+    EXPECT_EQ(only[0].kind, Line::Kind::PassiveEffect);
+    EXPECT_TRUE(only[0].compared);
+    EXPECT_FALSE(game::SkillLevelDetails(passive, 1, true)[0].compared) << "level 1 has nothing to compare";
 }
 
 }  // namespace
