@@ -26,15 +26,15 @@ struct SkillLevelLine {
     enum class Form : std::uint8_t { Plain, Number, PercentMax, PercentCurrent, Comparison, Empty, Line, Recovery, AreaBuff, SkillEffect };
     Kind kind;
     Form form = Form::Plain;
-    std::vector<float> args;          // MP and cool-down: [value] or [previous, new]; range, radius
-    std::vector<float> previousArgs;  // a compared passive effect's previous arguments
+    std::vector<float> args{};        // MP and cool-down: [value] or [previous, new]; range, radius
+    std::vector<float> previousArgs{};  // a compared passive effect's previous arguments
     bool magic = false;               // type line: the magic text, else the physical one
     bool compared = false;            // an effect written as an improvement of the previous level
     float value = 0.0f;               // skill effect: the value at the level ...
     float previousValue = 0.0f;       // ... and at the level before
     std::int32_t level = 0;           // recovery and area buff: the levels described
     std::int32_t previousLevel = 0;
-    std::string text;                 // stat scaling and level effects
+    std::string text{};               // stat scaling and level effects
 };
 
 // The values of one level (level 2 or more compared with the level before when `compare`). A
