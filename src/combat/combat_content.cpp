@@ -45,25 +45,25 @@ struct InstalledCombatContent {
 
 engine::AnimatorControllerRef ReadController(const json& document, const std::string& name, const std::string& file) {
     EntryReader root(document, file);
-    engine::AnimatorControllerSpec spec;
-    spec.name = name;
+    engine::AnimatorControllerDefinition definition;
+    definition.name = name;
     for (EntryReader& p : root.Objects("parameters")) {
-        engine::AnimatorParameterSpec parameter;
+        engine::AnimatorParameterDefinition parameter;
         p.ReadName("name", parameter.name);
         p.ReadRequired("type", parameter.type);
         if (parameter.type == engine::AnimatorParameterType::Float) p.Read("default", parameter.defaultFloat);
         if (parameter.type == engine::AnimatorParameterType::Bool) p.Read("default", parameter.defaultBool);
         p.Finish();
-        spec.parameters.push_back(std::move(parameter));
+        definition.parameters.push_back(std::move(parameter));
     }
     for (EntryReader& s : root.Objects("states")) {
-        engine::AnimatorStateSpec state;
+        engine::AnimatorStateDefinition state;
         s.ReadName("name", state.name);
         if (state.name == kAnyState) s.Fail("name", fmt::format("\"{}\" stands for every state", kAnyState));
         s.ReadRequired("length", state.length);
         s.Read("loop", state.loop);
         for (EntryReader& e : s.Objects("events")) {
-            engine::AnimationEventSpec event;
+            engine::AnimationEventDefinition event;
             e.ReadRequired("time", event.time);
             e.ReadName("function", event.functionName);
             if (e.Has("int")) {
@@ -75,16 +75,16 @@ engine::AnimatorControllerRef ReadController(const json& document, const std::st
             state.events.push_back(std::move(event));
         }
         s.Finish();
-        spec.states.push_back(std::move(state));
+        definition.states.push_back(std::move(state));
     }
-    root.ReadName("defaultState", spec.defaultState);
+    root.ReadName("defaultState", definition.defaultState);
     for (EntryReader& t : root.Objects("transitions")) {
-        engine::AnimatorTransitionSpec transition;
+        engine::AnimatorTransitionDefinition transition;
         t.ReadName("from", transition.from);
         if (transition.from == kAnyState) transition.from.clear();
         t.ReadName("to", transition.to);
         for (EntryReader& c : t.Objects("conditions")) {
-            engine::AnimatorConditionSpec condition;
+            engine::AnimatorConditionDefinition condition;
             c.ReadName("parameter", condition.parameter);
             c.ReadRequired("mode", condition.mode);
             c.Read("threshold", condition.threshold);
@@ -99,11 +99,11 @@ engine::AnimatorControllerRef ReadController(const json& document, const std::st
         t.Read("duration", transition.duration);
         t.Read("canTransitionToSelf", transition.canTransitionToSelf);
         t.Finish();
-        spec.transitions.push_back(std::move(transition));
+        definition.transitions.push_back(std::move(transition));
     }
     root.Finish();
     try {
-        return std::make_shared<const engine::AnimatorController>(std::move(spec));
+        return std::make_shared<const engine::AnimatorController>(std::move(definition));
     } catch (const engine::AnimatorControllerError& e) {
         throw ContentError(fmt::format("{}: {}", file, e.what()));
     }
@@ -146,32 +146,32 @@ std::vector<engine::AudioClipRef> ReadClips(const json& document) {
     return clips;
 }
 
-std::vector<engine::AudioMixerSpec> ReadMixers(const json& document) {
+std::vector<engine::AudioMixerDefinition> ReadMixers(const json& document) {
     EntryReader root(document, CombatContent::kMixersFile);
-    std::vector<engine::AudioMixerSpec> mixers;
+    std::vector<engine::AudioMixerDefinition> mixers;
     for (EntryReader& m : root.Entries("mixers")) {
-        engine::AudioMixerSpec spec;
-        m.ReadName("name", spec.name);
-        m.SetName(spec.name);
+        engine::AudioMixerDefinition definition;
+        m.ReadName("name", definition.name);
+        m.SetName(definition.name);
         for (EntryReader& g : m.Objects("groups")) {
-            engine::AudioMixerGroupSpec group;
+            engine::AudioMixerGroupDefinition group;
             g.ReadName("name", group.name);
             g.Read("parent", group.parent);
             g.Read("volumeParameter", group.volumeParameter);
             g.Read("volume", group.volume);
             g.Finish();
-            spec.groups.push_back(std::move(group));
+            definition.groups.push_back(std::move(group));
         }
         m.Finish();
         try {
-            (void)engine::AudioMixer::Create(spec);
+            (void)engine::AudioMixer::Create(definition);
         } catch (const engine::AudioMixerError& e) {
             throw ContentError(fmt::format("{}: {}", m.where(), e.what()));
         }
-        if (std::any_of(mixers.begin(), mixers.end(), [&](const auto& other) { return other.name == spec.name; })) {
+        if (std::any_of(mixers.begin(), mixers.end(), [&](const auto& other) { return other.name == definition.name; })) {
             m.Fail("name", "another mixer has this name");
         }
-        mixers.push_back(std::move(spec));
+        mixers.push_back(std::move(definition));
     }
     root.Finish();
     return mixers;
@@ -271,8 +271,8 @@ private:
         }
     }
 
-    const engine::AudioMixerSpec* Mixer() const {
-        for (const engine::AudioMixerSpec& m : content_.mixers) {
+    const engine::AudioMixerDefinition* Mixer() const {
+        for (const engine::AudioMixerDefinition& m : content_.mixers) {
             if (m.name == content_.audio.mixer) return &m;
         }
         return nullptr;
@@ -281,7 +281,7 @@ private:
     void Group(EntryReader& r, std::string_view key, std::string& out) {
         r.Read(key, out);
         if (out.empty()) return;
-        const engine::AudioMixerSpec* mixer = Mixer();
+        const engine::AudioMixerDefinition* mixer = Mixer();
         if (mixer == nullptr) r.Fail(key, "names a group, but audio.mixer names no mixer");
         if (std::none_of(mixer->groups.begin(), mixer->groups.end(), [&](const auto& g) { return g.name == out; })) {
             r.Fail(key, fmt::format("the mixer \"{}\" has no group \"{}\"", mixer->name, out));

@@ -39,7 +39,7 @@ struct CombatContent {
 
     std::vector<engine::AnimatorControllerRef> animations;  // by file name
     std::vector<engine::AudioClipRef> clips;
-    std::vector<engine::AudioMixerSpec> mixers;
+    std::vector<engine::AudioMixerDefinition> mixers;
     std::vector<platform::FloatingNumberTemplateRef> numberTemplates;
 
     // The field scene's managers, as authored. Assets are named; an empty name is an empty entry.

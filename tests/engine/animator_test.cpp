@@ -20,28 +20,28 @@ using engine::AnimationEvent;
 using engine::AnimatorConditionMode;
 using engine::AnimatorController;
 using engine::AnimatorControllerError;
-using engine::AnimatorControllerSpec;
+using engine::AnimatorControllerDefinition;
 using engine::AnimatorParameterType;
-using engine::AnimatorStateSpec;
-using engine::AnimatorTransitionSpec;
+using engine::AnimatorStateDefinition;
+using engine::AnimatorTransitionDefinition;
 
-AnimatorControllerSpec UnitSpec() {
-    AnimatorControllerSpec spec;
-    spec.name = "unit";
-    spec.parameters = {{"MoveSpeed", AnimatorParameterType::Float},
+AnimatorControllerDefinition UnitDefinition() {
+    AnimatorControllerDefinition definition;
+    definition.name = "unit";
+    definition.parameters = {{"MoveSpeed", AnimatorParameterType::Float},
                        {"Dead", AnimatorParameterType::Bool},
                        {"Stun", AnimatorParameterType::Bool},
                        {"Attack1", AnimatorParameterType::Trigger},
                        {"Attack2", AnimatorParameterType::Trigger}};
-    spec.states = {
-        AnimatorStateSpec{"Locomotion", 1.0f, true, {}},
-        AnimatorStateSpec{"Attack1", 1.0f, false, {{0.25f, "Attack1TimingOn", 0}, {0.5f, "Attack1TimingOn", 1}}},
-        AnimatorStateSpec{"Attack2", 0.5f, false, {{0.0f, "Attack2TimingOn", 0}}},
-        AnimatorStateSpec{"Stun", 1.0f, true, {}},
-        AnimatorStateSpec{"Dead", 2.0f, false, {}},
+    definition.states = {
+        AnimatorStateDefinition{"Locomotion", 1.0f, true, {}},
+        AnimatorStateDefinition{"Attack1", 1.0f, false, {{0.25f, "Attack1TimingOn", 0}, {0.5f, "Attack1TimingOn", 1}}},
+        AnimatorStateDefinition{"Attack2", 0.5f, false, {{0.0f, "Attack2TimingOn", 0}}},
+        AnimatorStateDefinition{"Stun", 1.0f, true, {}},
+        AnimatorStateDefinition{"Dead", 2.0f, false, {}},
     };
-    spec.defaultState = "Locomotion";
-    spec.transitions = {
+    definition.defaultState = "Locomotion";
+    definition.transitions = {
         {"", "Dead", {{"Dead", AnimatorConditionMode::If}}, std::nullopt, 0.0f, false},
         {"", "Stun", {{"Stun", AnimatorConditionMode::If}, {"Dead", AnimatorConditionMode::IfNot}}, std::nullopt, 0.0f,
          false},
@@ -51,7 +51,7 @@ AnimatorControllerSpec UnitSpec() {
         {"Attack1", "Locomotion", {}, 1.0f, 0.0f, false},
         {"Attack2", "Locomotion", {}, 1.0f, 0.0f, false},
     };
-    return spec;
+    return definition;
 }
 
 // Records the events it takes; takes only the functions it was told to.
@@ -77,7 +77,7 @@ protected:
     AnimatorTest() : scope(world), unit(engine::GameObject::Create("Unit")) {
         animator = &unit.AddComponent<engine::Animator>();
         events = &unit.AddComponent<EventLog>();
-        animator->SetController(std::make_shared<AnimatorController>(UnitSpec()));
+        animator->SetController(std::make_shared<AnimatorController>(UnitDefinition()));
     }
 
     void Frames(int n) { world.RunFrames(n, kStep); }
@@ -242,10 +242,10 @@ TEST_F(AnimatorTest, OnlyActiveEnabledAnimatorsPlayInThePass) {
     EXPECT_EQ(animator->CurrentStateName(), "Attack2");
 }
 
-TEST(AnimatorController, BadSpecsNameThePart) {
+TEST(AnimatorController, BadDefinitionsNameThePart) {
     struct Row {
         const char* inMessage;
-        std::function<void(AnimatorControllerSpec&)> spoil;
+        std::function<void(AnimatorControllerDefinition&)> spoil;
     };
     const Row rows[] = {
         {"transitions[3].to: no state is named \"Atack1\"", [](auto& s) { s.transitions[3].to = "Atack1"; }},
@@ -259,10 +259,10 @@ TEST(AnimatorController, BadSpecsNameThePart) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.inMessage);
-        AnimatorControllerSpec spec = UnitSpec();
-        row.spoil(spec);
+        AnimatorControllerDefinition definition = UnitDefinition();
+        row.spoil(definition);
         try {
-            AnimatorController controller(spec);
+            AnimatorController controller(definition);
             ADD_FAILURE() << "no error";
         } catch (const AnimatorControllerError& e) {
             EXPECT_NE(std::string(e.what()).find(row.inMessage), std::string::npos) << e.what();

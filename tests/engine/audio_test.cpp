@@ -14,11 +14,11 @@ namespace {
 
 using engine::AudioMixer;
 using engine::AudioMixerError;
-using engine::AudioMixerSpec;
+using engine::AudioMixerDefinition;
 using engine::AudioRecord;
 using engine::AudioSource;
 
-AudioMixerSpec MainMixer() {
+AudioMixerDefinition MainMixer() {
     return {"main", {{"Master", "", "MasterVolume", 0.0f}, {"BGM", "Master", "BGMVolume", 0.0f}, {"SFX", "Master", "SFXVolume", -6.0f}}};
 }
 
@@ -46,10 +46,10 @@ TEST(AudioMixer, ExposedParametersSetTheirGroupsWithinTheFaderRange) {
     EXPECT_NEAR(engine::DecibelsToGain(-20.0f), 0.1f, 1e-7f);
 }
 
-TEST(AudioMixer, BadSpecsNameTheGroupAndField) {
+TEST(AudioMixer, BadDefinitionsNameTheGroupAndField) {
     struct Row {
         const char* inMessage;
-        std::function<void(AudioMixerSpec&)> spoil;
+        std::function<void(AudioMixerDefinition&)> spoil;
     };
     const Row rows[] = {
         {"groups[2].parent: no group before it is named \"Mastr\"", [](auto& s) { s.groups[2].parent = "Mastr"; }},
@@ -60,10 +60,10 @@ TEST(AudioMixer, BadSpecsNameTheGroupAndField) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.inMessage);
-        AudioMixerSpec spec = MainMixer();
-        row.spoil(spec);
+        AudioMixerDefinition definition = MainMixer();
+        row.spoil(definition);
         try {
-            AudioMixer::Create(spec);
+            AudioMixer::Create(definition);
             ADD_FAILURE() << "no error";
         } catch (const AudioMixerError& e) {
             EXPECT_NE(std::string(e.what()).find(row.inMessage), std::string::npos) << e.what();

@@ -80,11 +80,11 @@ TEST_F(SceneComponentsTest, TheMainCameraIsTheFirstEnabledOneTaggedSo) {
 
 TEST_F(SceneComponentsTest, TemplatesBuildTheEngineComponentsFromNamedAssets) {
     engine::RegisterEngineComponentReaders(world);
-    engine::AnimatorControllerSpec spec;
-    spec.name = "blink";
-    spec.states = {{"Idle", 1.0f, true, {}}};
-    spec.defaultState = "Idle";
-    engine::AnimatorControllerLibrary::Of(world).Add(std::make_shared<engine::AnimatorController>(spec));
+    engine::AnimatorControllerDefinition definition;
+    definition.name = "blink";
+    definition.states = {{"Idle", 1.0f, true, {}}};
+    definition.defaultState = "Idle";
+    engine::AnimatorControllerLibrary::Of(world).Add(std::make_shared<engine::AnimatorController>(definition));
     auto& audio = engine::AudioLibrary::Of(world);
     audio.AddClip(std::make_shared<engine::AudioClip>(engine::AudioClip{"hum", 2.0f}));
     audio.AddMixer({"main", {{"Master", "", "", 0.0f}, {"SFX", "Master", "SFXVolume", 0.0f}}});

@@ -66,7 +66,7 @@ void Animator::Rebind() {
     next_ = Playing{};
     transitionElapsed_ = 0.0;
     if (!controller_) return;
-    for (const AnimatorParameterSpec& p : controller_->parameters()) {
+    for (const AnimatorParameterDefinition& p : controller_->parameters()) {
         values_.push_back({p.defaultFloat, p.type == AnimatorParameterType::Bool && p.defaultBool});
     }
     current_.state = controller_->defaultState();
@@ -147,8 +147,8 @@ float Animator::CurrentStateNormalizedTime() const {
 }
 
 void Animator::Advance(Playing& playing, double deltaTime, std::vector<FiredEvent>& fired) const {
-    const AnimatorStateSpec& state = controller_->states()[static_cast<std::size_t>(playing.state)];
-    const std::vector<AnimationEventSpec>& events = controller_->EventsOf(playing.state);
+    const AnimatorStateDefinition& state = controller_->states()[static_cast<std::size_t>(playing.state)];
+    const std::vector<AnimationEventDefinition>& events = controller_->EventsOf(playing.state);
     const double from = playing.time;
     const double to = from + deltaTime;
     const bool inclusive = playing.fresh;  // an event exactly at the start is still due
@@ -158,7 +158,7 @@ void Animator::Advance(Playing& playing, double deltaTime, std::vector<FiredEven
     const auto crossed = [&](double at) { return (inclusive ? at >= from : at > from) && at <= to; };
     const double length = static_cast<double>(state.length);
     if (!state.loop) {
-        for (const AnimationEventSpec& e : events) {
+        for (const AnimationEventDefinition& e : events) {
             if (crossed(static_cast<double>(e.time))) fired.push_back({&e, playing.state});
         }
         return;
@@ -167,7 +167,7 @@ void Animator::Advance(Playing& playing, double deltaTime, std::vector<FiredEven
     const double firstCycle = std::floor(from / length);
     const double lastCycle = std::floor(to / length);
     for (double cycle = firstCycle; cycle <= lastCycle; cycle += 1.0) {
-        for (const AnimationEventSpec& e : events) {
+        for (const AnimationEventDefinition& e : events) {
             if (crossed(cycle * length + static_cast<double>(e.time))) fired.push_back({&e, playing.state});
         }
     }
@@ -243,8 +243,8 @@ void Animator::Dispatch(const std::vector<FiredEvent>& fired, std::uint64_t epoc
     ObjectStore& store = world().objects();
     for (const FiredEvent& f : fired) {
         if (epoch != epoch_ || IsBeingDestroyed() || !isActiveAndEnabled()) return;
-        const AnimationEvent event{f.spec->functionName, f.spec->intParameter,
-                                   playing->states()[static_cast<std::size_t>(f.state)].name, f.spec->time};
+        const AnimationEvent event{f.definition->functionName, f.definition->intParameter,
+                                   playing->states()[static_cast<std::size_t>(f.state)].name, f.definition->time};
         std::vector<Ref<Component>> receivers;
         for (std::size_t i = 0; i < gameObject().componentCount(); ++i) {
             Component& c = gameObject().componentAt(i);

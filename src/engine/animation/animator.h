@@ -104,7 +104,7 @@ private:
         bool flag = false;
     };
     struct FiredEvent {
-        const AnimationEventSpec* spec;
+        const AnimationEventDefinition* definition;
         int state;
     };
 

@@ -1,7 +1,7 @@
 // An animation controller as data: its parameters (float, bool, trigger), its states (a clip
 // length, a loop flag and the events of the clip at their times) and the transitions between
 // them (from one state or from any state, on conditions, after an exit time, over a duration).
-// Built once from an AnimatorControllerSpec, checked and indexed, then shared read-only by every
+// Built once from an AnimatorControllerDefinition, checked and indexed, then shared read-only by every
 // Animator that plays it, in every world.
 #pragma once
 
@@ -25,7 +25,7 @@ public:
 
 enum class AnimatorParameterType : std::uint8_t { Float, Bool, Trigger };
 
-struct AnimatorParameterSpec {
+struct AnimatorParameterDefinition {
     std::string name;
     AnimatorParameterType type = AnimatorParameterType::Float;
     float defaultFloat = 0.0f;
@@ -34,34 +34,34 @@ struct AnimatorParameterSpec {
 
 // A named moment of a clip: the Animator calls its object's receivers with the function name and
 // the optional int when the playhead crosses `time` (seconds from the clip's start).
-struct AnimationEventSpec {
+struct AnimationEventDefinition {
     float time = 0.0f;
     std::string functionName;
     std::optional<int> intParameter;
 };
 
-struct AnimatorStateSpec {
+struct AnimatorStateDefinition {
     std::string name;
     float length = 1.0f;  // the clip's length in seconds, above 0
     bool loop = false;
-    std::vector<AnimationEventSpec> events;
+    std::vector<AnimationEventDefinition> events;
 };
 
 // If: a bool is true or a trigger is set; IfNot: a bool is false; Greater, Less: a float
 // compared with the threshold (strictly).
 enum class AnimatorConditionMode : std::uint8_t { If, IfNot, Greater, Less };
 
-struct AnimatorConditionSpec {
+struct AnimatorConditionDefinition {
     std::string parameter;
     AnimatorConditionMode mode = AnimatorConditionMode::If;
     float threshold = 0.0f;
 };
 
-struct AnimatorTransitionSpec {
+struct AnimatorTransitionDefinition {
     // The source state's name; empty for a transition from any state.
     std::string from;
     std::string to;
-    std::vector<AnimatorConditionSpec> conditions;
+    std::vector<AnimatorConditionDefinition> conditions;
     // The source's normalized time (its time in the state / its length, not wrapped) the
     // transition waits for; none: it may start at any time.
     std::optional<float> exitTime;
@@ -70,20 +70,20 @@ struct AnimatorTransitionSpec {
     bool canTransitionToSelf = false;
 };
 
-struct AnimatorControllerSpec {
+struct AnimatorControllerDefinition {
     std::string name;
-    std::vector<AnimatorParameterSpec> parameters;
-    std::vector<AnimatorStateSpec> states;
+    std::vector<AnimatorParameterDefinition> parameters;
+    std::vector<AnimatorStateDefinition> states;
     std::string defaultState;
-    std::vector<AnimatorTransitionSpec> transitions;
+    std::vector<AnimatorTransitionDefinition> transitions;
 };
 
 class AnimatorController {
 public:
-    // Checks the spec: unique names, a known default state, clip lengths above 0, events within
+    // Checks the definition: unique names, a known default state, clip lengths above 0, events within
     // their clip, transitions between known states with a condition or an exit time, conditions
     // on known parameters in a mode their type has. Throws AnimatorControllerError naming the part.
-    explicit AnimatorController(AnimatorControllerSpec spec);
+    explicit AnimatorController(AnimatorControllerDefinition definition);
 
     struct Condition {
         int parameter;
@@ -102,10 +102,10 @@ public:
     static constexpr int kAnyState = -1;
     static constexpr int kNone = -1;
 
-    [[nodiscard]] const AnimatorControllerSpec& spec() const { return spec_; }
-    [[nodiscard]] const std::string& name() const { return spec_.name; }
-    [[nodiscard]] const std::vector<AnimatorParameterSpec>& parameters() const { return spec_.parameters; }
-    [[nodiscard]] const std::vector<AnimatorStateSpec>& states() const { return spec_.states; }
+    [[nodiscard]] const AnimatorControllerDefinition& definition() const { return definition_; }
+    [[nodiscard]] const std::string& name() const { return definition_.name; }
+    [[nodiscard]] const std::vector<AnimatorParameterDefinition>& parameters() const { return definition_.parameters; }
+    [[nodiscard]] const std::vector<AnimatorStateDefinition>& states() const { return definition_.states; }
     [[nodiscard]] int defaultState() const { return defaultState_; }
 
     // Indexes by name, or kNone.
@@ -119,18 +119,18 @@ public:
         return fromState_[static_cast<std::size_t>(state)];
     }
     // The events of a state by time (authored order among equal times).
-    [[nodiscard]] const std::vector<AnimationEventSpec>& EventsOf(int state) const {
+    [[nodiscard]] const std::vector<AnimationEventDefinition>& EventsOf(int state) const {
         return events_[static_cast<std::size_t>(state)];
     }
 
 private:
-    AnimatorControllerSpec spec_;
+    AnimatorControllerDefinition definition_;
     int defaultState_ = kNone;
     std::vector<std::pair<std::string, int>> parameterIndex_;  // sorted by name
     std::vector<std::pair<std::string, int>> stateIndex_;      // sorted by name
     std::vector<Transition> anyState_;
     std::vector<std::vector<Transition>> fromState_;
-    std::vector<std::vector<AnimationEventSpec>> events_;
+    std::vector<std::vector<AnimationEventDefinition>> events_;
 };
 
 using AnimatorControllerRef = std::shared_ptr<const AnimatorController>;

@@ -10,8 +10,8 @@ namespace engine {
 
 namespace {
 
-[[noreturn]] void Fail(const AudioMixerSpec& spec, std::size_t group, std::string_view field, std::string_view problem) {
-    throw AudioMixerError(fmt::format("audio mixer '{}': groups[{}].{}: {}", spec.name, group, field, problem));
+[[noreturn]] void Fail(const AudioMixerDefinition& definition, std::size_t group, std::string_view field, std::string_view problem) {
+    throw AudioMixerError(fmt::format("audio mixer '{}': groups[{}].{}: {}", definition.name, group, field, problem));
 }
 
 }  // namespace
@@ -22,31 +22,31 @@ float AudioMixerGroup::EffectiveVolume() const {
     return std::max(total, AudioMixer::kMinVolume);
 }
 
-std::shared_ptr<AudioMixer> AudioMixer::Create(const AudioMixerSpec& spec) {
+std::shared_ptr<AudioMixer> AudioMixer::Create(const AudioMixerDefinition& definition) {
     std::shared_ptr<AudioMixer> mixer(new AudioMixer());
-    mixer->name_ = spec.name;
-    if (spec.groups.empty()) throw AudioMixerError(fmt::format("audio mixer '{}': groups: a mixer needs a master group", spec.name));
-    for (std::size_t i = 0; i < spec.groups.size(); ++i) {
-        const AudioMixerGroupSpec& g = spec.groups[i];
-        if (g.name.empty()) Fail(spec, i, "name", "must not be empty");
-        if (mixer->FindGroup(g.name)) Fail(spec, i, "name", fmt::format("\"{}\" is named twice", g.name));
+    mixer->name_ = definition.name;
+    if (definition.groups.empty()) throw AudioMixerError(fmt::format("audio mixer '{}': groups: a mixer needs a master group", definition.name));
+    for (std::size_t i = 0; i < definition.groups.size(); ++i) {
+        const AudioMixerGroupDefinition& g = definition.groups[i];
+        if (g.name.empty()) Fail(definition, i, "name", "must not be empty");
+        if (mixer->FindGroup(g.name)) Fail(definition, i, "name", fmt::format("\"{}\" is named twice", g.name));
         AudioMixerGroup* parent = nullptr;
         if (i == 0) {
-            if (!g.parent.empty()) Fail(spec, i, "parent", "the first group is the master and has no parent");
+            if (!g.parent.empty()) Fail(definition, i, "parent", "the first group is the master and has no parent");
         } else {
-            if (g.parent.empty()) Fail(spec, i, "parent", "missing: only the first group is the master");
+            if (g.parent.empty()) Fail(definition, i, "parent", "missing: only the first group is the master");
             parent = mixer->FindGroup(g.parent).get();
-            if (parent == nullptr) Fail(spec, i, "parent", fmt::format("no group before it is named \"{}\"", g.parent));
+            if (parent == nullptr) Fail(definition, i, "parent", fmt::format("no group before it is named \"{}\"", g.parent));
         }
         if (!(g.volume >= kMinVolume && g.volume <= kMaxVolume)) {
-            Fail(spec, i, "volume", fmt::format("must be {} to {} dB", kMinVolume, kMaxVolume));
+            Fail(definition, i, "volume", fmt::format("must be {} to {} dB", kMinVolume, kMaxVolume));
         }
-        const std::string path = parent == nullptr ? spec.name + "/" + g.name : parent->path() + "/" + g.name;
+        const std::string path = parent == nullptr ? definition.name + "/" + g.name : parent->path() + "/" + g.name;
         auto group = std::unique_ptr<AudioMixerGroup>(new AudioMixerGroup(*mixer, parent, g.name, path, g.volume));
         group->authoredVolume_ = g.volume;
         if (!g.volumeParameter.empty()) {
             if (mixer->GroupOf(g.volumeParameter) != nullptr) {
-                Fail(spec, i, "volumeParameter", fmt::format("\"{}\" is exposed twice", g.volumeParameter));
+                Fail(definition, i, "volumeParameter", fmt::format("\"{}\" is exposed twice", g.volumeParameter));
             }
             mixer->parameters_.emplace_back(g.volumeParameter, group.get());
         }

@@ -1,7 +1,7 @@
 // The audio mixer: a tree of groups under one master, each with a volume in decibels, and the
 // exposed parameters by which the game sets a group's volume ("BGMVolume" on the music group).
 // A source that outputs to a group is attenuated by that group's volume and every ancestor's.
-// Built from an AudioMixerSpec; one live mixer per world (its parameters are that world's state).
+// Built from an AudioMixerDefinition; one live mixer per world (its parameters are that world's state).
 #pragma once
 
 #include <memory>
@@ -19,7 +19,7 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
-struct AudioMixerGroupSpec {
+struct AudioMixerGroupDefinition {
     std::string name;
     std::string parent;           // empty for the master group only
     std::string volumeParameter;  // the exposed parameter that sets this group's volume; may be empty
@@ -27,9 +27,9 @@ struct AudioMixerGroupSpec {
 };
 
 // The first group is the master; every other names a parent listed before it.
-struct AudioMixerSpec {
+struct AudioMixerDefinition {
     std::string name;
-    std::vector<AudioMixerGroupSpec> groups;
+    std::vector<AudioMixerGroupDefinition> groups;
 };
 
 class AudioMixer;
@@ -64,9 +64,9 @@ public:
     static constexpr float kMinVolume = -80.0f;
     static constexpr float kMaxVolume = 20.0f;
 
-    // Checks the spec (a master, unique group and parameter names, parents listed first,
+    // Checks the definition (a master, unique group and parameter names, parents listed first,
     // volumes within range). Throws AudioMixerError naming the part.
-    static std::shared_ptr<AudioMixer> Create(const AudioMixerSpec& spec);
+    static std::shared_ptr<AudioMixer> Create(const AudioMixerDefinition& definition);
 
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;

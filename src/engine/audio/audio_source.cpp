@@ -135,9 +135,9 @@ AudioClipRef AudioLibrary::FindClip(std::string_view name) const {
     return it != clips_.end() ? it->second : nullptr;
 }
 
-AudioMixerRef AudioLibrary::AddMixer(const AudioMixerSpec& spec) {
-    AudioMixerRef mixer = AudioMixer::Create(spec);
-    mixers_[spec.name] = mixer;
+AudioMixerRef AudioLibrary::AddMixer(const AudioMixerDefinition& definition) {
+    AudioMixerRef mixer = AudioMixer::Create(definition);
+    mixers_[definition.name] = mixer;
     return mixer;
 }
 

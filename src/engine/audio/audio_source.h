@@ -117,8 +117,8 @@ public:
 
     void AddClip(AudioClipRef clip);
     [[nodiscard]] AudioClipRef FindClip(std::string_view name) const;
-    // A live mixer of this world built from `spec` (replacing one of the same name).
-    AudioMixerRef AddMixer(const AudioMixerSpec& spec);
+    // A live mixer of this world built from `definition` (replacing one of the same name).
+    AudioMixerRef AddMixer(const AudioMixerDefinition& definition);
     [[nodiscard]] AudioMixerRef FindMixer(std::string_view name) const;
     // "main/SFX": a group of a mixer; null when either is unknown.
     [[nodiscard]] AudioMixerGroupRef FindGroup(std::string_view mixerAndGroup) const;
