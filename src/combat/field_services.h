@@ -36,6 +36,10 @@ public:
     [[nodiscard]] virtual bool IsPvPModeActive() const = 0;
     // The objects of other players' heroes, party members' heroes and bots (a new list).
     [[nodiscard]] virtual std::vector<engine::Ref<engine::GameObject>> OtherPlayerHeroes() const = 0;
+    // Replaces the local player's hero by the user's current hero, where the old one stood.
+    virtual void ChangeHero() = 0;
+    // True only while ChangeHero replaces the hero.
+    [[nodiscard]] virtual bool IsChangingHero() const = 0;
 
     [[nodiscard]] FieldUnitList<HeroProcessor>& GetAliveHeroes() { return Units().Heroes(); }
     void RegisterHero(HeroProcessor& hero) { Units().RegisterHero(hero); }

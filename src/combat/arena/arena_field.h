@@ -76,6 +76,9 @@ public:
     [[nodiscard]] std::optional<FieldArea> CurrentField() const override { return area; }
     [[nodiscard]] bool IsPvPModeActive() const override { return pvpMode; }
     [[nodiscard]] std::vector<engine::Ref<engine::GameObject>> OtherPlayerHeroes() const override;
+    // The arena keeps the heroes it was given.
+    void ChangeHero() override {}
+    [[nodiscard]] bool IsChangingHero() const override { return false; }
     [[nodiscard]] std::int32_t CurrentFieldId() const override { return fieldId; }
     void SaveCurrentHeroState() override { ++heroStateSaves; }
     void ClearField() override { ++clears; }
