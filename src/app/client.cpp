@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "combat/combat_readers.h"
+#include "combat/combat_set_effects.h"
 #include "engine/engine_readers.h"
 #include "engine/game_object.h"
 #include "engine/instantiate.h"
@@ -59,7 +60,7 @@ std::filesystem::path DefaultContentDirectory() {
 std::shared_ptr<const GameAssets> LoadContent(const std::filesystem::path& directory) {
     try {
         auto assets = std::make_shared<GameAssets>();
-        assets->content = std::make_shared<const game::GameContent>(game::LoadGameContent(directory));
+        assets->content = std::make_shared<const game::GameContent>(game::LoadGameContent(directory, game::CombatContentReaders()));
         assets->templates =
             std::make_shared<const engine::TemplateLibrary>(engine::TemplateLibrary::LoadDirectory(directory / kTemplatesFolder));
         assets->combat = std::make_shared<const game::CombatContent>(

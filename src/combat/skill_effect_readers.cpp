@@ -26,7 +26,41 @@ void ReadDamageType(const engine::TemplateFields& f, game::DamageType& out) {
     out = *parsed;
 }
 
+void ReadBuffType(const engine::TemplateFields& f, BuffType& out) {
+    if (!f.Has("buffType")) return;
+    std::string name;
+    f.Read("buffType", name);
+    const auto parsed = ParseEnum<BuffType>(name);
+    if (!parsed) f.Fail("buffType", "not a buff type: \"" + name + "\"");
+    out = *parsed;
+}
+
 }  // namespace
+
+void ReadAreaHealSkillEffectFields(AreaHealSkillEffect& e, const engine::TemplateFields& f) {
+    f.Read("initialDelay", e.initialDelay);
+    f.Read("healInterval", e.healInterval);
+    f.Read("totalHeals", e.totalHeals);
+    f.Read("healRadius", e.healRadius);
+    f.Read("includePartyOnly", e.includePartyOnly);
+    f.Read("maxTargets", e.maxTargets);
+    f.Read("additionalDuration", e.additionalDuration);
+    f.Read("healHP", e.healHP);
+    f.Read("healMP", e.healMP);
+}
+
+void ReadRecoverySkillEffectFields(RecoverySkillEffect& e, const engine::TemplateFields& f) {
+    f.Read("duration", e.duration);
+}
+
+void ReadAreaBuffSkillEffectFields(AreaBuffSkillEffect& e, const engine::TemplateFields& f) {
+    f.Read("initialDelay", e.initialDelay);
+    f.Read("effectInterval", e.effectInterval);
+    f.Read("buffRadius", e.buffRadius);
+    f.Read("maxTargets", e.maxTargets);
+    ReadBuffType(f, e.buffType);
+    f.Read("additionalDuration", e.additionalDuration);
+}
 
 void ReadAreaDamageEffectFields(AreaDamageEffect& e, const engine::TemplateFields& f) {
     f.Read("initialDelay", e.initialDelay);
@@ -57,9 +91,9 @@ void RegisterSkillEffectReaders(engine::World& world) {
     engine::ComponentReaders& readers = engine::ComponentReaders::Of(world);
     readers.Register<AreaDamageEffect>("AreaDamageEffect", ReadAreaDamageEffectFields);
     readers.Register<SingleTargetDamageEffect>("SingleTargetDamageEffect", ReadSingleTargetDamageEffectFields);
-    readers.Register<AreaHealSkillEffect>("AreaHealSkillEffect");
-    readers.Register<RecoverySkillEffect>("RecoverySkillEffect");
-    readers.Register<AreaBuffSkillEffect>("AreaBuffSkillEffect");
+    readers.Register<AreaHealSkillEffect>("AreaHealSkillEffect", ReadAreaHealSkillEffectFields);
+    readers.Register<RecoverySkillEffect>("RecoverySkillEffect", ReadRecoverySkillEffectFields);
+    readers.Register<AreaBuffSkillEffect>("AreaBuffSkillEffect", ReadAreaBuffSkillEffectFields);
     readers.Register<SkillManager>("SkillManager");
 }
 

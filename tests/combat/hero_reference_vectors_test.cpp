@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/combat_set_effects.h"
 #include "combat/field_position_helper.h"
 #include "combat/hero_stats_controller.h"
 #include "combat/motion_names.h"
@@ -296,6 +297,83 @@ void StatusEffectRow(const json& in, const json& out, engine::Random&) {
 // ---- Field positions -------------------------------------------------------------------------
 
 // The helpers draw from the world's generator; the row's draws are scripted there, and the
+// ---- Set effects -------------------------------------------------------------------------------
+
+class RecordingCritAttackSpeed : public CritAttackSpeedSetEffect {
+public:
+    struct Buff {
+        float duration;
+        float bonus;
+    };
+    mutable std::vector<Buff> buffs;
+
+protected:
+    void ApplyStackBuff(StatusEffectController&, float duration, float bonus, engine::GameObject&) const override {
+        buffs.push_back({duration, bonus});
+    }
+};
+
+void CritAttackSpeedRow(const json& in, const json& out, engine::Random&) {
+    engine::World world;
+    engine::WorldScope scope(world);
+    engine::GameObject& hero = engine::GameObject::Create("Hero");
+    auto& status = hero.AddComponent<StatusEffectController>();
+    RecordingCritAttackSpeed effect;
+    effect.attackSpeedBonus = F(in.at("attackSpeedBonus"));
+    effect.duration = F(in.at("duration"));
+    effect.maxStacks = in.at("maxStacks").get<int>();
+    CritAttackSpeedState state = effect.MakeState();
+    state.statusController = &status;
+    const json& calls = in.at("calls");
+    ASSERT_EQ(calls.size(), out.at("calls").size());
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        SCOPED_TRACE("call " + std::to_string(i));
+        const json& want = out.at("calls")[i];
+        effect.buffs.clear();
+        bool fed = false;
+        if (calls[i].at("call") == "Crit") fed = effect.AddStack(hero, state);
+        else effect.UpdateEffect(F(calls[i].at("dt")), &state);
+        EXPECT_EQ(fed, want.value("feedback", false));
+        if (want.contains("ApplyBuffEffect")) {
+            ASSERT_EQ(effect.buffs.size(), 1u);
+            EXPECT_EQ(effect.buffs[0].duration, F(want["ApplyBuffEffect"].at("duration")));
+            EXPECT_EQ(effect.buffs[0].bonus, F(want["ApplyBuffEffect"].at("buffValue")));
+        } else {
+            EXPECT_TRUE(effect.buffs.empty());
+        }
+        EXPECT_EQ(state.currentStacks, want.at("currentStacks").get<int>());
+        const std::vector<float> used(state.stackTimers.begin(), state.stackTimers.begin() + state.currentStacks);
+        std::vector<float> timers;
+        for (const json& t : want.at("stackTimers")) timers.push_back(F(t));
+        EXPECT_EQ(used, timers);
+    }
+}
+
+void CriticalProcRow(const json& in, const json& out, engine::Random&) {
+    CriticalProcSetEffect effect;
+    effect.procChance = F(in.at("procChance"));
+    effect.procCooldown = F(in.at("procCooldown"));
+    const bool hasSkill = in.at("hasSkill").get<bool>();
+    CriticalProcState state;
+    using Outcome = CriticalProcSetEffect::ProcOutcome;
+    const std::map<Outcome, std::string> names{{Outcome::Proc, "proc"},         {Outcome::NoTarget, "noTarget"},
+                                               {Outcome::Chance, "chance"},     {Outcome::Cooldown, "cooldown"},
+                                               {Outcome::Warning, "warning"}};
+    const json& crits = in.at("crits");
+    ASSERT_EQ(crits.size(), out.at("crits").size());
+    for (std::size_t i = 0; i < crits.size(); ++i) {
+        SCOPED_TRACE("critical " + std::to_string(i));
+        engine::Random random;
+        random.Script(crits[i].at("draws").get<std::vector<double>>());
+        const float now = F(crits[i].at("now"));
+        const Outcome outcome = effect.Check(state, crits[i].at("hasTarget").get<bool>(), now, hasSkill, random);
+        EXPECT_EQ(random.ScriptRemaining(), 0u);
+        EXPECT_EQ(names.at(outcome), out.at("crits")[i].at("result").get<std::string>());
+        // TryProc marks the time of a cast.
+        if (outcome == Outcome::Proc) state.lastProcTime = now;
+    }
+}
+
 // harness's generator is spent alike.
 void SpendDraws(const json& in, engine::Random& random) {
     for (std::size_t i = 0; i < in.at("draws").size(); ++i) (void)random.value();
@@ -325,7 +403,7 @@ void NearbyPositionRow(const json& in, const json& out, engine::Random& random) 
     SpendDraws(in, random);
 }
 
-TEST(ReferenceVectors, EveryRowOfTheHeroStatsStatusEffectAndFieldPositionOperationsMatches) {
+TEST(ReferenceVectors, EveryRowOfTheHeroStatsSetEffectStatusEffectAndFieldPositionOperationsMatches) {
     std::map<std::string, testing_support::RowHandler> h;
     h["HeroStatsController.RecalculateStats.CurrentHPMP"] = CurrentHPMPRow;
     h["HeroStatsController.RecalculateStats.Equipment"] = EquipmentRow;
@@ -333,6 +411,8 @@ TEST(ReferenceVectors, EveryRowOfTheHeroStatsStatusEffectAndFieldPositionOperati
     h["HeroStatsController.RebuildBuffedStats"] = BuffedRow;
     h["HeroStatsController.UpdateRegeneration"] = RegenerationRow;
     h["StatusEffectController"] = StatusEffectRow;
+    h["SetEffectCritAttackSpeed"] = CritAttackSpeedRow;
+    h["SetEffectCriticalProc.TryProc"] = CriticalProcRow;
     h["FieldPositionHelper.GetRandomFieldPosition"] = RandomFieldPositionRow;
     h["FieldPositionHelper.GetNearbyPosition"] = NearbyPositionRow;
     testing_support::RunReferenceRows(std::string(HEROFIELD_TEST_DATA_DIR) + "/combat_field",

@@ -57,8 +57,21 @@ TEST(ShippedCombatContent, EverySkillNamesATemplateWithTheEffectItsCastPlaces) {
             if (area->applyDefenseReduction) EXPECT_NE(skill->GetLevelEffect(SkillLevelEffectType::DefenseReduction), nullptr);
             break;
         }
-        case Effect::Heal: EXPECT_NE(dynamic_cast<AreaHealSkillEffect*>(first), nullptr); break;
-        case Effect::Buff: EXPECT_NE(dynamic_cast<AreaBuffSkillEffect*>(first), nullptr); break;
+        case Effect::Heal: {
+            const auto* heal = dynamic_cast<AreaHealSkillEffect*>(first);
+            ASSERT_NE(heal, nullptr);
+            EXPECT_GT(heal->totalHeals, 0);
+            EXPECT_TRUE(heal->healHP || heal->healMP);
+            break;
+        }
+        case Effect::Buff: {
+            const auto* buff = dynamic_cast<AreaBuffSkillEffect*>(first);
+            ASSERT_NE(buff, nullptr);
+            // The buff's life comes from the skill's level values.
+            EXPECT_NE(skill->GetLevelEffect(SkillLevelEffectType::BuffDuration), nullptr);
+            EXPECT_LT(buff->initialDelay, buff->additionalDuration) << "the buff lands before the object goes";
+            break;
+        }
         }
         EXPECT_FALSE(object.GetComponentsInChildren<engine::ParticleSystem>().empty());
         engine::Destroy(object);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "combat/area_buff_skill_effect.h"
+#include "combat/area_heal_skill_effect.h"
 #include "combat/auto_object_pool_manager.h"
 #include "combat/damageable.h"
 #include "combat/status_effect_controller.h"
@@ -311,6 +313,125 @@ void SingleApplyDamageRow(const json& in, const json& out, engine::Random&) {
     }
     EXPECT_EQ(end, out.at("end").get<std::string>());
     EXPECT_EQ(hitsDone, static_cast<int>(results.size()));
+}
+
+// ---- Heal and buff ------------------------------------------------------------------------------
+
+void HealTargetRow(const json& in, const json& out, engine::Random&) {
+    SkillField arena;
+    auto& effect = engine::GameObject::Create("Heal").AddComponent<AreaHealSkillEffect>();
+    effect.healHP = in.at("healHP").get<bool>();
+    effect.healMP = in.at("healMP").get<bool>();
+    const auto a = effect.AmountsFor(EnumOf<SkillValueType>(in.at("valueType")), F(in.at("value")),
+                                     in.at("targetMaxHP").get<int>(), in.at("targetMaxMP").get<int>(),
+                                     in.at("casterMagicalAttack").get<int>());
+    if (out.contains("hp")) EXPECT_EQ(a.hp, out["hp"].get<int>());
+    else EXPECT_EQ(a.hp, 0);
+    if (out.contains("mp")) EXPECT_EQ(a.mp, out["mp"].get<int>());
+    else EXPECT_EQ(a.mp, 0);
+}
+
+void HealInitializeRow(const json& in, const json& out, engine::Random&) {
+    SkillField arena;
+    HeroProcessor& caster = arena.Hero("caster", HeroType::LocalPlayer);
+    arena.Frames(1);
+    arena.EffectTemplate("row_heal", "AreaHealSkillEffect",
+                         json{{"initialDelay", in.at("initialDelay")},
+                              {"healInterval", in.at("healInterval")},
+                              {"totalHeals", in.at("totalHeals")},
+                              {"additionalDuration", in.at("additionalDuration")}});
+    const float despawnAfter = F(out.at("despawnAfter"));
+    auto& effect = *AutoObjectPoolManager::Instance()
+                        .Spawn(engine::TemplateLibrary::Of(arena.world).Find("row_heal"), {}, engine::Quaternion::identity())
+                        ->GetComponent<AreaHealSkillEffect>();
+    EXPECT_EQ(effect.DespawnAfter(), despawnAfter);
+    const float from = engine::Time::time();
+    effect.Initialize(caster, {}, SkillInstance(SkillField::Skill(SkillId::BlessingOfLife, "row_heal"), 1));
+    EXPECT_NEAR(ReturnTime(arena, effect, from, despawnAfter + 1.0f), despawnAfter, 0.0105f);
+}
+
+void ChooseTargetsRow(const json& in, const json& out, engine::Random&) {
+    SkillField arena;
+    arena.field->pvpMode = in.at("fieldPvP").get<bool>();
+    arena.field->SetPartyGroupsKnown(true);
+    auto at = [](const json& p) { return engine::Vector3(F(p[0]), F(p[1]), F(p[2])); };
+    const json& c = in.at("caster");
+    HeroProcessor& caster = arena.Hero("caster", EnumOf<HeroType>(c.at("heroType")), at(in.at("position")));
+    caster.SetPvPMode(c.at("isPvPModeActive").get<bool>());
+    std::map<const engine::GameObject*, std::string> ids{{&caster.gameObject(), "caster"}};
+    std::vector<std::pair<HeroProcessor*, const json*>> heroes;
+    for (const json& h : in.at("heroes")) {
+        HeroProcessor& hero = arena.Hero(h.at("id").get<std::string>(), EnumOf<HeroType>(h.at("heroType")), at(h.at("position")));
+        hero.SetPvPMode(h.at("isPvPModeActive").get<bool>());
+        ids[&hero.gameObject()] = h.at("id").get<std::string>();
+        heroes.emplace_back(&hero, &h);
+    }
+    arena.Frames(1);
+    arena.field->JoinPartyGroup(caster, "caster");
+    auto& effect = engine::GameObject::Create("Heal").AddComponent<testing_support::ScriptedAreaHeal>();
+    for (auto& [hero, h] : heroes) {
+        if (h->at("sameParty").get<bool>()) arena.field->JoinPartyGroup(*hero, "caster");
+        // A dead hero is off the field's list, as its death takes it off.
+        if (h->at("dead").get<bool>()) arena.field->Units().UnregisterHero(*hero);
+        if (h->at("recentAttackerIsCaster").get<bool>()) effect.attackedByCaster.insert(hero);
+        if (!c.at("recentAttacker").is_null() && c.at("recentAttacker") == h->at("id")) effect.castersAttackers.insert(hero);
+    }
+    if (!c.at("present").get<bool>()) arena.field->Units().UnregisterHero(caster);
+    effect.includePartyOnly = in.at("includePartyOnly").get<bool>();
+    effect.healRadius = F(in.at("healRadius"));
+    effect.maxTargets = in.at("maxTargets").get<int>();
+    effect.Initialize(caster, at(in.at("position")), SkillInstance(SkillField::Skill(SkillId::BlessingOfLife, ""), 1));
+    if (!c.at("present").get<bool>()) engine::Destroy(caster.gameObject());
+    arena.Frames(1);
+    effect.ChooseTargets();
+    std::vector<std::string> chosen;
+    for (const auto& target : effect.ChosenTargets()) chosen.push_back(ids.at(&target->gameObject()));
+    EXPECT_EQ(chosen, out.at("targets").get<std::vector<std::string>>());
+}
+
+void BuffRoutineRow(const json& in, const json& out, engine::Random&) {
+    SkillField arena;
+    HeroProcessor& caster = arena.Hero("caster", HeroType::LocalPlayer);
+    caster.gameObject().AddComponent<StatusEffectController>();
+    arena.Frames(1);
+    arena.EffectTemplate("row_buff", "AreaBuffSkillEffect",
+                         json{{"initialDelay", in.at("initialDelay")}, {"additionalDuration", in.at("additionalDuration")}});
+    auto skill = SkillField::Skill(SkillId::SmokeScreen, "row_buff");
+    skill->baseValue = F(in.at("baseValue"));
+    skill->valuePerLevel = F(in.at("valuePerLevel"));
+    if (in.contains("BuffDuration") && !in.at("BuffDuration").is_null()) {
+        SkillLevelEffect duration;
+        duration.effectType = SkillLevelEffectType::BuffDuration;
+        duration.baseValue = F(in.at("BuffDuration"));
+        skill->levelEffects.push_back(duration);
+    }
+    const int level = in.at("skillLevel").get<int>();
+    EXPECT_EQ(AreaBuffSkillEffect::BuffValueOf(*skill, level), F(out.at("buffValue")));
+    EXPECT_EQ(skill->GetLevelEffectValue(SkillLevelEffectType::BuffDuration, level), F(out.at("buffDuration")));
+    auto& effect = *AutoObjectPoolManager::Instance()
+                        .Spawn(engine::TemplateLibrary::Of(arena.world).Find("row_buff"), {}, engine::Quaternion::identity())
+                        ->GetComponent<AreaBuffSkillEffect>();
+    testing_support::LogCapture logs(arena.world);
+    bool applied = false;
+    effect.Initialize(caster, {}, SkillInstance(skill, level));
+    const float from = engine::Time::time();
+    while (effect.gameObject().activeSelf() && engine::Time::time() - from < 5.0f) {
+        arena.world.Step(0.01f);
+        applied = applied || !effect.Buffed().empty();
+    }
+    EXPECT_EQ(applied, out.at("applied").get<bool>());
+    EXPECT_EQ(F(in.at("initialDelay")) < F(in.at("additionalDuration")), out.at("landsBeforeDespawn").get<bool>());
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error, "buff duration") > 0, out.at("error").get<bool>());
+}
+
+TEST(SkillEffectReferenceVectors, EveryHealAndBuffRow) {
+    const std::map<std::string, testing_support::RowHandler> h{
+        {"AreaHealSkillEffect.HealTarget", HealTargetRow},
+        {"AreaHealSkillEffect.Initialize", HealInitializeRow},
+        {"AreaHealSkillEffect.ChooseTargets", ChooseTargetsRow},
+        {"AreaBuffSkillEffect.BuffRoutine", BuffRoutineRow},
+    };
+    testing_support::RunReferenceRows(std::string(HEROFIELD_TEST_DATA_DIR) + "/combat_field", {"skill_effects.jsonl"}, h);
 }
 
 TEST(SkillEffectReferenceVectors, EveryDamageRow) {

@@ -13,6 +13,7 @@
 #include "combat/arena/arena_field.h"
 #include "combat/combat_content.h"
 #include "combat/combat_readers.h"
+#include "combat/combat_set_effects.h"
 #include "combat/hero_processor.h"
 #include "engine/engine_readers.h"
 #include "engine/game_object.h"
@@ -35,7 +36,7 @@ struct ShippedAssets {
         static const ShippedAssets assets = [] {
             const std::filesystem::path folder = HEROFIELD_CONTENT_DIR;
             ShippedAssets a;
-            a.game = std::make_shared<const game::GameContent>(game::LoadGameContent(folder));
+            a.game = std::make_shared<const game::GameContent>(game::LoadGameContent(folder, game::CombatContentReaders()));
             a.templates = std::make_shared<const engine::TemplateLibrary>(engine::TemplateLibrary::LoadDirectory(folder / "templates"));
             a.combat = std::make_shared<const game::CombatContent>(game::LoadCombatContent(folder, *a.templates, a.game.get()));
             return a;

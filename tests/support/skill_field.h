@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "combat/area_damage_effect.h"
+#include "combat/area_heal_skill_effect.h"
 #include "combat/combat_content.h"
 #include "combat/hero_processor.h"
 #include "combat/monster_processor.h"
@@ -66,6 +67,22 @@ protected:
                                                const game::HeroProcessor& self) const override {
         if (recentAttackers) return recentAttackers->contains(&hero);
         return game::AreaDamageEffect::IsCastersRecentAttacker(hero, self);
+    }
+};
+
+// An area heal whose attacker memories the test gives per hero.
+class ScriptedAreaHeal : public game::AreaHealSkillEffect {
+public:
+    using game::AreaHealSkillEffect::ChooseTargets;
+    std::set<const game::HeroProcessor*> castersAttackers;  // heroes the caster remembers as its attacker
+    std::set<const game::HeroProcessor*> attackedByCaster;  // heroes that remember the caster
+
+protected:
+    [[nodiscard]] bool IsCastersRecentAttacker(const game::HeroProcessor& hero, const game::HeroProcessor*) const override {
+        return castersAttackers.contains(&hero);
+    }
+    [[nodiscard]] bool IsRecentAttackerOf(const game::HeroProcessor& hero, const game::HeroProcessor*) const override {
+        return attackedByCaster.contains(&hero);
     }
 };
 

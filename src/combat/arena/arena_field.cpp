@@ -12,7 +12,9 @@
 #include "engine/instantiate.h"
 #include "engine/log.h"
 #include "persistence/field_hero_data.h"
+#include "persistence/item_manager.h"
 #include "persistence/user_data.h"
+#include "rules/enum_names.h"
 #include "rules/game_content.h"
 #include "rules/hero_manager.h"
 
@@ -184,6 +186,23 @@ const PartyGroup* ArenaField::GetHeroPartyGroup(const HeroProcessor* hero) const
         if (group != groups.end()) return &group->second;
     }
     return nullptr;
+}
+
+int ArenaField::DressInSet(HeroData& record, ItemSetType setType, int pieces) {
+    const ItemManager* items = ItemManager::Instance();
+    const ItemSetData* set = items != nullptr ? items->GetItemSetData(setType) : nullptr;
+    if (set == nullptr) return 0;
+    int worn = 0;
+    for (const int id : set->itemIds) {
+        if (worn >= pieces) break;
+        const ItemData* item = items->GetItemData(id);
+        if (item == nullptr) continue;
+        EquipmentData equipment;
+        equipment.itemUniqueId = id;
+        record.equipments[ToString(item->equipmentSlot)] = equipment;
+        ++worn;
+    }
+    return worn;
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "engine/component.h"
 #include "engine/routine.h"
 #include "engine/vector3.h"
+#include "rules/item_set_data.h"
 
 namespace game {
 
@@ -52,6 +53,11 @@ public:
     // Another hero from a published record, of type Bot, LocalPartyMember, OtherPartyMember or
     // OtherPlayer; its stats are worked out one frame later, at full HP and MP.
     HeroProcessor* SpawnFieldHero(const FieldHeroData& published, game::HeroType type, const engine::Vector3& position);
+
+    // Puts the first `pieces` items of the shipped set `setType` into their slots of `record`
+    // (at enhancement 0), so the hero wears the set's tiers up to that count. The number of pieces
+    // put on; 0 without an item catalogue or for an unknown set.
+    static int DressInSet(HeroData& record, ItemSetType setType, int pieces);
 
     // --- Monsters, taken from the object pool as the field's spawn tick takes them. ---
     // A monster of the named template at `position`; null (logged) for an unknown template.

@@ -3,10 +3,13 @@
 
 #include <fmt/format.h>
 
+#include "combat/combat_set_effects.h"
 #include "combat/field_services.h"
 #include "combat/hero_combat_controller.h"
 #include "combat/hero_processor.h"
 #include "combat/hero_skill_controller.h"
+#include "combat/hero_set_effect_controller.h"
+#include "combat/hero_stats_controller.h"
 #include "combat/status_effect_controller.h"
 #include "combat/monster_processor.h"
 #include "engine/game_object.h"
@@ -116,7 +119,12 @@ void CombatTally::Watch(HeroProcessor& hero) {
     LineOf(hero);
     std::size_t index = 0;
     while (heroes[index].name != hero.gameObject().name()) ++index;
-    watched.push_back({&hero, index, hero.IsDead()});
+    Watched w;
+    w.hero = &hero;
+    w.line = index;
+    w.wasDead = hero.IsDead();
+    w.hp = hero.GetCurrentHP();
+    watched.push_back(std::move(w));
 }
 
 void CombatTally::Update() {
@@ -130,15 +138,49 @@ void CombatTally::Update() {
         if (dead && !w.wasDead) ++heroes[w.line].deaths;
         if (!dead && w.wasDead) ++heroes[w.line].revives;
         w.wasDead = dead;
+        LookAtSetEffectsAndBuffs(*hero, w);
     }
+}
+
+void CombatTally::LookAtSetEffectsAndBuffs(const HeroProcessor& hero, Watched& w) {
+    HeroLine& line = heroes[w.line];
+    int stacks = 0;
+    if (const auto* setEffects = hero.GetComponent<HeroSetEffectController>()) {
+        for (const auto& [key, active] : setEffects->ActiveEffectsByKey()) {
+            if (const auto* s = dynamic_cast<const CritAttackSpeedState*>(active.runtimeData.get())) stacks += s->currentStacks;
+            if (const auto* p = dynamic_cast<const CriticalProcState*>(active.runtimeData.get())) {
+                auto [it, fresh] = w.procTimes.try_emplace(p, p->lastProcTime);
+                if (!fresh && it->second != p->lastProcTime) ++line.procs;
+                it->second = p->lastProcTime;
+            }
+        }
+    }
+    if (stacks > w.stacks) line.attackSpeedStacks += stacks - w.stacks;
+    w.stacks = stacks;
+    if (const StatusEffectController* status = hero.StatusEffects()) {
+        const bool evasion = status->HasStatusEffect(StatusEffectType::EvasionBuff);
+        const bool speed = status->HasStatusEffect(StatusEffectType::AttackSpeedBuff);
+        if (evasion && !w.hadEvasion) ++line.evasionBuffs;
+        if (speed && !w.hadAttackSpeed) ++line.attackSpeedBuffs;
+        w.hadEvasion = evasion;
+        w.hadAttackSpeed = speed;
+    }
+    const int hp = hero.GetCurrentHP();
+    const HeroStatsController* stats = hero.StatsController();
+    // Regeneration's tick is the one other way HP rises: its frame is left out.
+    const bool regenFrame = stats != nullptr && stats->regenTimer < 0.1f;
+    if (!hero.IsDead() && hp > w.hp && !regenFrame && w.hp > 0) line.hpHealed += hp - w.hp;
+    w.hp = hp;
 }
 
 std::string CombatTally::Summary() const {
     std::string text;
     for (const HeroLine& h : heroes) {
-        text += fmt::format("{} ({}): attacks {} hits {} misses {} criticals {} dealt {} taken {} kills {}+{} deaths {} revives {}\n",
+        text += fmt::format("{} ({}): attacks {} hits {} misses {} criticals {} dealt {} taken {} kills {}+{} deaths {} revives {}"
+                            " stacks {} procs {} buffs {}+{} healed {}\n",
                             h.name, ToString(h.type), h.attacks, h.hits, h.misses, h.criticals, h.damageDealt,
-                            h.damageTaken, h.monsterKills, h.heroKills, h.deaths, h.revives);
+                            h.damageTaken, h.monsterKills, h.heroKills, h.deaths, h.revives, h.attackSpeedStacks,
+                            h.procs, h.evasionBuffs, h.attackSpeedBuffs, h.hpHealed);
         text += fmt::format("  casts");
         for (const auto& [skill, count] : h.casts) text += fmt::format(" {}x{}", ToString(skill), count);
         text += fmt::format(" mp {} stuns {} dot ticks {} ({})\n", h.mpSpent, h.stuns, h.dotTicks, h.dotDamage);

@@ -1,5 +1,6 @@
 // A count of what happened in the fights on a field, for tests and benchmarks: per hero its basic
 // attacks (hits, misses, criticals), the damage it dealt and took, its kills and deaths; the
+// critical-hit stacks and procs of its set effects, the buffs that started on it; the
 // monsters' attacks, deaths and kill rewards (the rates handed to the drop system); and the
 // experience the player gained with the level-ups it brought. Put it on any object of the world
 // before the fighting starts; it listens to the units' events and looks at the heroes each frame.
@@ -40,6 +41,12 @@ public:
         int stuns = 0;                 // stuns its skills put on units
         int dotTicks = 0;              // ticks of its damage over time
         std::int64_t dotDamage = 0;
+        // From the set effects and friendly skills.
+        int attackSpeedStacks = 0;  // stacks added by critical hits
+        int procs = 0;              // skills cast by critical procs
+        int evasionBuffs = 0;       // times an evasion buff started on the hero
+        int attackSpeedBuffs = 0;   // times an attack-speed buff started on the hero
+        std::int64_t hpHealed = 0;  // HP gained while alive in frames without regeneration's tick
     };
 
     CombatTally() = default;
@@ -77,7 +84,13 @@ private:
         engine::Ref<HeroProcessor> hero;
         std::size_t line;
         bool wasDead;
+        int stacks = 0;
+        std::map<const void*, float> procTimes;  // proc state -> its last proc time
+        bool hadEvasion = false;
+        bool hadAttackSpeed = false;
+        int hp = 0;
     };
+    void LookAtSetEffectsAndBuffs(const HeroProcessor& hero, Watched& w);
     std::vector<Watched> watched;
     std::vector<engine::Subscription> subscriptions;
 };
