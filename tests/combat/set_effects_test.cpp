@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "combat/area_buff_skill_effect.h"
+#include "combat/arena/arena_field.h"
+#include "combat/arena/combat_tally.h"
 #include "combat/auto_object_pool_manager.h"
 #include "combat/combat_set_effects.h"
 #include "combat/hero_set_effect_controller.h"
@@ -132,6 +134,34 @@ TEST(SetEffects, ProcChanceAndCooldownOnTheEngineClock) {
     EXPECT_EQ(effect->TryProc(hero.gameObject(), state, Critical(nullptr)), CriticalProcSetEffect::ProcOutcome::NoTarget);
 }
 
+TEST(SetEffects, AHeroInTheFullThunderGodSetStacksAttackSpeedAndTheTallyCountsIt) {
+    SkillField arena;
+    auto& tally = engine::GameObject::Create("Tally").AddComponent<CombatTally>();
+    auto record = SkillField::Record(1);
+    ASSERT_EQ(ArenaField::DressInSet(*record, ItemSetType::ThunderGod, 5), 5);
+    HeroProcessor& hero = arena.Local(record);
+    arena.Frames(1);
+    auto& controller = *hero.GetComponent<HeroSetEffectController>();
+    int combatKinds = 0;
+    for (const auto& [effect, count] : controller.GetActiveEffects()) {
+        EXPECT_EQ(count, 5);
+        combatKinds += dynamic_cast<const SetEffectBehaviour*>(effect.get()) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(combatKinds, 2) << "the shipped frenzy and meteor call load with their behaviour";
+    // Criticals without a target: the proc needs one, so only stacks count.
+    for (int i = 0; i < 6; ++i) {
+        controller.NotifyCombatResult(Critical(nullptr), nullptr);
+        arena.Frames(1);
+    }
+    const StatusEffectController& status = *hero.StatusEffects();
+    EXPECT_FLOAT_EQ(status.GetActiveAttackSpeedBuff(), 20.0f) << "5 stacks of the authored 4 %; a sixth renews";
+    const CombatTally::HeroLine* line = tally.Hero(hero.gameObject().name());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->attackSpeedStacks, 5);
+    EXPECT_EQ(line->attackSpeedBuffs, 1);
+    EXPECT_EQ(line->procs, 0);
+}
+
 // ---- Friendly effects ---------------------------------------------------------------------------
 
 TEST(FriendlySkillEffects, TheBuffLandsAfterItsDelayOnlyWhileTheObjectLives) {
@@ -168,6 +198,37 @@ TEST(FriendlySkillEffects, TheBuffLandsAfterItsDelayOnlyWhileTheObjectLives) {
         if (c.buffs) EXPECT_NEAR(landed, c.initialDelay, 0.0105f);
         else EXPECT_LT(landed, 0.0f);
     }
+}
+
+TEST(FriendlySkillEffects, TheHealChoosesAfreshOnEveryTickAndReturnsOnItsTimer) {
+    SkillField arena;
+    arena.field->SetPartyGroupsKnown(true);
+    HeroProcessor& caster = arena.Hero("caster", HeroType::LocalPlayer, {10.0f, 0.0f, 0.0f});
+    HeroProcessor& ally = arena.Hero("ally", HeroType::LocalPartyMember, {20.0f, 0.0f, 0.0f});
+    arena.Frames(1);
+    arena.field->JoinPartyGroup(caster, "caster");
+    arena.field->JoinPartyGroup(ally, "caster");
+    arena.EffectTemplate("heal", "AreaHealSkillEffect", nlohmann::json::object());
+    SkillInstance instance(SkillField::Skill(SkillId::BlessingOfLife, "heal"), 1);
+    auto& effect = *AutoObjectPoolManager::Instance()
+                        .Spawn(engine::TemplateLibrary::Of(arena.world).Find("heal"), {}, engine::Quaternion::identity())
+                        ->GetComponent<AreaHealSkillEffect>();
+    const float from = engine::Time::time();
+    effect.Initialize(caster, {}, instance);
+    float casterFirst = -1.0f;
+    float allyFirst = -1.0f;
+    while (effect.gameObject().activeSelf() && engine::Time::time() - from < 8.0f) {
+        arena.world.Step(0.01f);
+        const float t = engine::Time::time() - from;
+        if (t >= 2.0f) ally.transform().SetPosition({1.0f, 0.0f, 0.0f});
+        for (const auto& chosen : effect.ChosenTargets()) {
+            if (chosen.Get() == &caster && casterFirst < 0.0f) casterFirst = t;
+            if (chosen.Get() == &ally && allyFirst < 0.0f) allyFirst = t;
+        }
+    }
+    EXPECT_NEAR(casterFirst, 0.5f, 0.0105f) << "the caster 10 away is healed from the first tick";
+    EXPECT_NEAR(allyFirst, 2.5f, 0.0105f) << "the ally that walked in at 2 s, from the next tick";
+    EXPECT_NEAR(engine::Time::time() - from, 6.5f, 0.0105f);
 }
 
 }  // namespace
