@@ -136,7 +136,7 @@ std::map<std::int32_t, std::int32_t> TableSkills(int heroUniqueId) {
 // (players and bots), each with every skill of its table and casting them, fighting the given
 // number of monsters, kept at that count through the pool, with the field scene's combat
 // managers (sounds, hit effects, damage numbers) and the skill catalogue. The goal is under 1 %
-// of a 16.7 ms frame.
+// of a 16.7 ms frame. Every other hero wears the full Thunder God set.
 void BM_FrameOfAFullField(benchmark::State& state) {
     engine::World world;
     engine::WorldScope scope(world);
@@ -158,7 +158,10 @@ void BM_FrameOfAFullField(benchmark::State& state) {
         game::FieldHeroData published;
         published.heroUniqueId = (i % 4) * 10 + 1 + i % 9;
         published.nickname = "hero" + std::to_string(i);
-        published.equipment["MainWeapon"] = {521, 3};
+        // The full Thunder God set: both of its set effects on every critical hit.
+        game::HeroData dressed;
+        game::ArenaField::DressInSet(dressed, game::ItemSetType::ThunderGod, 5);
+        published.equipment = dressed.equipments;
         published.skills = TableSkills(published.heroUniqueId);
         const game::HeroType type = i < 2 ? game::HeroType::LocalPartyMember
                                     : i < 8 ? game::HeroType::OtherPlayer
