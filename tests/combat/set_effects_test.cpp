@@ -200,6 +200,21 @@ TEST(FriendlySkillEffects, TheBuffLandsAfterItsDelayOnlyWhileTheObjectLives) {
     }
 }
 
+TEST(FriendlySkillEffects, SmokeScreenRaisesTheHerosEvasionByItsValueUntilTheBuffEnds) {
+    SkillField arena;
+    HeroProcessor& hero = arena.Local(SkillField::Record(1));
+    arena.Frames(1);
+    const auto smoke = SkillField::Shipped(SkillId::SmokeScreen);
+    ASSERT_NE(smoke, nullptr);
+    const float before = hero.GetUnitStats()->Evasion;
+    SkillInstance instance(smoke, 1);
+    arena.Cast(hero, instance, nullptr);
+    arena.For(0.5f);
+    EXPECT_FLOAT_EQ(hero.GetUnitStats()->Evasion, before + AreaBuffSkillEffect::BuffValueOf(*smoke, 1));
+    arena.For(smoke->GetLevelEffectValue(SkillLevelEffectType::BuffDuration, 1) + 0.5f);
+    EXPECT_FLOAT_EQ(hero.GetUnitStats()->Evasion, before);
+}
+
 TEST(FriendlySkillEffects, TheHealChoosesAfreshOnEveryTickAndReturnsOnItsTimer) {
     SkillField arena;
     arena.field->SetPartyGroupsKnown(true);
