@@ -112,11 +112,9 @@ TEST(SkillDispatch, EveryIdStartsItsCooldownAndPlacesItsEffectOrWarns) {
         EXPECT_GT(skill.cooldownTimer, 0.0f);
         const auto it = expected.find(skillId);
         const Effect effect = it != expected.end() ? it->second : Effect::None;
-        // A friendly effect is placed and, until it does its own work, given back at once: no
-        // cast keeps an object out of the pool.
-        const bool friendly = effect == Effect::Recovery || effect == Effect::Heal || effect == Effect::Buff;
+        // Every placed effect stays out of the pool until its own timer gives it back.
         EXPECT_EQ(Created(*data) > createdBefore, effect != Effect::None) << "the cast filled its template's pool";
-        EXPECT_EQ(InUse(*data) - before, effect == Effect::None || friendly ? 0 : 1);
+        EXPECT_EQ(InUse(*data) - before, effect == Effect::None ? 0 : 1);
         EXPECT_EQ(log.Count(engine::LogLevel::Warning, ToString(skillId)), effect == Effect::None ? 1 : 0);
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
     }
