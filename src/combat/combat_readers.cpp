@@ -62,6 +62,28 @@ void ReadMonster(MonsterProcessor& m, const engine::TemplateFields& f) {
     f.Read("baseAttackCooldown", m.baseAttackCooldown);
 }
 
+void ReadStatusBar(HeroStatusBar& b, const engine::TemplateFields& f) {
+    f.Read("worldCanvas", b.worldCanvas);
+    f.Read("statusBarContainer", b.statusBarContainer);
+    f.Read("healthBar", b.healthBar);
+    f.Read("manaBar", b.manaBar);
+    f.Read("heroStatusContainer", b.heroStatusContainer);
+    f.Read("nameText", b.nameText);
+    f.Read("skillCooldownContainer", b.skillCooldownContainer);
+    f.Read("skillCooldownPrefab", b.skillCooldownPrefab);
+    f.Read("barHeight", b.barHeight);
+    f.Read("billboardAngle", b.billboardAngle);
+    f.Read("useFixedRotation", b.useFixedRotation);
+    f.Read("rotationSmoothTime", b.rotationSmoothTime);
+    f.Read("healthColorHigh", b.healthColorHigh);
+    f.Read("healthColorMid", b.healthColorMid);
+    f.Read("healthColorLow", b.healthColorLow);
+    f.Read("manaColor", b.manaColor);
+    f.Read("defaultNicknameColor", b.defaultNicknameColor);
+    f.Read("partyMemberColor", b.partyMemberColor);
+    f.Read("hostilePlayerColor", b.hostilePlayerColor);
+}
+
 }  // namespace
 
 void RegisterCombatComponentReaders(engine::World& world) {
@@ -74,7 +96,13 @@ void RegisterCombatComponentReaders(engine::World& world) {
     });
     readers.Register<HeroFormationController>(
         "HeroFormationController",
-        [](HeroFormationController& c, const engine::TemplateFields& f) { f.Read("enableFormation", c.enableFormation); });
+        [](HeroFormationController& c, const engine::TemplateFields& f) {
+            f.Read("minDistanceBetweenHeroes", c.minDistanceBetweenHeroes);
+            f.Read("avoidanceForce", c.avoidanceForce);
+            f.Read("checkRadius", c.checkRadius);
+            f.Read("enableFormation", c.enableFormation);
+            f.Read("showDebugGizmos", c.showDebugGizmos);
+        });
     readers.Register<HeroCombatController>("HeroCombatController", [](HeroCombatController& c,
                                                                       const engine::TemplateFields& f) {
         f.Read("baseAttackCooldown", c.baseAttackCooldown);
@@ -94,7 +122,7 @@ void RegisterCombatComponentReaders(engine::World& world) {
     RegisterPlain<DoubleHitMotionA>(readers, "DoubleHitMotionA");
     RegisterPlain<DoubleHitMotionB>(readers, "DoubleHitMotionB");
     RegisterPlain<TripleHitMotion>(readers, "TripleHitMotion");
-    RegisterPlain<HeroStatusBar>(readers, "HeroStatusBar");
+    readers.Register<HeroStatusBar>("HeroStatusBar", ReadStatusBar);
     readers.Register<MonsterProcessor>("MonsterProcessor", ReadMonster);
     RegisterPlain<SkillManager>(readers, "SkillManager");
     RegisterSkillEffectReaders(world);

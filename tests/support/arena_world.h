@@ -18,6 +18,7 @@
 #include "engine/engine_readers.h"
 #include "engine/game_object.h"
 #include "engine/object_template.h"
+#include "engine/ui/ui_readers.h"
 #include "engine/world.h"
 #include "persistence/field_hero_data.h"
 #include "persistence/item_manager.h"
@@ -63,6 +64,7 @@ public:
         engine::TemplateLibrary::Of(world) = *assets.templates;
         game::CombatContent::Install(world, assets.combat);
         engine::RegisterEngineComponentReaders(world);
+        engine::ui::RegisterUiComponentReaders(world);
         game::RegisterCombatComponentReaders(world);
         engine::GameObject& catalogues = engine::GameObject::Create("Catalogues");
         catalogues.AddComponent<game::HeroManager>();

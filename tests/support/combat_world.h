@@ -12,6 +12,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/engine_readers.h"
 #include "engine/object_template.h"
+#include "engine/ui/ui_readers.h"
 #include "engine/world.h"
 
 namespace testing_support {
@@ -20,6 +21,7 @@ class CombatWorld {
 public:
     CombatWorld() : scope(world) {
         engine::RegisterEngineComponentReaders(world);
+        engine::ui::RegisterUiComponentReaders(world);
         game::RegisterCombatComponentReaders(world);
         mixer = engine::AudioLibrary::Of(world).AddMixer(
             {"main",
