@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "combat/hero_formation_controller.h"
+#include "combat/hero_combat_controller.h"
 #include "combat/hero_processor.h"
+#include "combat/monster_processor.h"
 #include "engine/time.h"
 #include "rules/unit_stats.h"
 #include "support/arena_world.h"
@@ -181,6 +183,28 @@ TEST(Formation, TheNeighbourListIsRebuiltFiveTimesASecondWhateverTheFrameRate) {
         ASSERT_EQ(formation.NearbyHeroes().size(), 1u);
         EXPECT_EQ(formation.NearbyHeroes()[0].Get(), &other);
     }
+}
+
+TEST(Formation, TheChaseWalksToTheAttackPointNotStraightAtTheTarget) {
+    ArenaWorld arena;
+    MonsterProcessor& monster = *arena.field->SpawnMonster("monster_orc", {0.0f, 0.0f, 0.0f});
+    monster.ApplyStatusEffect(StatusEffectType::Stun, 10000.0f, nullptr);
+    monster.unitStats.MaxHP = 1000000;
+    monster.currentHP = 1000000;
+    HeroProcessor& hero = arena.Local(ArenaWorld::Record(3), {0.0f, 0.0f, -9.0f});
+    arena.For(1.0f);
+    arena.Frames(2);
+    HeroCombatController& combat = *hero.CombatController();
+    ASSERT_TRUE(combat.IsChasing());
+    // Alone, the point is 0.9 x (range x 0.7) along +x from the monster: the hero heads there.
+    const float reach = 0.9f * combat.AttackRange() * combat.chaseThresholdMultiplier;
+    const Vector3 before = hero.transform().position();
+    arena.Frames(1);
+    const Vector3 step = hero.transform().position() - before;
+    const Vector3 towardPoint = Vector3(reach, 0.0f, 0.0f) - before;
+    ASSERT_GT(step.magnitude(), 0.0f);
+    EXPECT_NEAR(step.x / step.magnitude(), towardPoint.x / towardPoint.magnitude(), 1e-4f);
+    EXPECT_NEAR(step.z / step.magnitude(), towardPoint.z / towardPoint.magnitude(), 1e-4f);
 }
 
 // ---- Reference rows -------------------------------------------------------------------------
