@@ -178,7 +178,10 @@ bool HeroSkillController::CastSkill(SkillInstance* skill) {
     // A request the driver does not take costs nothing: no lock, no MP, no gap.
     if (m == nullptr || !m->RequestSkillCast(skill, target, motionIndex)) return false;
     if (combat != nullptr) combat->NoteCastStarted();
-    castingSkill = static_cast<int>(skill - skills.data());
+    castingSkill = -1;
+    for (std::size_t i = 0; i < skills.size(); ++i) {
+        if (&skills[i] == skill) castingSkill = static_cast<int>(i);
+    }
     isCastingSkill = true;
     const int cost = skill->skillData->CalculateMPCost(skill->skillLevel, h);
     h->UseMP(cost);

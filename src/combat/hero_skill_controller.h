@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <deque>
 #include <vector>
 
 #include "engine/class_event.h"
@@ -74,8 +75,8 @@ public:
     virtual engine::Routine ForceSkillCheckAfterRevive();
     void SetStatusBar(HeroStatusBar* bar);
 
-    [[nodiscard]] const std::vector<SkillInstance>& Skills() const { return skills; }
-    [[nodiscard]] std::vector<SkillInstance>& Skills() { return skills; }
+    [[nodiscard]] const std::deque<SkillInstance>& Skills() const { return skills; }
+    [[nodiscard]] std::deque<SkillInstance>& Skills() { return skills; }
     [[nodiscard]] bool IsCastingSkill() const { return isCastingSkill; }
     // The skill being cast, or null.
     [[nodiscard]] const SkillInstance* CastingSkill() const;
@@ -111,7 +112,9 @@ protected:
     engine::Ref<HeroStatusBar> statusBar;
     engine::Ref<HeroCombatController> combatController;
     engine::Ref<engine::Animator> animator;
-    std::vector<SkillInstance> skills;
+    // A deque: adding a skill leaves the others where they are, since the status bar's cooldown
+    // icons hold them by address.
+    std::deque<SkillInstance> skills;
     float skillCheckTimer = 0.0f;
     bool isCastingSkill = false;
     // The skill being cast, as its place in `skills` (which only grows while it is set); -1 none.

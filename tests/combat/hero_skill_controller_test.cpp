@@ -237,9 +237,10 @@ TEST(HeroSkillUse, ACooldownSavedAtThreePointTwoShowsAtStartAndEndsAfterThreePoi
     record->skills[id] = 1;
     record->skillCooldowns[id] = 3.2f;
     HeroProcessor& hero = arena.Local(record);
+    arena.Frames(1, 0.01f);  // the root's start gives the skills its own bar: watch in its place
     auto& bar = GameObject::Create("Bar").AddComponent<RecordingBar>();
     hero.SkillController()->SetStatusBar(&bar);
-    arena.Frames(3, 0.01f);
+    arena.Frames(2, 0.01f);
     ASSERT_EQ(bar.shown.size(), 1u) << "the icon of the restored cool-down";
     EXPECT_EQ(bar.shown.front().first, id);
     EXPECT_NEAR(bar.shown.front().second, 3.2f, 0.031f);
@@ -358,6 +359,25 @@ TEST(HeroSkillUse, AddingASkillToTheLocalPlayersHeroLearnsItOrPaysOneUpgradeAtte
     arena.Frames(1);
     other.AddSkill(ShippedSkill(SkillId::PowerShot), 2);
     EXPECT_EQ(roster.GetSkillLevel(0, static_cast<int>(SkillId::PowerShot)), 0);
+}
+
+// The status bar's cooldown icons hold skills by address: learning more skills keeps them valid.
+TEST(HeroSkillUse, SkillsLearnedLaterLeaveTheCountingOnesInPlace) {
+    ArenaWorld arena;
+    auto record = ArenaWorld::Record(kMage);
+    record->skills[static_cast<int>(SkillId::JudgementRay)] = 1;
+    record->skillCooldowns[static_cast<int>(SkillId::JudgementRay)] = 3.0f;
+    HeroProcessor& hero = arena.Local(record);
+    arena.Frames(3, 0.01f);
+    HeroSkillController& skills = *hero.SkillController();
+    ASSERT_FALSE(skills.Skills().empty());
+    const SkillInstance* counting = &skills.Skills().front();
+    for (int id = 1; id <= kSkillIdCount; ++id) {
+        if (auto data = ShippedSkill(static_cast<SkillId>(id))) skills.AddSkill(data, 1);
+    }
+    EXPECT_EQ(&skills.Skills().front(), counting);
+    arena.Frames(2, 0.01f);
+    EXPECT_TRUE(counting->isOnCooldown);
 }
 
 }  // namespace
