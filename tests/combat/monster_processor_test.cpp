@@ -166,7 +166,9 @@ TEST(MonsterUnit, AKillPaysTheDropSystemAtItsRateAndOverkillCountsInBothTotals) 
         EXPECT_EQ(monster.CurrentHP(), 0);
         EXPECT_EQ(monster.TotalDamage(), total);
         ASSERT_EQ(arena.field->drops.size(), c.dropRate ? 1u : 0u);
-        if (c.dropRate) EXPECT_EQ(arena.field->drops[0].dropRate, *c.dropRate);
+        if (c.dropRate) {
+            EXPECT_EQ(arena.field->drops[0].dropRate, *c.dropRate);
+        }
     }
 }
 

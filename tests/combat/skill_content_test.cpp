@@ -52,9 +52,15 @@ TEST(ShippedCombatContent, EverySkillNamesATemplateWithTheEffectItsCastPlaces) {
             const auto* area = dynamic_cast<AreaDamageEffect*>(first);
             ASSERT_NE(area, nullptr);
             // The extras the template switches on have their level values in the skill.
-            if (area->applyStun) EXPECT_NE(skill->GetLevelEffect(SkillLevelEffectType::StunDuration), nullptr);
-            if (area->applyDoT) EXPECT_NE(skill->GetLevelEffect(SkillLevelEffectType::DotDamagePerTick), nullptr);
-            if (area->applyDefenseReduction) EXPECT_NE(skill->GetLevelEffect(SkillLevelEffectType::DefenseReduction), nullptr);
+            if (area->applyStun) {
+                EXPECT_NE(skill->GetLevelEffect(SkillLevelEffectType::StunDuration), nullptr);
+            }
+            if (area->applyDoT) {
+                EXPECT_NE(skill->GetLevelEffect(SkillLevelEffectType::DotDamagePerTick), nullptr);
+            }
+            if (area->applyDefenseReduction) {
+                EXPECT_NE(skill->GetLevelEffect(SkillLevelEffectType::DefenseReduction), nullptr);
+            }
             break;
         }
         case Effect::Heal: {
