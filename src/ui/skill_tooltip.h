@@ -112,9 +112,12 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Show(SkillId skillId, std::int32_t level, bool learned, const LearnableSkill* learnable,
-              const engine::Vector2* clickPosition);
+    void ShowById(SkillId skillId, std::int32_t level, bool learned, const HeroData* heroData,
+                  const engine::Vector2* clickPosition);
     void ShowEntry(const LearnableSkill* learnableSkill, const HeroData* heroData, const engine::Vector2* clickPosition);
+    void Remember(const HeroData* heroData);
+    void Present(const SkillData& skill, std::int32_t level, bool learned, const LearnableSkill* learnable,
+                 const engine::Vector2* clickPosition);
     void FillSkillHeader(const SkillData& skill, std::int32_t level, bool learned, std::int32_t maxLevel);
     void FillSkillBody(const SkillData& skill, std::int32_t level, bool learned, const LearnableSkill* learnable);
     void AttachTooltipClickHandler();
@@ -125,6 +128,7 @@ private:
     engine::Ref<TooltipClickHandler> clickHandler;
     std::optional<HeroData> currentHeroData;
     std::string contentBuilder;
+    engine::RoutineHandle rebuild;
     bool registered = false;
 };
 
