@@ -216,9 +216,10 @@ void SkillTooltip::Present(const SkillData& skill, std::int32_t level, bool lear
 
 void SkillTooltip::FillSkillHeader(const SkillData& skill, std::int32_t level, bool learned, std::int32_t maxLevel) {
     const SkillTooltipHeader header = SkillTooltipHeaderOf(skill, level, learned, maxLevel, DisplayLanguage(), colors);
-    if (engine::ui::Image* icon = skillIcon.Get(); icon != nullptr && !skill.icon.empty()) {
+    if (engine::ui::Image* icon = skillIcon.Get()) {
+        // A skill without a picture shows none, not the picture of the skill shown before.
         icon->SetSprite(skill.icon);
-        icon->SetEnabled(true);
+        icon->SetEnabled(!skill.icon.empty());
     }
     if (engine::ui::Text* text = skillNameText.Get()) text->SetText(header.name);
     if (engine::ui::Text* text = skillTypeText.Get()) text->SetText(header.type);

@@ -12,6 +12,8 @@
 #include "ui/row_passives.h"
 #include "support/reference_rows.h"
 #include "ui/skill_tooltip_content.h"
+#include "ui/skill_tooltip_text.h"
+#include "engine/ui/rich_text.h"
 
 namespace {
 
@@ -95,7 +97,9 @@ void RunLevelDetailsRow(const json& in, const json& out) {
         const json& w = want[i];
         SCOPED_TRACE("line " + std::to_string(i));
         ASSERT_EQ(LineKind(line.kind), w.at("kind").get<std::string>());
-        if (w.contains("form")) EXPECT_EQ(FormName(line.form), w["form"].get<std::string>());
+        if (w.contains("form")) {
+            EXPECT_EQ(FormName(line.form), w["form"].get<std::string>());
+        }
         if (line.kind == Line::Kind::Type) {
             EXPECT_EQ(line.magic, w.at("damage") == "magic");
             EXPECT_EQ(skill.elementType, testing_support::EnumOf<game::ElementType>(w.at("element")));
@@ -103,12 +107,16 @@ void RunLevelDetailsRow(const json& in, const json& out) {
         if (w.contains("args")) ExpectFloats(w["args"], line.args);
         EXPECT_EQ(line.compared && line.kind == Line::Kind::PassiveEffect, w.contains("previousArgs"));
         if (w.contains("previousArgs")) ExpectFloats(w["previousArgs"], line.previousArgs);
-        if (w.contains("value")) EXPECT_EQ(line.value, F(w["value"]));
+        if (w.contains("value")) {
+            EXPECT_EQ(line.value, F(w["value"]));
+        }
         if (w.contains("previousValue")) {
             EXPECT_TRUE(line.compared);
             EXPECT_EQ(line.previousValue, F(w["previousValue"]));
         }
-        if (w.contains("level")) EXPECT_EQ(line.level, w["level"].get<int>());
+        if (w.contains("level")) {
+            EXPECT_EQ(line.level, w["level"].get<int>());
+        }
         if (w.contains("previousLevel")) {
             EXPECT_TRUE(line.compared);
             EXPECT_EQ(line.previousLevel, w["previousLevel"].get<int>());
@@ -146,13 +154,17 @@ TEST(SkillTooltipReferenceRows, TheSkillTooltipRowsHold) {
              const game::SkillRequirements r = game::SkillRequirementsOf(
                  in.at("level").get<int>(), in.at("learned").get<bool>(), entry ? &*entry : nullptr, ContextOf(in));
              EXPECT_EQ(r.upgradeHeading, out.at("heading") == "upgrade");
-             if (out.contains("nextLevelSection")) EXPECT_EQ(r.nextLevelSection, out["nextLevelSection"].get<bool>());
+             if (out.contains("nextLevelSection")) {
+                 EXPECT_EQ(r.nextLevelSection, out["nextLevelSection"].get<bool>());
+             }
              const json& lines = out.at("lines");
              ASSERT_EQ(r.lines.size(), lines.size());
              for (std::size_t i = 0; i < lines.size(); ++i) {
                  EXPECT_EQ(KindName(r.lines[i].kind), lines[i].at("kind").get<std::string>());
                  EXPECT_EQ(r.lines[i].value, lines[i].at("value").get<std::int64_t>());
-                 if (lines[i].contains("met")) EXPECT_EQ(r.lines[i].met, lines[i]["met"].get<bool>());
+                 if (lines[i].contains("met")) {
+                     EXPECT_EQ(r.lines[i].met, lines[i]["met"].get<bool>());
+                 }
              }
          }},
         {"SkillTooltip.CanLearnSkill",
@@ -245,6 +257,221 @@ TEST(SkillTooltipLevels, PassiveSelfAndUnchangedCostLinesAreWrittenAsTheyStand) 
     EXPECT_EQ(only[0].kind, Line::Kind::PassiveEffect);
     EXPECT_TRUE(only[0].compared);
     EXPECT_FALSE(game::SkillLevelDetails(passive, 1, true)[0].compared) << "level 1 has nothing to compare";
+}
+
+}  // namespace
+
+// --- The worded texts. ---
+
+namespace {
+
+using game::SkillTooltipColors;
+using platform::TextLanguage;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string::size_type start = 0;
+    for (auto end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    EXPECT_EQ(start, text.size()) << "every line ends with LF";
+    return lines;
+}
+
+bool IsHeader(const std::string& line) { return line.starts_with("<b><color="); }
+std::string Plain(const std::string& line) { return engine::ui::RichText::StripMarkup(line); }
+
+// The section headers, and the lines below the last one (the requirements) with "+" for met and
+// "-" for unmet ones.
+struct Body {
+    std::vector<std::string> headers;
+    std::vector<std::string> requirements;
+    std::map<std::string, std::vector<std::string>> sections;  // header -> its item lines
+};
+
+Body Read(const std::string& text) {
+    const SkillTooltipColors colors;
+    Body body;
+    for (const std::string& line : Lines(text)) {
+        if (IsHeader(line)) {
+            body.headers.push_back(Plain(line));
+            continue;
+        }
+        if (line.empty() || body.headers.empty()) continue;
+        if (line.starts_with("• ")) body.sections[body.headers.back()].push_back(Plain(line));
+        if (body.headers.back().starts_with("To ")) {
+            const bool met = line.find(colors.positiveColor) != std::string::npos;
+            const bool unmet = line.find(colors.negativeColor) != std::string::npos;
+            body.requirements.push_back((met ? "+" : unmet ? "-" : "") + Plain(line));
+        }
+    }
+    return body;
+}
+
+game::SkillData ActiveSkill() {
+    game::SkillData s;
+    s.skillId = game::SkillId::PowerShot;
+    s.skillName = "파워 샷";
+    s.skillNameEn = "Power Shot";
+    s.description = "강하게 쏜다.";
+    s.descriptionEn = "A heavy shot.";
+    s.skillType = game::SkillType::Active;
+    s.targetType = game::SkillTargetType::Enemy;
+    s.damageType = game::SkillDamageType::Physical;
+    s.mpCostType = game::MPCostType::Fixed;
+    s.mpCost = 20;  // no reduction: the same at every level
+    s.cooldown = 4.0f;
+    s.useCooldownReduction = true;
+    s.cooldownReductionType = game::ReductionType::Absolute;
+    s.cooldownReductionPerLevel = 0.5f;
+    s.range = 6.0f;
+    s.effectRadius = 2.0f;
+    s.baseValue = 1.5f;
+    s.valuePerLevel = 0.25f;
+    return s;
+}
+
+game::LearnableSkill Entry(int requiredHeroEnhanceLevel = 0) {
+    game::LearnableSkill entry;
+    entry.goldPerLevel = 800;
+    entry.maxSkillLevel = 5;
+    entry.requiredAccountLevel = 3;
+    entry.requiredHeroEnhanceLevel = requiredHeroEnhanceLevel;
+    entry.goldCost = 2000;
+    return entry;
+}
+
+std::string Write(const game::SkillData& skill, int level, bool learned, const game::LearnableSkill* entry,
+                  const game::SkillRequirementContext& context, TextLanguage language = TextLanguage::English) {
+    std::string out = "left from the last show";
+    game::WriteSkillTooltipBody(out, skill, level, learned, entry, context, language, {});
+    return out;
+}
+
+TEST(SkillTooltipTexts, TheSectionsAndRequirementsFollowTheLevelAndTheEntry) {
+    const game::LearnableSkill entry = Entry();
+    const game::LearnableSkill enhanced = Entry(2);
+    const game::SkillRequirementContext context{true, true, 2400, 2, 1};
+    using V = std::vector<std::string>;
+    const struct {
+        const char* name;
+        int level;
+        bool learned;
+        const game::LearnableSkill* entry;
+        V headers;
+        V requirements;
+    } cases[] = {
+        {"learned below the entry's maximum", 3, true, &entry,
+         {"Description", "Current level (Lv.3)", "Next level (Lv.4)", "To upgrade"}, {"+Upgrade cost: 2,400 gold"}},
+        {"learned at the entry's maximum", 5, true, &entry, {"Description", "Current level (Lv.5)", "To upgrade"},
+         {"Maximum level reached (Lv.5)"}},
+        {"learned above the entry's maximum", 7, true, &entry, {"Description", "Current level (Lv.7)", "To upgrade"},
+         {"Maximum level reached (Lv.5)"}},
+        {"learned without an entry", 3, true, nullptr,
+         {"Description", "Current level (Lv.3)", "Next level (Lv.4)", "To upgrade"}, {"+Upgrade cost: 1,500 gold"}},
+        {"learned at 10 without an entry", 10, true, nullptr, {"Description", "Current level (Lv.10)", "To upgrade"},
+         {"Maximum level reached (Lv.10)"}},
+        {"not learned without an entry", 0, false, nullptr, {"Description", "When learned", "To learn"},
+         {"+Account level: Lv.1", "+Gold: 1,000 gold"}},
+        {"not learned with an entry", 0, false, &entry, {"Description", "When learned", "To learn"},
+         {"-Account level: Lv.3", "+Gold: 2,000 gold"}},
+        {"not learned, the entry asks for an enhance level", 0, false, &enhanced,
+         {"Description", "When learned", "To learn"}, {"-Account level: Lv.3", "-Hero enhancement: +2", "+Gold: 2,000 gold"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = Write(ActiveSkill(), c.level, c.learned, c.entry, context);
+        const Body body = Read(text);
+        EXPECT_EQ(body.headers, c.headers);
+        EXPECT_EQ(body.requirements, c.requirements);
+        EXPECT_NE(text.find("A heavy shot.\n\n"), std::string::npos) << "the description, then an empty line";
+    }
+}
+
+TEST(SkillTooltipTexts, TheNextUpgradesCostIsMetFromItsExactGold) {
+    const game::LearnableSkill entry = Entry();
+    const struct {
+        std::int64_t gold;
+        bool hub;
+        std::string line;
+    } cases[] = {{2399, true, "-Upgrade cost: 2,400 gold"}, {2400, true, "+Upgrade cost: 2,400 gold"},
+                 {1'000'000, false, "-Upgrade cost: 2,400 gold"}};
+    for (const auto& c : cases) {
+        const game::SkillRequirementContext context{c.hub, c.hub, c.gold, 9, 9};
+        EXPECT_EQ(Read(Write(ActiveSkill(), 3, true, &entry, context)).requirements, std::vector<std::string>{c.line})
+            << c.gold;
+    }
+}
+
+TEST(SkillTooltipTexts, LevelLinesCompareOnlyWhatImproves) {
+    const game::SkillRequirementContext context{true, true, 0, 1, 0};
+    const Body body = Read(Write(ActiveSkill(), 3, true, nullptr, context));
+    using V = std::vector<std::string>;
+    const V current = body.sections.at("Current level (Lv.3)");
+    const V next = body.sections.at("Next level (Lv.4)");
+    ASSERT_EQ(next.size(), 6u);
+    EXPECT_EQ(next[1], "• MP cost: 20") << "a Fixed cost that does not fall is written plain";
+    EXPECT_EQ(next[2], "• Cooldown: 3s → 2.5s");
+    EXPECT_EQ(next[3], "• Range: 6");
+    EXPECT_EQ(next[4], "• Effect radius: 2");
+    EXPECT_NE(next[5].find(" → "), std::string::npos) << "the effect value is always compared";
+    ASSERT_EQ(current.size(), 6u);
+    EXPECT_EQ(current[2], "• Cooldown: 3s");
+    EXPECT_EQ(current[5].find(" → "), std::string::npos) << "the current level compares nothing";
+
+    game::SkillData self = ActiveSkill();
+    self.targetType = game::SkillTargetType::Self;
+    for (const auto& [header, lines] : Read(Write(self, 3, true, nullptr, context)).sections) {
+        for (const std::string& line : lines) EXPECT_FALSE(line.starts_with("• Range")) << header;
+    }
+
+    game::SkillData passive = ActiveSkill();
+    passive.skillType = game::SkillType::Passive;
+    passive.passiveSkill = testing_support::RowPassive({{"baseDefenseBonus", 1}, {"defensePerLevel", 0.5},
+                                                        {"baseHPBonus", 5.0}, {"hpPerLevel", 2.0},
+                                                        {"class", "PassiveToughBody"}});
+    const Body passiveBody = Read(Write(passive, 2, true, nullptr, context));
+    EXPECT_EQ(passiveBody.sections.at("Current level (Lv.2)"),
+              V{"• Effect: " + passive.passiveSkill->GetEffectDescription(2)});
+    EXPECT_EQ(passiveBody.sections.at("Next level (Lv.3)"),
+              V{"• Effect: " + passive.passiveSkill->GetEffectDescription(2) + " → " +
+                passive.passiveSkill->GetEffectDescription(3)});
+}
+
+TEST(SkillTooltipTexts, HeaderAndHeadingsAreWordedPerLanguage) {
+    const game::SkillData skill = ActiveSkill();
+    const SkillTooltipColors colors;
+    EXPECT_EQ(game::SkillTooltipHeaderOf(skill, 3, true, 5, TextLanguage::English, colors).level,
+              "<color=#00FF00>Lv.3</color>");
+    EXPECT_EQ(Plain(game::SkillTooltipHeaderOf(skill, 5, true, 5, TextLanguage::English, colors).level), "MAX");
+    EXPECT_NE(game::SkillTooltipHeaderOf(skill, 5, true, 5, TextLanguage::English, colors).level.find(colors.titleColor),
+              std::string::npos);
+    const struct {
+        TextLanguage language;
+        std::string name, notLearned, description, learnHeading;
+    } cases[] = {
+        {TextLanguage::Default, "파워 샷", "미습득", "설명", "습득 조건"},
+        {TextLanguage::English, "Power Shot", "Not learned", "Description", "To learn"},
+        // No Japanese name or description: the default ones.
+        {TextLanguage::Japanese, "파워 샷", "未習得", "説明", "習得条件"},
+    };
+    const game::SkillRequirementContext context{true, true, 0, 1, 0};
+    for (const auto& c : cases) {
+        const game::SkillTooltipHeader header = game::SkillTooltipHeaderOf(skill, 0, false, 10, c.language, colors);
+        EXPECT_EQ(header.name, c.name);
+        EXPECT_EQ(Plain(header.level), c.notLearned);
+        const std::vector<std::string> lines = Lines(Write(skill, 0, false, nullptr, context, c.language));
+        EXPECT_EQ(Plain(lines.at(0)), c.description);
+        EXPECT_EQ(lines.at(1), c.language == TextLanguage::English ? "A heavy shot." : "강하게 쏜다.");
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return Plain(l) == c.learnHeading; }));
+    }
+    for (auto language : {TextLanguage::Default, TextLanguage::English, TextLanguage::Japanese}) {
+        EXPECT_FALSE(game::LearnBlockReason(game::LearnBlock::AccountLevel, language).empty());
+        EXPECT_NE(game::LearnBlockReason(game::LearnBlock::AccountLevel, language),
+                  game::LearnBlockReason(game::LearnBlock::HeroEnhanceLevel, language));
+        EXPECT_TRUE(game::LearnBlockReason(game::LearnBlock::None, language).empty());
+    }
 }
 
 }  // namespace
