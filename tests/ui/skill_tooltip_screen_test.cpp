@@ -97,6 +97,7 @@ protected:
 TEST_F(SkillTooltipScreenTest, TheUpgradeCostIsTheHeroKindsEntrysWhenItHasOne) {
     const game::HeroData withEntry = Hero(kKindWithEntry, 3);
     const game::HeroData withoutTable = Hero(kKindWithoutTable, 3);
+    const game::HeroData withoutSkill = Hero(kKindWithEntry, 0);
     const struct {
         const char* name;
         const game::HeroData* hero;
@@ -107,7 +108,7 @@ TEST_F(SkillTooltipScreenTest, TheUpgradeCostIsTheHeroKindsEntrysWhenItHasOne) {
         {"five values, a kind without skill table", &withoutTable, false, "1,500"},
         {"five values, no hero", nullptr, false, "1,500"},
         {"the entry, level from the hero's skills", &withEntry, true, "2,400"},
-        {"the entry, a hero without the skill: the learn cost", &withoutTable, true, "3,000"},
+        {"the entry, a hero without the skill: the learn cost", &withoutSkill, true, "3,000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,7 +181,7 @@ TEST_F(SkillTooltipScreenTest, ASkillOutsideTheCatalogueOnlyReplacesTheHero) {
 
 TEST_F(SkillTooltipScreenTest, ASecondTooltipDestroysItselfAndWithoutOneAnErrorIsLogged) {
     game::SkillTooltip& second = game::SkillTooltip::Build(UiDriver::Find("Canvas").transform());
-    EXPECT_TRUE(second.IsBeingDestroyed());
+    EXPECT_TRUE(second.gameObject().IsBeingDestroyed());
     EXPECT_EQ(game::SkillTooltip::Instance(), tooltip);
     Step();
     EXPECT_EQ(UiDriver::Find("Canvas").transform().childCount(), 1u);
