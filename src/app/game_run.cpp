@@ -17,6 +17,7 @@
 
 #include "app/backend.h"
 #include "app/client.h"
+#include "app/field_chat.h"
 #include "app/headless_player.h"
 #include "app/party_watch.h"
 #include "app/prefixed_stream.h"
@@ -75,8 +76,8 @@ std::optional<std::string> AccountNameError(const std::string& name, const std::
 
 std::string_view SignalName(int signal) { return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "a signal"; }
 
-// One player of the run: its world, the player of its intro and the watch of its party, and
-// where its lines go.
+// One player of the run: its world, the player of its intro, the watches of its party and its
+// chat, and where its lines go.
 struct Seat {
     std::string account;
     std::unique_ptr<PrefixedStream> prefixed;  // none for the first player: its lines are bare
@@ -84,6 +85,7 @@ struct Seat {
     std::unique_ptr<engine::World> world;
     std::unique_ptr<HeadlessPlayer> player;
     std::unique_ptr<PartyWatch> watch;
+    std::unique_ptr<ChatWatch> chat;
 
     [[nodiscard]] std::string Nickname() const {
         const game::IUserDataHub* hub = engine::Service<game::IUserDataHub>::Find(*world);
@@ -106,6 +108,7 @@ public:
             seat.world->Step(options.step);
             seat.player->Act();
             seat.watch->Check();
+            seat.chat->Check();
         }
         ++frames;
         if (onField && options.afterFieldFrame) options.afterFieldFrame(*seats.front().world);
@@ -262,6 +265,7 @@ int RunGame(const GameRunOptions& options, std::istream* terminal, std::ostream&
         seat.player = std::make_unique<HeadlessPlayer>(
             *seat.world, PlayerScript{seat.account, nickname, i == 0 ? terminal : nullptr}, *seat.out);
         seat.watch = std::make_unique<PartyWatch>(*seat.world, *seat.out, "");
+        seat.chat = std::make_unique<ChatWatch>(*seat.world, *seat.out);
     }
     bool stopAnnounced = false;
     const auto stopAsked = [&] {

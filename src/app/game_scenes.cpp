@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "app/field_chat.h"
+
 #include "combat/combat_content.h"
 #include "combat/skill_manager.h"
 #include "engine/audio/audio_source.h"
@@ -47,7 +49,7 @@ void BuildMainCamera() {
 
 // What the field scene holds so far: the field screen (the HUD, the menu bar and the shared
 // confirmation popups) under its notice panel, its loading page, the sky, the main camera and
-// the combat managers (pool, hit effects, volumes, combat sound, damage numbers).
+// the combat managers (pool, hit effects, volumes, combat sound, damage numbers) and the chat.
 void BuildFieldScene() {
     engine::ui::CreateEventSystem();
     engine::GameObject& canvas = engine::ui::CreateCanvas(std::string(game::FieldScreenPaths::Canvas));
@@ -57,6 +59,7 @@ void BuildFieldScene() {
     engine::GameObject::Create("Sky").AddComponent<game::RotateSky>();
     BuildMainCamera();
     game::BuildCombatManagers();
+    BuildFieldChat();
 }
 
 }  // namespace
