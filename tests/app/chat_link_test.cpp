@@ -59,8 +59,10 @@ TEST(ChatLinkTest, TheProgramsClientsMeetOnTheBackendsChatServerAsTheirSignedInP
     frame();
     for (Player& p : players) EXPECT_EQ(p.heard.lines, std::vector<std::string>{players[0].userId + ": hello"});
     EXPECT_EQ(game.backend.chat().Members("global"), (std::vector<std::string>{players[0].userId, players[1].userId}));
+    // Destroying a client ends its session; the field scenes' own chat clients stay.
+    const std::size_t connections = game.backend.chat().ConnectionCount();
     for (Player& p : players) p.chat.reset();
-    EXPECT_EQ(game.backend.chat().ConnectionCount(), 0u);
+    EXPECT_EQ(game.backend.chat().ConnectionCount(), connections - 2);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "persistence/field_session.h"
 #include "persistence/server_time_helper.h"
 #include "platform/device.h"
+#include "social/chat_manager.h"
 #include "startup/intro_manager.h"
 #include "startup/login_manager.h"
 #include "startup/notice_manager.h"
@@ -68,6 +69,8 @@ protected:
     void Play(const std::string& name) {
         StartClient({.name = name, .account = name});
         ASSERT_TRUE(testing_support::PlayNewAccountToField(*world, name.substr(0, 8)));
+        // The stand-in takes the place of the scene's chat client.
+        if (game::ChatManager* real = game::ChatManager::Instance()) engine::DestroyImmediate(real->gameObject());
         engine::GameObject& services = engine::GameObject::Create("FieldServices");
         field = &services.AddComponent<CountingFieldManager>();
         chat = &services.AddComponent<CountingChatManager>();
