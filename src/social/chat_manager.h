@@ -115,7 +115,6 @@ public:
     // The client of the last connection attempt, or null.
     [[nodiscard]] const platform::chat::ChatClient* Client() const { return chatClient.get(); }
     [[nodiscard]] int ReconnectAttempts() const { return reconnectAttempts; }
-    [[nodiscard]] bool IsReconnecting() const { return focusCheck.IsRunning(); }
 
 protected:
     void Awake() override;
