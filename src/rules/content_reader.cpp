@@ -76,6 +76,16 @@ void EntryReader::Read(std::string_view key, int& field) {
     field = static_cast<int>(number);
 }
 
+void EntryReader::Read(std::string_view key, std::int64_t& field) {
+    const nlohmann::json* value = Take(key);
+    if (value == nullptr) return;
+    if (!value->is_number_integer()) Fail(key, "expected a whole number, got " + value->dump());
+    if (value->is_number_unsigned() && value->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max())) {
+        Fail(key, "the number " + value->dump() + " is out of range");
+    }
+    field = value->get<std::int64_t>();
+}
+
 void EntryReader::Read(std::string_view key, float& field) {
     const nlohmann::json* value = Take(key);
     if (value == nullptr) return;

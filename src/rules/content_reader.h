@@ -41,6 +41,7 @@ public:
     // Each Read leaves `field` as it is when the key is absent (the class's default) and fails
     // for a value of the wrong kind. The Required forms fail for an absent key too.
     void Read(std::string_view key, int& field);
+    void Read(std::string_view key, std::int64_t& field);
     void Read(std::string_view key, float& field);
     void Read(std::string_view key, bool& field);
     void Read(std::string_view key, std::string& field);
