@@ -61,6 +61,15 @@ void FieldDropSystem::SetFieldDropData(FieldDropDataRef dropData) {
     if (dropData_ == nullptr) engine::Log::Error("field drops: the field has no drop table; its kills pay nothing");
 }
 
+std::int32_t FieldDropSystem::GoldAtRate(std::int32_t rolled, float dropRate) {
+    return engine::Mathf::TruncToInt(static_cast<float>(rolled) * dropRate);
+}
+
+std::int32_t FieldDropSystem::GoldWithLevelBonus(std::int32_t gold, std::int32_t level) {
+    const float bonus = static_cast<float>(level) / 100.0f + 1.0f;
+    return engine::Mathf::TruncToInt(static_cast<float>(gold) * bonus);
+}
+
 std::int32_t FieldDropSystem::PositionHash(const engine::Vector3& position) {
     const auto x = static_cast<std::uint32_t>(CoordinateHash(position.x));
     const auto y = static_cast<std::uint32_t>(CoordinateHash(position.y));
@@ -97,13 +106,10 @@ void FieldDropSystem::ProcessMonsterDropWithRate(const engine::Vector3& position
     // Gold: both ends of the range included.
     const std::int32_t upper = table->maxGold < INT32_MAX ? table->maxGold + 1 : INT32_MAX;
     const std::int32_t rolled = random.Range(table->minGold, upper);
-    std::int32_t gold = engine::Mathf::TruncToInt(static_cast<float>(rolled) * dropRate);
+    std::int32_t gold = GoldAtRate(rolled, dropRate);
     if (gold > 0) {
         std::int32_t level = 0;
-        if (TryAccountLevel(level) && level > 0) {
-            const float bonus = static_cast<float>(level) / 100.0f + 1.0f;
-            gold = engine::Mathf::TruncToInt(static_cast<float>(gold) * bonus);
-        }
+        if (TryAccountLevel(level) && level > 0) gold = GoldWithLevelBonus(gold, level);
         DataManager* hub = DataManager::Instance();
         if (hub != nullptr && hub->ResourceManager() != nullptr) (void)hub->ResourceManager()->AddGold(gold);
         if (GoldRateTracker* tracker = GoldRateTracker::Instance()) tracker->AddGoldFromMonster(gold);

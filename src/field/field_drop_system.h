@@ -77,6 +77,12 @@ public:
     // rotation; a warning without a template, an error without a pool.
     void SpawnItemPouch(const engine::Vector3& position, ItemRarity rarity);
 
+    // --- The gold of a kill, in steps. ---
+    // The roll at the kill's rate: rolled × dropRate in single precision, cut toward zero.
+    [[nodiscard]] static std::int32_t GoldAtRate(std::int32_t rolled, float dropRate);
+    // The account level's bonus: gold × (level / 100 + 1) in single precision, cut toward zero.
+    [[nodiscard]] static std::int32_t GoldWithLevelBonus(std::int32_t gold, std::int32_t level);
+
     // --- The re-seed, in parts. ---
     // The bits of each coordinate's float (both zeros give 0): x ^ (y << 2) ^ (z >> 2), the
     // shift left wrapping in 32 bits, the shift right arithmetic.

@@ -6,7 +6,6 @@
 #include "engine/game_object.h"
 #include "engine/service.h"
 #include "engine/time.h"
-#include "platform/localization.h"
 
 namespace game {
 
@@ -31,10 +30,12 @@ void GoldRateTracker::AddGoldFromMonster(int amount) {
     if (amount > 0 && tracking) windowGold += static_cast<float>(amount);
 }
 
+const std::string& GoldRateTracker::GoldRateFormat(platform::TextLanguage language) {
+    return platform::PickByLanguage(language, kRateDefault, kRateEnglish, kRateJapanese);
+}
+
 std::string GoldRateTracker::GetGoldRateDisplay() const {
-    const std::string& form =
-        platform::PickByLanguage(platform::CurrentLanguage(), kRateDefault, kRateEnglish, kRateJapanese);
-    return fmt::format(fmt::runtime(form), goldPerMinute);
+    return fmt::format(fmt::runtime(GoldRateFormat(platform::CurrentLanguage())), goldPerMinute);
 }
 
 void GoldRateTracker::Update() { Advance(engine::Time::deltaTime()); }

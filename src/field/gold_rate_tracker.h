@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "platform/localization.h"
 
 namespace game {
 
@@ -25,6 +26,8 @@ public:
     [[nodiscard]] float GetGoldPerMinute() const { return goldPerMinute; }
     // The figure for the player, in the selected language.
     [[nodiscard]] std::string GetGoldRateDisplay() const;
+    // The format of that text in a language, with one placeholder for the figure.
+    [[nodiscard]] static const std::string& GoldRateFormat(platform::TextLanguage language);
 
     [[nodiscard]] float WindowGold() const { return windowGold; }
     [[nodiscard]] float WindowElapsed() const { return windowElapsed; }

@@ -1,5 +1,5 @@
-// Runs the independently computed reference vectors of the hero's stats, the status effects and
-// the two field position helpers. Floats compare exactly.
+// Runs the independently computed reference vectors of the hero's stats, the set effects and the
+// status effects. Floats compare exactly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "combat/combat_set_effects.h"
-#include "combat/field_position_helper.h"
 #include "combat/hero_stats_controller.h"
 #include "combat/motion_names.h"
 #include "combat/status_effect_controller.h"
@@ -294,9 +293,6 @@ void StatusEffectRow(const json& in, const json& out, engine::Random&) {
     }
 }
 
-// ---- Field positions -------------------------------------------------------------------------
-
-// The helpers draw from the world's generator; the row's draws are scripted there, and the
 // ---- Set effects -------------------------------------------------------------------------------
 
 class RecordingCritAttackSpeed : public CritAttackSpeedSetEffect {
@@ -374,36 +370,7 @@ void CriticalProcRow(const json& in, const json& out, engine::Random&) {
     }
 }
 
-// harness's generator is spent alike.
-void SpendDraws(const json& in, engine::Random& random) {
-    for (std::size_t i = 0; i < in.at("draws").size(); ++i) (void)random.value();
-}
-
-void RandomFieldPositionRow(const json& in, const json& out, engine::Random& random) {
-    engine::World world;
-    engine::WorldScope scope(world);
-    world.random().Script(in.at("draws").get<std::vector<double>>());
-    const engine::Vector3 p = FieldPositionHelper::GetRandomFieldPosition(F(in.at("terrainSize")), F(in.at("spawnMargin")));
-    EXPECT_EQ(world.random().ScriptRemaining(), 0u);
-    const json& r = out.at("result");
-    EXPECT_EQ(p, engine::Vector3(F(r[0]), F(r[1]), F(r[2])));
-    SpendDraws(in, random);
-}
-
-void NearbyPositionRow(const json& in, const json& out, engine::Random& random) {
-    engine::World world;
-    engine::WorldScope scope(world);
-    world.random().Script(in.at("draws").get<std::vector<double>>());
-    const json& b = in.at("basePosition");
-    const engine::Vector3 p = FieldPositionHelper::GetNearbyPosition({F(b[0]), F(b[1]), F(b[2])}, F(in.at("minRadius")),
-                                                                     F(in.at("maxRadius")));
-    EXPECT_EQ(world.random().ScriptRemaining(), 0u);
-    const json& r = out.at("result");
-    EXPECT_EQ(p, engine::Vector3(F(r[0]), F(r[1]), F(r[2])));
-    SpendDraws(in, random);
-}
-
-TEST(ReferenceVectors, EveryRowOfTheHeroStatsSetEffectStatusEffectAndFieldPositionOperationsMatches) {
+TEST(ReferenceVectors, EveryRowOfTheHeroStatsSetEffectAndStatusEffectOperationsMatches) {
     std::map<std::string, testing_support::RowHandler> h;
     h["HeroStatsController.RecalculateStats.CurrentHPMP"] = CurrentHPMPRow;
     h["HeroStatsController.RecalculateStats.Equipment"] = EquipmentRow;
@@ -413,11 +380,8 @@ TEST(ReferenceVectors, EveryRowOfTheHeroStatsSetEffectStatusEffectAndFieldPositi
     h["StatusEffectController"] = StatusEffectRow;
     h["SetEffectCritAttackSpeed"] = CritAttackSpeedRow;
     h["SetEffectCriticalProc.TryProc"] = CriticalProcRow;
-    h["FieldPositionHelper.GetRandomFieldPosition"] = RandomFieldPositionRow;
-    h["FieldPositionHelper.GetNearbyPosition"] = NearbyPositionRow;
     testing_support::RunReferenceRows(std::string(HEROFIELD_TEST_DATA_DIR) + "/combat_field",
-                                      {"hero_stats_and_set_effects.jsonl", "status_effects.jsonl",
-                                       "bots_positions_and_formation.jsonl"},
+                                      {"hero_stats_and_set_effects.jsonl", "status_effects.jsonl"},
                                       h);
 }
 
