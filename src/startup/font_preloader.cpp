@@ -18,7 +18,7 @@ namespace game {
 namespace {
 
 // The fixed texts the Japanese character set is joined from.
-constexpr std::array<std::string_view, 9> kJapaneseTexts = {
+constexpr std::array<std::string_view, 10> kJapaneseTexts = {
     // ASCII as Japanese texts use it (digits, Latin letters, punctuation).
     " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~",
     // Hiragana.
@@ -45,6 +45,8 @@ constexpr std::array<std::string_view, 9> kJapaneseTexts = {
     // Kanji of the content's names and descriptions (heroes, skills, items, sets).
     "与両主亡候兜刃刑判勇即叡召司君周呪呼喚団囲墓壊守宿審射導岳嵐巨帽幕張影急恵悲想慈所打抗抱抵指据捷損擁敏昂昇普智"
     "暁杖槌流深激煙熟燃物狂狐狙猛瞑短破祝祭福竜範糞結練罰耐肩衰袋補護貫賢身輪連鋼鍛鎧降隔隕霜霧靴骨鱗",
+    // Kanji of the fields' names.
+    "緑灰尾根峰峡代巣悪夢淵",
     // Kanji of the start-up and session texts.
     "運営管理者開送受信読込接続失敗起動使用表示端末別重複停止規約違反利用制限解除期限無期限版更新必要最新"
     "電話番号状況障害確立網線路協力願致頂恐縮誠申訳御座居処置対応案内情報",
