@@ -22,7 +22,7 @@ build: deps
 DEMO_DATA := build/demo-data
 
 run: build
-	@$(BIN) --data-dir $(DEMO_DATA) run --account demo --nickname Demo --seconds 3
+	@$(BIN) --data-dir $(DEMO_DATA) run --account demo --nickname Demo --seconds 120
 
 test: test-release test-sanitize
 

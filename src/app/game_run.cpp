@@ -5,6 +5,7 @@
 #include <fmt/ostream.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "app/backend.h"
 #include "app/client.h"
 #include "app/field_chat.h"
+#include "app/field_run_report.h"
 #include "app/headless_player.h"
 #include "app/party_watch.h"
 #include "app/prefixed_stream.h"
@@ -86,6 +88,7 @@ struct Seat {
     std::unique_ptr<HeadlessPlayer> player;
     std::unique_ptr<PartyWatch> watch;
     std::unique_ptr<ChatWatch> chat;
+    std::unique_ptr<FieldRunReport> field;
 
     [[nodiscard]] std::string Nickname() const {
         const game::IUserDataHub* hub = engine::Service<game::IUserDataHub>::Find(*world);
@@ -109,6 +112,7 @@ public:
             seat.player->Act();
             seat.watch->Check();
             seat.chat->Check();
+            seat.field->Check();
         }
         ++frames;
         if (onField && options.afterFieldFrame) options.afterFieldFrame(*seats.front().world);
@@ -266,6 +270,7 @@ int RunGame(const GameRunOptions& options, std::istream* terminal, std::ostream&
             *seat.world, PlayerScript{seat.account, nickname, i == 0 ? terminal : nullptr}, *seat.out);
         seat.watch = std::make_unique<PartyWatch>(*seat.world, *seat.out, "");
         seat.chat = std::make_unique<ChatWatch>(*seat.world, *seat.out);
+        seat.field = std::make_unique<FieldRunReport>(*seat.world, *seat.out);
     }
     bool stopAnnounced = false;
     const auto stopAsked = [&] {
@@ -286,6 +291,7 @@ int RunGame(const GameRunOptions& options, std::istream* terminal, std::ostream&
         code = HeadlessPlayer::kStoppedByGame;
     } else {
         table.EnterField();
+        const auto wallStart = std::chrono::steady_clock::now();
         const std::int64_t fieldStart = table.Frames();
         auto played = [&] { return double(table.Frames() - fieldStart) * options.step; };
         if (!table.AnyStopped()) {
@@ -296,6 +302,10 @@ int RunGame(const GameRunOptions& options, std::istream* terminal, std::ostream&
         if (seats.front().player->OnField()) {
             fmt::print(out, "herofield: played {:.2f} s of game time on the field ({} frames)\n", played(),
                        table.Frames() - fieldStart);
+        }
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        for (Seat& seat : seats) {
+            if (seat.player->OnField()) seat.field->PrintSummary(played(), wall);
         }
         code = table.ExitCode();
     }

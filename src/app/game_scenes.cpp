@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/field_chat.h"
+#include "app/field_session_scene.h"
 
 #include "combat/combat_content.h"
 #include "combat/skill_manager.h"
@@ -48,8 +49,9 @@ void BuildMainCamera() {
 }
 
 // What the field scene holds so far: the field screen (the HUD, the menu bar and the shared
-// confirmation popups) under its notice panel, its loading page, the sky, the main camera and
-// the combat managers (pool, hit effects, volumes, combat sound, damage numbers) and the chat.
+// confirmation popups) under its notice panel, its loading page, the sky, the main camera, the
+// combat managers (pool, hit effects, volumes, combat sound, damage numbers), the field
+// session (field_session_scene.h) and the chat.
 void BuildFieldScene() {
     engine::ui::CreateEventSystem();
     engine::GameObject& canvas = engine::ui::CreateCanvas(std::string(game::FieldScreenPaths::Canvas));
@@ -59,6 +61,7 @@ void BuildFieldScene() {
     engine::GameObject::Create("Sky").AddComponent<game::RotateSky>();
     BuildMainCamera();
     game::BuildCombatManagers();
+    BuildFieldSession();
     BuildFieldChat();
 }
 

@@ -31,8 +31,8 @@ class ICombatFieldManager : public IFieldManager {
 public:
     // The field's registries; one object for the field's life.
     [[nodiscard]] virtual FieldUnits& Units() = 0;
-    // The field being played; none between fields.
-    [[nodiscard]] virtual std::optional<FieldArea> CurrentField() const = 0;
+    // The play area of the field being played; none between fields.
+    [[nodiscard]] virtual std::optional<FieldArea> CurrentFieldArea() const = 0;
     [[nodiscard]] virtual bool IsPvPModeActive() const = 0;
     // The objects of other players' heroes, party members' heroes and bots (a new list).
     [[nodiscard]] virtual std::vector<engine::Ref<engine::GameObject>> OtherPlayerHeroes() const = 0;

@@ -15,6 +15,8 @@ void FieldUnits::UnregisterHero(HeroProcessor& hero) { heroes.Remove(hero); }
 
 HeroProcessor* FieldUnits::PlayerHero() const { return playerHero.Get(); }
 
+void FieldUnits::SetPlayerHero(HeroProcessor* hero) { playerHero = hero; }
+
 void FieldUnits::RegisterMonster(MonsterProcessor& monster) { monsters.Add(monster); }
 
 void FieldUnits::UnregisterMonster(MonsterProcessor& monster) { monsters.Remove(monster); }

@@ -31,6 +31,7 @@ public:
         entries.erase(it);
         return true;
     }
+    void Clear() { entries.clear(); }
     [[nodiscard]] bool Contains(const T* unit) const {
         if (unit == nullptr) return false;
         return std::any_of(entries.begin(), entries.end(), [unit](const engine::Ref<T>& e) { return e.Get() == unit; });
@@ -68,6 +69,8 @@ public:
     void UnregisterHero(HeroProcessor& hero);
     // The hero most recently registered as the local player's, or null (also once destroyed).
     [[nodiscard]] HeroProcessor* PlayerHero() const;
+    // Makes `hero` the player hero (null forgets it) without touching the list.
+    void SetPlayerHero(HeroProcessor* hero);
     void RegisterMonster(MonsterProcessor& monster);
     void UnregisterMonster(MonsterProcessor& monster);
 

@@ -526,7 +526,7 @@ HeroProcessor* HeroProcessor::FindFieldHeroByNickname(const std::string& name) c
 
 engine::Vector3 HeroProcessor::GetRespawnPosition() {
     ICombatFieldManager* field = ICombatFieldManager::Instance();
-    const std::optional<FieldArea> area = field != nullptr ? field->CurrentField() : std::nullopt;
+    const std::optional<FieldArea> area = field != nullptr ? field->CurrentFieldArea() : std::nullopt;
     if (!area) {
         engine::Log::Warning("hero {}: no field to revive on; it revives where it fell", gameObject().name());
         return transform().position();

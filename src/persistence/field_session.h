@@ -19,7 +19,8 @@ public:
     // Stores the local hero's HP and MP ratios and remaining skill cool-downs through the hero
     // roster; writes nothing without a hub, a local hero or a valid roster index.
     virtual void SaveCurrentHeroState() = 0;
-    // Removes monsters and other players' heroes, hides the local hero; the field goes inactive.
+    // Removes monsters and other players' heroes and hides the terrain; the local hero stays on
+    // the field. Nothing restarts until the next field change.
     virtual void ClearField() = 0;
 
     // The registered field manager; else, unless the world is quitting, the first one found in

@@ -19,6 +19,10 @@ void AccountInfoHUD::Start() {
     experienceAdded = ProfileManager::OnExperienceAdded().Subscribe([this](std::int64_t) { RefreshExperience(); });
     fieldChanged = DataManager::OnFieldChanged().Subscribe([this](std::int32_t) { RefreshFieldName(); });
     if (fieldManager) pvpModeChanged = hud_field::SubscribePvPModeChanged([this](bool) { RefreshPvPButton(); });
+    // Joining or leaving a party shows or hides the toggle at once.
+    if (IPartyManager* party = IPartyManager::Instance()) {
+        partyChanged = party->OnPartyEvent().Subscribe([this](PartyEventType, const std::string&) { RefreshPvPButton(); });
+    }
     localeChanged = platform::Localization::Current().OnSelectedLocaleChanged().Subscribe([this] {
         RefreshPvPButton();
         RefreshFieldName();
@@ -51,6 +55,7 @@ void AccountInfoHUD::OnDestroy() {
     experienceAdded.Unsubscribe();
     fieldChanged.Unsubscribe();
     pvpModeChanged.Unsubscribe();
+    partyChanged.Unsubscribe();
     localeChanged.Unsubscribe();
 }
 
@@ -77,12 +82,12 @@ void AccountInfoHUD::RefreshExperience() {
 void AccountInfoHUD::RefreshFieldName() {
     engine::ui::Text* text = fieldNameText.Get();
     if (!fieldManager || text == nullptr) return;
-    const FieldNames* field = hud_field::CurrentField();
+    const BattleFieldInfo* field = hud_field::CurrentField();
     text->SetText(GetLocalizedFieldName(field));
     if (field != nullptr) RefreshPvPButton();
 }
 
-std::string AccountInfoHUD::GetLocalizedFieldName(const FieldNames* field) {
+std::string AccountInfoHUD::GetLocalizedFieldName(const BattleFieldInfo* field) {
     return game::GetLocalizedFieldName(field, screen_texts::NoField);
 }
 

@@ -1,7 +1,7 @@
 // The HUD's account strip: the account level with its experience bar, the level-bonus panel, the
 // current field's name and the PvP toggle. It holds no game state: it reads the profile, the
 // field session (hud_field_link.h), the party service and the offline reward, and redraws when
-// they announce a change or the language changes. Main thread only.
+// they announce a change, the player's party changes or the language changes. Main thread only.
 #pragma once
 
 #include <string>
@@ -15,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "field/battle_field_info.h"
 #include "ui/field_names.h"
 
 namespace game {
@@ -51,7 +52,7 @@ public:
     void RefreshLevelBonusText();
 
     // The field's name in the selected language; the no-field text for none.
-    [[nodiscard]] static std::string GetLocalizedFieldName(const FieldNames* field);
+    [[nodiscard]] static std::string GetLocalizedFieldName(const BattleFieldInfo* field);
     [[nodiscard]] static std::string GetPvPButtonLabel(bool active);
 
     void OnPvPButtonClicked();
@@ -71,6 +72,7 @@ private:
     engine::Subscription experienceAdded;
     engine::Subscription fieldChanged;
     engine::Subscription pvpModeChanged;
+    engine::Subscription partyChanged;
     engine::Subscription localeChanged;
     engine::Subscription pvpClicked;
     engine::Subscription levelInfoClicked;

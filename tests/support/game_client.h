@@ -4,6 +4,7 @@
 // the same name again is that device's next run.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -37,6 +38,8 @@ struct ClientSetup {
     bool ownsClock = true;
     // LANG of the device: the first start picks the language from it.
     std::string systemLanguage = "en_US.UTF-8";
+    // The world's random seed.
+    std::uint32_t seed = 0x5EED;
 };
 
 class GameBackend {
@@ -57,6 +60,7 @@ public:
         options.chooser = std::make_shared<platform::ScriptedAccountChooser>(setup.account);
         options.deviceIdOverride = setup.deviceId.value_or("device-" + setup.name);
         options.offline = setup.offline;
+        options.seed = setup.seed;
         options.manualTime = true;
         options.advanceBackendClock = setup.ownsClock;
         options.clientDirectory = folders / setup.name;

@@ -1,6 +1,6 @@
 // The main HUD on the field screen of a world with the real user-data hub and a loaded record
-// (level 1 ann with 1,000 gold and 50 cash), read through the UI driver as the player sees it.
-// The field session is not there yet: the HUD shows the no-field text and PvP off.
+// (level 1 ann with 1,000 gold and 50 cash, on field 2) and the field session over that field,
+// read through the UI driver as the player sees it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -44,6 +44,7 @@ protected:
     engine::GameObject& events = engine::ui::CreateEventSystem();
     engine::GameObject& canvas = engine::ui::CreateCanvas(std::string(Paths::Canvas));
     game::FieldScreen& screen = game::FieldScreen::Build(canvas);
+    game::FieldManager& field = testing_support::AddFieldManager();
     platform::Device& device = platform::Device::Current();
     std::int64_t utcMillis = kUtcMillis;
 
@@ -65,7 +66,7 @@ TEST_F(HudTest, TheHudShowsThePlayerAtStart) {
     EXPECT_EQ(UiDriver::VisibleText(Paths::ExpText), "Lv.1 (0.00%)");
     EXPECT_EQ(UiDriver::VisibleText(Paths::GoldText), "1,000");
     EXPECT_EQ(UiDriver::VisibleText(Paths::CashText), "50");
-    EXPECT_EQ(UiDriver::VisibleText(Paths::FieldNameText), game::screen_texts::NoField) << "no field session yet";
+    EXPECT_EQ(UiDriver::VisibleText(Paths::FieldNameText), "숲") << "the record's last field";
     EXPECT_TRUE(UiDriver::IsShown(Paths::PvPModeButton)) << "a solo player sees the toggle";
     EXPECT_EQ(UiDriver::VisibleText(Paths::PvPModeButtonText), "평화");
     EXPECT_EQ(UiDriver::VisibleText(Paths::BatteryText), "50%");
@@ -188,9 +189,10 @@ TEST_F(HudTest, ALanguageChangeRewritesThePvPLabelAndTheFieldName) {
     platform::Localization& localization = platform::Localization::Current();
     localization.SetSelectedLocale("en");
     EXPECT_EQ(UiDriver::VisibleText(Paths::PvPModeButtonText), "Peace");
+    EXPECT_EQ(UiDriver::VisibleText(Paths::FieldNameText), "숲") << "no English name: the default one";
     localization.SetSelectedLocale("ja");
     EXPECT_EQ(UiDriver::VisibleText(Paths::PvPModeButtonText), "平和");
-    EXPECT_EQ(UiDriver::VisibleText(Paths::FieldNameText), game::screen_texts::NoField);
+    EXPECT_EQ(UiDriver::VisibleText(Paths::FieldNameText), "森");
     EXPECT_EQ(ColorAt(Paths::PvPModeButtonText), screen.accountInfo->pvpOffTextColor);
     EXPECT_EQ(UiDriver::Get<engine::ui::Image>(Paths::PvPModeButton).color(), screen.accountInfo->pvpOffColor);
     EXPECT_EQ(UiDriver::Get<engine::ui::Image>(Paths::PvPModeButton).sprite(), screen.accountInfo->peaceIcon);
@@ -221,6 +223,7 @@ TEST_F(HudTest, TheStripsHideAndComeBackRedrawnAfterTheyWereOff) {
 
 TEST(HudWithoutPlayer, WithoutAHubTheHudShowsNoPlayerButTheFieldPlaceholderAndTheToggle) {
     testing_support::ScreenWorld ui;
+    testing_support::AddFieldManager();
     ui.Step();
     EXPECT_EQ(UiDriver::VisibleText(Paths::ExpText), "");
     EXPECT_EQ(UiDriver::VisibleText(Paths::GoldText), "");
@@ -232,14 +235,17 @@ TEST(HudWithoutPlayer, WithoutAHubTheHudShowsNoPlayerButTheFieldPlaceholderAndTh
     EXPECT_EQ(UiDriver::VisibleText(Paths::LevelBonusText), "") << "no profile, no bonus text";
 }
 
-// The PvP toggle's party rule against the real party service: a member who does not lead sees
-// no toggle, the leader and a solo player do.
+// The PvP toggle's party rule against the real party service, two worlds on one server, each
+// with its field session: a member who does not lead sees no toggle, the leader and a solo
+// player do; joining and leaving show at once.
 class HudPartyTest : public testing_support::PartyTest {
 protected:
-    static game::FieldScreen& BuildScreen(testing_support::PartyPlayer& player) {
+    static game::FieldManager& BuildFieldScreen(testing_support::PartyPlayer& player) {
         engine::WorldScope scope(player.world());
+        game::FieldManager& field = testing_support::AddFieldManager();
         engine::ui::CreateEventSystem();
-        return game::FieldScreen::Build(engine::ui::CreateCanvas(std::string(Paths::Canvas)));
+        game::FieldScreen::Build(engine::ui::CreateCanvas(std::string(Paths::Canvas)));
+        return field;
     }
     static bool ToggleShown(testing_support::PartyPlayer& player) {
         engine::WorldScope scope(player.world());
@@ -247,24 +253,35 @@ protected:
     }
 };
 
-TEST_F(HudPartyTest, AMemberWhoDoesNotLeadSeesNoPvPToggle) {
+TEST_F(HudPartyTest, JoiningHidesAMembersPvPToggleLeavingShowsItAndTheLeadersSwitchesTheField) {
     testing_support::PartyPlayer& ann = Player("ann");
     testing_support::PartyPlayer& bob = Player("bob");
+    game::FieldManager& annField = BuildFieldScreen(ann);
+    BuildFieldScreen(bob);
+    Rounds(1);
+    EXPECT_TRUE(ToggleShown(ann));
+    EXPECT_TRUE(ToggleShown(bob)) << "solo";
+
     ASSERT_TRUE(Run(ann, [](game::PartyManager& p) { return p.CreateParty(); }).success);
     ASSERT_TRUE(Run(ann, [](game::PartyManager& p) { return p.SendInvite("bob"); }).success);
     ASSERT_TRUE(Run(bob, [](game::PartyManager& p) { return p.AcceptInvite("ann"); }).success);
-    BuildScreen(ann);
-    BuildScreen(bob);
-    Rounds(1);
     EXPECT_TRUE(ToggleShown(ann)) << "the leader";
-    EXPECT_FALSE(ToggleShown(bob)) << "a member";
+    EXPECT_FALSE(ToggleShown(bob)) << "a member, as soon as he joined";
 
     ASSERT_TRUE(Run(bob, [](game::PartyManager& p) { return p.LeaveParty(); }).success);
-    {
-        engine::WorldScope scope(bob.world());
-        platform::Localization::Current().SetSelectedLocale("en");  // a redraw of the toggle
-    }
-    EXPECT_TRUE(ToggleShown(bob)) << "solo again";
+    EXPECT_TRUE(ToggleShown(bob)) << "solo again, as soon as he left";
+
+    engine::WorldScope scope(ann.world());
+    game::AccountInfoHUD& hud = *game::FieldScreen::Instance()->accountInfo;
+    UiDriver::Click(Paths::PvPModeButton);
+    EXPECT_TRUE(annField.IsPvPModeActive()) << "the toggle switches the field's mode";
+    EXPECT_EQ(UiDriver::VisibleText(Paths::PvPModeButtonText), game::screen_texts::PvPOn);
+    EXPECT_EQ(UiDriver::Get<engine::ui::Text>(Paths::PvPModeButtonText).color(), hud.pvpOnTextColor);
+    EXPECT_EQ(UiDriver::Get<engine::ui::Image>(Paths::PvPModeButton).color(), hud.pvpOnColor);
+    EXPECT_EQ(UiDriver::Get<engine::ui::Image>(Paths::PvPModeButton).sprite(), hud.pvpIcon);
+    annField.TogglePvPMode();
+    EXPECT_EQ(UiDriver::Get<engine::ui::Image>(Paths::PvPModeButton).color(), hud.pvpOffColor)
+        << "a change made elsewhere redraws the toggle";
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ public:
 
     // --- The field's services. ---
     [[nodiscard]] FieldUnits& Units() override { return units; }
-    [[nodiscard]] std::optional<FieldArea> CurrentField() const override { return area; }
+    [[nodiscard]] std::optional<FieldArea> CurrentFieldArea() const override { return area; }
     [[nodiscard]] bool IsPvPModeActive() const override { return pvpMode; }
     [[nodiscard]] std::vector<engine::Ref<engine::GameObject>> OtherPlayerHeroes() const override;
     // The arena keeps the heroes it was given.

@@ -1,0 +1,118 @@
+// The printed field of a headless run.
+#include "app/field_run_report.h"
+
+#include <fmt/format.h>
+#include <fmt/ostream.h>
+
+#include <ostream>
+
+#include "engine/world.h"
+#include "field/field_drop_system.h"
+#include "field/field_manager.h"
+#include "field/gold_rate_tracker.h"
+#include "persistence/data_manager.h"
+#include "persistence/sign_in_service.h"
+#include "rules/enum_names.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::array<game::ItemRarity, 4> kRarities{game::ItemRarity::Normal, game::ItemRarity::Rare,
+                                                    game::ItemRarity::Legendary, game::ItemRarity::Mythic};
+
+}  // namespace
+
+FieldRunReport::FieldRunReport(engine::World& world, std::ostream& out) : world(world), out(out) {
+    engine::WorldScope scope(world);
+    rewarded = game::FieldDropSystem::OnKillRewarded().Subscribe([this](const game::KillReward& reward) {
+        ++kills;
+        gold += reward.gold;
+        for (const game::KillRewardItem& item : reward.items) {
+            const auto index = static_cast<std::size_t>(item.rarity);
+            if (index >= this->items.size()) continue;
+            ItemCounts& counts = this->items[index];
+            ++counts.won;
+            if (item.outcome == game::KillRewardItemOutcome::SoldAtOnce) ++counts.soldAtOnce;
+            if (item.outcome == game::KillRewardItemOutcome::RefusedFull) ++counts.refused;
+        }
+    });
+    fieldChanged = game::FieldManager::OnFieldChanged().Subscribe([this](std::int32_t fieldId) {
+        const game::FieldManager* field = game::FieldManager::Instance();
+        const std::string name = field != nullptr ? field->GetCurrentFieldName() : std::string();
+        fmt::print(this->out, "entered field {} ({})\n", fieldId, name);
+        if (!entryReported) {
+            entryReported = true;
+            start = ReadAccount();
+        }
+    });
+}
+
+FieldRunReport::Account FieldRunReport::ReadAccount() const {
+    engine::WorldScope scope(world);
+    const game::DataManager* hub = game::DataManager::Instance();
+    if (hub == nullptr) return {};
+    return {hub->AccountLevel(), hub->AccountExp()};
+}
+
+void FieldRunReport::Check() {
+    if (entryReported) return;
+    engine::WorldScope scope(world);
+    const game::FieldManager* field = game::FieldManager::Instance();
+    if (field == nullptr || !field->EntryRan()) return;
+    entryReported = true;
+    start = ReadAccount();
+    if (field->CurrentField() == nullptr) fmt::print(out, "no field entered: {}\n", NoFieldReason());
+}
+
+std::string FieldRunReport::NoFieldReason() const {
+    engine::WorldScope scope(world);
+    const game::FieldManager* field = game::FieldManager::Instance();
+    if (field == nullptr) return "there is no field manager";
+    const game::ISignInService* signIn = game::ISignInService::Instance();
+    if (signIn == nullptr || !signIn->IsLoggedIn()) return "no player is signed in";
+    if (field->GetAllFields().empty()) return "the field catalogue is empty";
+    const game::DataManager* hub = game::DataManager::Instance();
+    const std::int32_t lastFieldId = hub != nullptr ? hub->LastFieldId() : 0;
+    const game::BattleFieldInfo* last = field->GetBattleFieldInfo(lastFieldId);
+    if (last == nullptr) return fmt::format("the last field {} is not in the catalogue", lastFieldId);
+    const std::int32_t level = hub != nullptr ? hub->AccountLevel() : 1;
+    if (level < last->requiredLevel) {
+        return fmt::format("the last field {} ({}) needs account level {}; the account is level {}", lastFieldId,
+                           last->fieldName, last->requiredLevel, level);
+    }
+    return fmt::format("the last field {} was not entered", lastFieldId);
+}
+
+std::vector<std::string> FieldRunReport::SummaryLines() const {
+    engine::WorldScope scope(world);
+    const game::GoldRateTracker* tracker = game::GoldRateTracker::Instance();
+    const float perMinute = tracker != nullptr ? tracker->GetGoldPerMinute() : 0.0f;
+    const Account now = ReadAccount();
+    std::vector<std::string> lines;
+    lines.push_back(fmt::format("field: {} kills rewarded, {} gold from kills, last gold per minute {:.0f}", kills, gold,
+                                perMinute));
+    lines.push_back(fmt::format("field: level {} with {} experience before, level {} with {} experience after",
+                                start.level, start.exp, now.level, now.exp));
+    std::string won = "field: items won";
+    for (std::size_t i = 0; i < kRarities.size(); ++i) {
+        const ItemCounts& counts = items[i];
+        won += fmt::format("{} {} {} ({} sold at once, {} refused)", i == 0 ? "" : ",", game::ToString(kRarities[i]),
+                           counts.won, counts.soldAtOnce, counts.refused);
+    }
+    lines.push_back(std::move(won));
+    return lines;
+}
+
+std::string FieldRunReport::PaceLine(double gameSeconds, double wallSeconds) {
+    const std::string pace = wallSeconds > 0.0 ? fmt::format("{:.1f}", gameSeconds / wallSeconds) : std::string("-");
+    return fmt::format("field: {:.2f} s of game time in {:.2f} s of wall time, {} game seconds per wall second",
+                       gameSeconds, wallSeconds, pace);
+}
+
+void FieldRunReport::PrintSummary(double gameSeconds, double wallSeconds) const {
+    for (const std::string& line : SummaryLines()) fmt::print(out, "{}\n", line);
+    fmt::print(out, "{}\n", PaceLine(gameSeconds, wallSeconds));
+}
+
+}  // namespace app

@@ -1,0 +1,62 @@
+// What `herofield run` prints of the field: the field entered ("entered field 1 (Meadow)") or
+// why none was (a last field not in the catalogue or above the account's level), every later
+// field change, and at the end a summary of the play: the kills rewarded and the gold they paid,
+// the last gold per minute, the experience and level before and after, the items won by rarity
+// (how many were sold at once or refused for a full inventory), and the pace of the run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/event.h"
+#include "engine/world.h"
+
+namespace app {
+
+class FieldRunReport {
+public:
+    // `world` and `out` must outlive the report. Listens from now on.
+    FieldRunReport(engine::World& world, std::ostream& out);
+
+    // Looks at the field after a frame: once the field manager has run its entry, prints the
+    // field entered or why none was, and takes the account's level and experience as the start.
+    void Check();
+    // The summary's lines, without the pace.
+    [[nodiscard]] std::vector<std::string> SummaryLines() const;
+    // "600.00 s of game time in 2.10 s of wall time, 285.7 game seconds per wall second".
+    [[nodiscard]] static std::string PaceLine(double gameSeconds, double wallSeconds);
+    // Prints the summary and the pace.
+    void PrintSummary(double gameSeconds, double wallSeconds) const;
+
+    // Why the entry found no field: the last field is not in the catalogue, or is above the
+    // account's level, or the catalogue is empty, or no player is signed in.
+    [[nodiscard]] std::string NoFieldReason() const;
+
+private:
+    struct ItemCounts {
+        std::int64_t won = 0;
+        std::int64_t soldAtOnce = 0;
+        std::int64_t refused = 0;
+    };
+    struct Account {
+        std::int32_t level = 1;
+        std::int64_t exp = 0;
+    };
+    [[nodiscard]] Account ReadAccount() const;
+
+    engine::World& world;
+    std::ostream& out;
+    bool entryReported = false;
+    Account start;
+    std::int64_t kills = 0;
+    std::int64_t gold = 0;
+    std::array<ItemCounts, 4> items{};  // by ItemRarity
+    engine::Subscription rewarded;
+    engine::Subscription fieldChanged;
+};
+
+}  // namespace app

@@ -1,0 +1,79 @@
+// What the field manager asks of the systems that share its object and of the follow camera:
+// the population of other players' heroes and bots, the saving of the local hero's state and
+// its published record, and the camera that follows the local hero. The manager wires whichever
+// of them its object carries when it wakes and skips every step of one that is absent; the
+// camera is found when the local hero is spawned.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "engine/service.h"
+#include "engine/transform.h"
+
+namespace game {
+
+class FieldManager;
+
+// Other players' heroes, parties and bots on the field.
+class IFieldSpawnSystem {
+public:
+    virtual void Initialize(FieldManager& manager) = 0;
+    // Destroys every other hero, party and bot and forgets their spawn states.
+    virtual void ClearAllOtherPlayerHeroes() = 0;
+    // Restarts the population of the field just entered.
+    virtual void StartSpawningOtherPlayers() = 0;
+    virtual void SetPrioritySpawnSettings(const std::vector<std::string>& nicknames, bool enabled) = 0;
+    [[nodiscard]] virtual std::vector<engine::Ref<engine::GameObject>> OtherPlayerHeroes() const = 0;
+    // What the bot replacement tick checks.
+    [[nodiscard]] virtual int CurrentBotCount() const = 0;
+    [[nodiscard]] virtual float LastBotReplacementTime() const = 0;  // game time
+    [[nodiscard]] virtual bool IsReplacingBot() const = 0;
+    [[nodiscard]] virtual bool HasUnspawnedUsers() const = 0;
+    // Replaces one bot by a present user; it sets IsReplacingBot and LastBotReplacementTime.
+    [[nodiscard]] virtual engine::Routine TryReplaceSingleBot() = 0;
+
+protected:
+    ~IFieldSpawnSystem() = default;
+};
+
+// The local hero's saved state, its published record and the debounced PvP save.
+class IFieldStatePersistence {
+public:
+    virtual void Initialize(FieldManager& manager) = 0;
+    virtual void SaveCurrentHeroState() = 0;
+    virtual void SaveFieldHeroDataToDatabaseAsync() = 0;
+    virtual void SchedulePvPModeSave() = 0;
+    virtual void ForceSavePvPModeIfPending() = 0;
+    // Each frame, first of the manager's steps.
+    virtual void UpdateTimers() = 0;
+
+protected:
+    ~IFieldStatePersistence() = default;
+};
+
+// Keeps the local hero's unit in step with the hero data.
+class IFieldHeroSync {
+public:
+    virtual void Initialize(FieldManager& manager) = 0;
+
+protected:
+    ~IFieldHeroSync() = default;
+};
+
+// The camera that follows the local hero.
+class IFollowCamera {
+public:
+    virtual void SetTarget(engine::Transform* target) = 0;
+
+    // The registered camera, or null; never created on demand.
+    [[nodiscard]] static IFollowCamera* Instance() { return engine::Service<IFollowCamera>::Find(); }
+
+protected:
+    ~IFollowCamera() = default;
+};
+
+}  // namespace game
