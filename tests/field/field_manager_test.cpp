@@ -14,6 +14,7 @@
 #include "combat/hero_processor.h"
 #include "combat/monster_processor.h"
 #include "engine/audio/audio_source.h"
+#include "engine/awaitables.h"
 #include "field/field_bgm_system.h"
 #include "field/field_drop_system.h"
 #include "persistence/hero_data_manager.h"
@@ -64,17 +65,16 @@ private:
 
 class FieldManagerTest : public ::testing::Test {
 protected:
+    std::vector<std::string> calls;  // outlives the world, whose end still clears the field
     FieldSessionWorld field;
     game::FieldManager* manager = nullptr;
 
     // The manager with a music source of two clips; it enters its last field on the next frame.
     game::FieldManager& Start(const std::function<void(engine::GameObject&)>& before = {}) {
         manager = &field.AddManager(FieldSessionWorld::Catalogue(), [&](engine::GameObject& object) {
-            auto& source = object.AddComponent<engine::AudioSource>();
-            (void)source;
+            object.AddComponent<engine::AudioSource>().playOnAwake = false;
             if (before) before(object);
         });
-        manager->bgmAudioSource = manager->GetComponent<engine::AudioSource>();
         field.Step();
         return *manager;
     }
@@ -82,7 +82,6 @@ protected:
 };
 
 TEST_F(FieldManagerTest, ChangeFieldBuildsTheFieldInOrderAndAnnouncesItLastAfterTheImmediateWrite) {
-    std::vector<std::string> calls;
     Start([&](engine::GameObject& object) { object.AddComponent<RecordingSpawnSystem>().calls = &calls; });
     ASSERT_EQ(manager->CurrentFieldId(), 1) << "the last field of the record";
     EXPECT_EQ(calls, (std::vector<std::string>{"initialize", "clear other heroes", "populate", "priority 0 false"}))
@@ -108,6 +107,8 @@ TEST_F(FieldManagerTest, ChangeFieldBuildsTheFieldInOrderAndAnnouncesItLastAfter
                                             engine::Quaternion::AngleAxis(180.0f, engine::Vector3::up())),
                   0.01f);
         EXPECT_EQ(manager->BGMSystem()->CurrentIndex(), 1);
+        EXPECT_EQ(manager->BGMSystem()->AudioSource()->clip->name, "bgm_forest");
+        EXPECT_TRUE(manager->BGMSystem()->AudioSource()->isPlaying());
         EXPECT_TRUE(manager->IsMonsterSpawningEnabled());
         EXPECT_EQ(manager->NextMonsterSpawnTime(), FieldSessionWorld::Now() + 2.0f);
         EXPECT_EQ(field.hub.LastFieldId(), 2);
@@ -194,7 +195,9 @@ TEST(FieldManagerEntry, WithoutTheLastFieldNoFieldIsEnteredButTheHeroIsThere) {
         EXPECT_EQ(manager.ActiveTerrain(), nullptr);
         EXPECT_EQ(field.Monsters(), 0);
         EXPECT_EQ(manager.GetPlayerHero() != nullptr, c.heroSpawned);
-        if (c.heroSpawned) EXPECT_EQ(manager.GetPlayerHero()->transform().position(), engine::Vector3::zero());
+        if (c.heroSpawned) {
+            EXPECT_EQ(manager.GetPlayerHero()->transform().position(), engine::Vector3::zero());
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "combat/combat_content.h"
 #include "combat/skill_manager.h"
+#include "engine/audio/audio_source.h"
 #include "engine/game_object.h"
 #include "engine/object_template.h"
 #include "engine/time.h"
@@ -90,7 +91,8 @@ public:
     }
 
     // The manager on an object of its own, its fields set before it wakes; it starts next frame.
-    // `before` adds what else its object carries.
+    // `before` adds what else its object carries; an audio source there plays the music (two
+    // clips).
     game::FieldManager& AddManager(std::vector<game::BattleFieldInfo> catalogue = Catalogue(),
                                    const std::function<void(engine::GameObject&)>& before = {}) {
         engine::GameObject& object = engine::GameObject::Create("FieldManager");
@@ -99,6 +101,8 @@ public:
         manager = &object.AddComponent<game::FieldManager>();
         manager->fieldDatabase = std::move(catalogue);
         manager->terrainPrefabs = terrains;
+        manager->bgmAudioSource = object.GetComponent<engine::AudioSource>();
+        manager->bgmClips = {Clip("bgm_meadow"), Clip("bgm_forest")};
         object.SetActive(true);
         return *manager;
     }
@@ -111,6 +115,9 @@ public:
     }
     [[nodiscard]] int Monsters() const { return static_cast<int>(manager->GetAliveMonsters().size()); }
 
+    static engine::AudioClipRef Clip(const std::string& name) {
+        return std::make_shared<const engine::AudioClip>(engine::AudioClip{name, 90.0f});
+    }
     static engine::TemplateRef Terrain(const std::string& name) {
         return std::make_shared<const engine::Template>(engine::Template::Parse(nlohmann::json::object(), name, "test"));
     }
