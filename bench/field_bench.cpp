@@ -28,8 +28,8 @@ struct SoloField {
         rewarded = game::FieldDropSystem::OnKillRewarded().Subscribe([this](const game::KillReward&) { ++kills; });
     }
     [[nodiscard]] static int Monsters() {
-        const game::FieldManager* field = game::FieldManager::Instance();
-        return field != nullptr ? static_cast<int>(field->Units().Monsters().size()) : 0;
+        game::FieldManager* field = game::FieldManager::Instance();
+        return field != nullptr ? static_cast<int>(field->GetAliveMonsters().size()) : 0;
     }
     [[nodiscard]] static int Cap() {
         const game::FieldManager* field = game::FieldManager::Instance();

@@ -8,6 +8,7 @@
 #include "combat/combat_readers.h"
 #include "combat/combat_set_effects.h"
 #include "engine/engine_readers.h"
+#include "field/field_content.h"
 #include "engine/game_object.h"
 #include "engine/instantiate.h"
 #include "engine/preferences.h"
@@ -65,6 +66,8 @@ std::shared_ptr<const GameAssets> LoadContent(const std::filesystem::path& direc
             std::make_shared<const engine::TemplateLibrary>(engine::TemplateLibrary::LoadDirectory(directory / kTemplatesFolder));
         assets->combat = std::make_shared<const game::CombatContent>(
             game::LoadCombatContent(directory, *assets->templates, assets->content.get()));
+        assets->field = std::make_shared<const game::FieldContent>(
+            game::LoadFieldContent(directory, *assets->templates, *assets->content, *assets->combat));
         CheckTemplates(*assets);
         return assets;
     } catch (const std::exception& e) {
@@ -76,6 +79,7 @@ void InstallAssets(engine::World& world, const GameAssets& assets) {
     game::GameContent::Install(world, assets.content);
     if (assets.templates) engine::TemplateLibrary::Of(world) = *assets.templates;
     game::CombatContent::Install(world, assets.combat);
+    if (assets.field) game::FieldContent::Install(world, assets.field);
     engine::ui::RegisterUiComponentReaders(world);
     engine::RegisterEngineComponentReaders(world);
     game::RegisterCombatComponentReaders(world);

@@ -12,6 +12,7 @@
 #include "app/backend.h"
 #include "app/game_fonts.h"
 #include "combat/combat_content.h"
+#include "field/field_content.h"
 #include "engine/object_template.h"
 #include "engine/world.h"
 #include "platform/auth/account_chooser.h"
@@ -25,6 +26,7 @@ struct GameAssets {
     std::shared_ptr<const game::GameContent> content;
     std::shared_ptr<const engine::TemplateLibrary> templates;
     std::shared_ptr<const game::CombatContent> combat;
+    std::shared_ptr<const game::FieldContent> field;
 };
 
 struct ClientOptions {

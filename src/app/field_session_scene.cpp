@@ -4,6 +4,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/game_object.h"
 #include "engine/world.h"
+#include "field/field_content.h"
 #include "field/field_manager.h"
 #include "field/gold_rate_tracker.h"
 #include "persistence/stat_manager.h"
@@ -18,7 +19,13 @@ void BuildFieldSession() {
     music.playOnAwake = false;
     auto& manager = object.AddComponent<game::FieldManager>();
     manager.bgmAudioSource = &music;
-    // FIELD-CONTENT
+    if (const game::FieldContent* content = game::FieldContent::Of(engine::World::Current())) {
+        manager.fieldDatabase = content->fieldDatabase;
+        manager.terrainPrefabs = content->terrainPrefabs;
+        manager.bgmClips = content->bgmClips;
+        manager.prioritySpawnNicknamesEditor = content->prioritySpawnNicknames;
+        manager.enablePrioritySpawnEditor = content->enablePrioritySpawn;
+    }
     object.SetActive(true);
     engine::GameObject::Create("GoldRateTracker").AddComponent<game::GoldRateTracker>();
     if (game::StatManager::Instance() == nullptr) engine::GameObject::Create("StatManager").AddComponent<game::StatManager>();

@@ -13,8 +13,8 @@
 #include "engine/game_object.h"
 #include "engine/service.h"
 #include "engine/ui/ui_driver.h"
+#include "field/field_manager.h"
 #include "persistence/chat_service.h"
-#include "persistence/field_session.h"
 #include "persistence/server_time_helper.h"
 #include "platform/device.h"
 #include "social/chat_manager.h"
@@ -30,19 +30,7 @@ namespace {
 using game::UpdateManager;
 namespace texts = game::texts;
 
-// Stand-ins of the field session and the chat, counting what the watch asks of them.
-class CountingFieldManager final : public engine::Component, public game::IFieldManager {
-public:
-    int cleared = 0;
-    [[nodiscard]] std::int32_t CurrentFieldId() const override { return 1; }
-    void SaveCurrentHeroState() override {}
-    void ClearField() override { ++cleared; }
-
-protected:
-    void Awake() override { engine::Service<game::IFieldManager>::Register(*this); }
-    void OnDestroy() override { engine::Service<game::IFieldManager>::Release(*this); }
-};
-
+// A stand-in of the chat, counting what the watch asks of it.
 class CountingChatManager final : public engine::Component, public game::IChatManager {
 public:
     int disconnected = 0;
@@ -55,8 +43,8 @@ protected:
     void OnDestroy() override { engine::Service<game::IChatManager>::Release(*this); }
 };
 
-// A player on the field of a client wired as the program wires it, with the field and chat
-// stand-ins; each test case is a device of its own.
+// A player on the field of a client wired as the program wires it, with the chat stand-in; each
+// test case is a device of its own.
 class SessionWatchOnFieldTest : public testing_support::GameClientTest {
 public:
     // A KST text `hours` from the server's now.
@@ -71,14 +59,19 @@ protected:
         ASSERT_TRUE(testing_support::PlayNewAccountToField(*world, name.substr(0, 8)));
         // The stand-in takes the place of the scene's chat client.
         if (game::ChatManager* real = game::ChatManager::Instance()) engine::DestroyImmediate(real->gameObject());
-        engine::GameObject& services = engine::GameObject::Create("FieldServices");
-        field = &services.AddComponent<CountingFieldManager>();
+        field = game::FieldManager::Instance();
+        engine::GameObject& services = engine::GameObject::Create("ChatServices");
         chat = &services.AddComponent<CountingChatManager>();
         userId = game::PlayerData::UserId();
     }
     UpdateManager& Watch() { return *UpdateManager::Instance(); }
 
-    CountingFieldManager* field = nullptr;
+    // The field was cleared: no monsters, no terrain, spawning off.
+    [[nodiscard]] bool FieldCleared() const {
+        return field->GetAliveMonsters().empty() && field->ActiveTerrain() == nullptr && !field->IsMonsterSpawningEnabled();
+    }
+
+    game::FieldManager* field = nullptr;
     CountingChatManager* chat = nullptr;
     std::string userId;
 };
@@ -108,11 +101,11 @@ TEST_F(SessionWatchOnFieldTest, AccountBansAsATable) {
             const std::string expected = c.expiryShown ? texts::Show(texts::NoticeAccountBannedUntil) + Watch().AccountBanExpiredDate()
                                                        : texts::Show(texts::NoticeAccountBanned);
             EXPECT_EQ(shown, std::vector<std::string>{expected});
-            EXPECT_GE(field->cleared, 1);  // and again every second
+            EXPECT_TRUE(FieldCleared());
             EXPECT_GE(chat->disconnected, 1);
         } else {
             EXPECT_TRUE(shown.empty());
-            EXPECT_EQ(field->cleared, 0);
+            EXPECT_FALSE(FieldCleared());
         }
     }
 }
@@ -161,7 +154,7 @@ TEST_F(SessionWatchOnFieldTest, ABanWithAnExpiryWaitsForTheServerClockToBeDecide
     Run(1.1);
     EXPECT_FALSE(Watch().IsAccountBanned());
     EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(field->cleared, 0);
+    EXPECT_FALSE(FieldCleared());
 }
 
 TEST(SessionWatchPrecedence, DeviceBanBeforeAccountBanBeforeTheUpdateWithinOneCheck) {

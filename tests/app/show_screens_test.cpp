@@ -40,14 +40,14 @@ TEST(ShowScreens, TheHudLineNamesLevelFieldPvPGoldCashAndClock) {
     ASSERT_EQ(run.code, 0) << run.out << run.err;
     std::smatch line;
     ASSERT_TRUE(std::regex_search(run.out, line, std::regex(R"(\nhud: (.*)\n)"))) << run.out;
-    // A new account: level 1, no experience, 1,000 gold; no field session yet; a desktop
-    // cannot tell its battery.
+    // A new account: level 1, no experience, 1,000 gold, on field 1 (its name in the device's
+    // language); a desktop cannot tell its battery.
     const std::string& hud = line[1];
     std::smatch parts;
-    ASSERT_TRUE(std::regex_match(hud, parts, std::regex(R"(Lv\.1 \(0\.00%\) \| field - \| (.+) \| gold 1,000 \| cash 0 \| \d\d:\d\d)")))
+    ASSERT_TRUE(std::regex_match(hud, parts, std::regex(R"(Lv\.1 \(0\.00%\) \| field (Green Meadow|초록 들판|緑の草原) \| (.+) \| gold 1,000 \| cash 0 \| \d\d:\d\d)")))
         << hud;
     const game::LocalizedText& peace = game::screen_texts::PvPOff;
-    const std::string label = parts[1];
+    const std::string label = parts[2];
     EXPECT_TRUE(label == peace.defaultText || label == peace.english || label == peace.japanese) << label;
     EXPECT_LT(run.out.find("herofield: played"), run.out.find("\nhud: ")) << "read after playing, before quitting";
 }
