@@ -3,6 +3,7 @@
 #include "app/cli.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <sstream>
@@ -191,3 +192,40 @@ TEST_F(GameRunTest, CompanionAccountsJoinThePlayersParty) {
 }
 
 }  // namespace
+
+// The field a run enters, and a last field it cannot enter said as such rather than idled on.
+TEST_F(GameRunTest, TheRunNamesTheFieldItEnteredOrWhyItEnteredNone) {
+    const Outcome first = Run({"run", "--account", "alice", "--nickname", "Alice1", "--seconds", "0.5"});
+    ASSERT_EQ(first.code, 0) << first.out << first.err;
+    EXPECT_TRUE(Has(first.out, "entered field 1 (")) << first.out;
+    EXPECT_TRUE(Has(first.out, "\nfield: 0 kills rewarded, 0 gold from kills, last gold per minute 0\n")) << first.out;
+    EXPECT_TRUE(Has(first.out, "\nfield: level 1 with 0 experience before, level 1 with 0 experience after\n")) << first.out;
+    EXPECT_TRUE(Has(first.out, " game seconds per wall second\n")) << first.out;
+
+    std::ostringstream read;
+    std::ostringstream err;
+    ASSERT_EQ(app::RunCommandLine({"--data-dir", dataDir.path().string(), "db", "get", "nicknames/Alice1/userId"}, nullptr,
+                                  read, err),
+              0)
+        << err.str();
+    const std::string userId = nlohmann::json::parse(read.str()).get<std::string>();
+    const struct {
+        const char* lastField;
+        const char* said;
+    } cases[] = {
+        {"99", "no field entered: the last field 99 is not in the catalogue\n"},
+        {"2", "no field entered: the last field 2 (서리 골짜기) needs account level 5; the account is level 1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lastField);
+        ASSERT_EQ(app::RunCommandLine({"--data-dir", dataDir.path().string(), "db", "set",
+                                       "users/" + userId + "/field/lastFieldId", c.lastField},
+                                      nullptr, read, err),
+                  0)
+            << err.str();
+        const Outcome run = Run({"run", "--account", "alice", "--seconds", "0.5"});
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_TRUE(Has(run.out, c.said)) << run.out;
+        EXPECT_FALSE(Has(run.out, "entered field ")) << run.out;
+    }
+}
