@@ -1,8 +1,9 @@
 // `herofield run`: the game client headless. It opens the backend on the data directory, starts
 // a client world (and one more per companion account, stepped in turn), plays the intro to the
 // field as a person would (headless_player.h), prints each world's party and party events
-// (party_watch.h), with `party` has the player make a party the companions join, steps the
-// field for the game time asked, then quits cleanly: every component hears the quit and each
+// (party_watch.h) and its field (field_run_report.h), with `party` has the player make a party
+// the companions join, steps the field for the game time asked, prints each world's field
+// summary, then quits cleanly: every component hears the quit and each
 // world is pumped until its database requests are done. SIGINT and SIGTERM end it the same
 // way, and a run whose writes could not all be saved says so and fails.
 #pragma once
