@@ -338,7 +338,8 @@ TEST_F(FieldManagerTest, ChangeHeroPutsTheNewHeroWhereTheOldOneStoodAndIsRefused
     const engine::Vector3 at{4.0f, 0.0f, -3.0f};
     const engine::Quaternion facing = engine::Quaternion::AngleAxis(30.0f, engine::Vector3::up());
     old->transform().SetPositionAndRotation(at, facing);
-    engine::GameObject* oldObject = manager->PlayerHeroObject();
+    // Held before the change: a pointer alone cannot be asked about a destroyed object.
+    const engine::Ref<engine::GameObject> oldObject(manager->PlayerHeroObject());
 
     field.hub.HeroDataManager()->SetLastUsedHero(1);
     manager->ChangeHero();
@@ -352,7 +353,7 @@ TEST_F(FieldManagerTest, ChangeHeroPutsTheNewHeroWhereTheOldOneStoodAndIsRefused
     EXPECT_LT(engine::Quaternion::Angle(mage->transform().rotation(), facing), 0.01f);
     EXPECT_TRUE(mage->HasSkill(game::SkillId::MPRecovery));
     field.Step();
-    EXPECT_EQ(engine::Ref<engine::GameObject>(oldObject).Get(), nullptr) << "the old hero is gone";
+    EXPECT_EQ(oldObject.Get(), nullptr) << "the old hero is gone";
     EXPECT_TRUE(manager->GetAliveHeroes().Contains(mage));
     EXPECT_EQ(manager->GetAliveHeroes().size(), 1u);
 
