@@ -11,6 +11,7 @@
 #include "ui/account_info_hud.h"
 #include "ui/device_status_hud.h"
 #include "ui/enhance_confirm_popup.h"
+#include "ui/hero_screen_texts.h"
 #include "ui/popup_builder.h"
 #include "ui/resource_ui.h"
 #include "ui/screen_texts.h"
@@ -107,14 +108,21 @@ FieldScreen& FieldScreen::Build(engine::GameObject& canvas) {
     self.simpleConfirmPopup = &simple;
     self.enhanceConfirmPopup = &enhance;
 
-    // The tooltip is built after the inventory so it draws over it; the cells take it when the
-    // inventory starts.
+    // The inventory is built after the hero screen, whose equipment cells open it over
+    // themselves, and the tooltip after the inventory so it draws over it; the cells take it when
+    // the inventory starts.
     engine::Transform& layer = self.screens->transform();
+    HeroManagementUI& heroes = HeroManagementUI::Build(layer, &simple, &enhance);
+    self.heroManagement = &heroes;
     InventoryUI& inventory = InventoryUI::Build(layer, &simple, &enhance, nullptr);
     ItemTooltip& tooltip = ItemTooltip::Build(layer);
     inventory.itemTooltip = &tooltip;
     self.inventory = &inventory;
     self.itemTooltip = &tooltip;
+    engine::ui::Button& openHeroes = self.AddMenuButton("HeroButton", hero_texts::MenuButtonLabel);
+    self.heroButtonClicked = openHeroes.onClick().Subscribe([heroesRef = engine::Ref<HeroManagementUI>(&heroes)] {
+        if (HeroManagementUI* screen = heroesRef.Get()) screen->OpenUI();
+    });
     engine::ui::Button& open = self.AddMenuButton("InventoryButton", screen_texts::InventoryButtonLabel);
     self.inventoryButtonClicked = open.onClick().Subscribe([inventoryRef = engine::Ref<InventoryUI>(&inventory)] {
         if (InventoryUI* screen = inventoryRef.Get()) screen->OpenInventory();
@@ -131,6 +139,7 @@ engine::ui::Button& FieldScreen::AddMenuButton(std::string name, std::string_vie
 void FieldScreen::Awake() { (void)engine::Service<FieldScreen>::Register(*this); }
 
 void FieldScreen::OnDestroy() {
+    heroButtonClicked.Unsubscribe();
     inventoryButtonClicked.Unsubscribe();
     engine::Service<FieldScreen>::Release(*this);
 }

@@ -18,6 +18,7 @@
 #include "ui/account_info_hud.h"
 #include "ui/device_status_hud.h"
 #include "ui/enhance_confirm_popup.h"
+#include "ui/hero_management_ui.h"
 #include "ui/inventory_ui.h"
 #include "ui/item_tooltip.h"
 #include "ui/resource_ui.h"
@@ -93,15 +94,17 @@ public:
     engine::Ref<engine::GameObject> screens;  // where the other screens' hosts hang
     engine::Ref<SimpleConfirmPopup> simpleConfirmPopup;
     engine::Ref<EnhanceConfirmPopup> enhanceConfirmPopup;
+    engine::Ref<HeroManagementUI> heroManagement;
     engine::Ref<InventoryUI> inventory;
     engine::Ref<ItemTooltip> itemTooltip;  // over the screens, under the popups
 
     // The field screen of the loaded scenes, or null.
     [[nodiscard]] static FieldScreen* Instance();
 
-    // Builds the HUD, the menu bar, the screens' layer (the inventory and the item tooltip) and
-    // the popups under `canvas` (the field's canvas, named as FieldScreenPaths::Canvas) and puts
-    // the component on it. The menu bar's "InventoryButton" opens the inventory.
+    // Builds the HUD, the menu bar, the screens' layer (the hero screen, the inventory over it
+    // and the item tooltip) and the popups under `canvas` (the field's canvas, named as
+    // FieldScreenPaths::Canvas) and puts the component on it. The menu bar's "HeroButton" opens
+    // the hero screen, its "InventoryButton" the inventory.
     static FieldScreen& Build(engine::GameObject& canvas);
 
     // A button "<name>" with `label` at the end of the menu bar, for a screen to open itself by.
@@ -112,6 +115,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    engine::Subscription heroButtonClicked;
     engine::Subscription inventoryButtonClicked;
 };
 
