@@ -114,6 +114,7 @@ FieldScreen& FieldScreen::Build(engine::GameObject& canvas) {
     engine::Transform& layer = self.screens->transform();
     HeroManagementUI& heroes = HeroManagementUI::Build(layer, &simple, &enhance);
     self.heroManagement = &heroes;
+    self.skillTooltip = &SkillTooltip::Build(layer);
     InventoryUI& inventory = InventoryUI::Build(layer, &simple, &enhance, nullptr);
     ItemTooltip& tooltip = ItemTooltip::Build(layer);
     inventory.itemTooltip = &tooltip;

@@ -23,6 +23,7 @@
 #include "ui/item_tooltip.h"
 #include "ui/resource_ui.h"
 #include "ui/simple_confirm_popup.h"
+#include "ui/skill_tooltip.h"
 
 namespace game {
 
@@ -95,14 +96,15 @@ public:
     engine::Ref<SimpleConfirmPopup> simpleConfirmPopup;
     engine::Ref<EnhanceConfirmPopup> enhanceConfirmPopup;
     engine::Ref<HeroManagementUI> heroManagement;
+    engine::Ref<SkillTooltip> skillTooltip;  // over the hero screen
     engine::Ref<InventoryUI> inventory;
     engine::Ref<ItemTooltip> itemTooltip;  // over the screens, under the popups
 
     // The field screen of the loaded scenes, or null.
     [[nodiscard]] static FieldScreen* Instance();
 
-    // Builds the HUD, the menu bar, the screens' layer (the hero screen, the inventory over it
-    // and the item tooltip) and the popups under `canvas` (the field's canvas, named as
+    // Builds the HUD, the menu bar, the screens' layer (the hero screen with the skill tooltip,
+    // the inventory over them and the item tooltip) and the popups under `canvas` (the field's canvas, named as
     // FieldScreenPaths::Canvas) and puts the component on it. The menu bar's "HeroButton" opens
     // the hero screen, its "InventoryButton" the inventory.
     static FieldScreen& Build(engine::GameObject& canvas);

@@ -27,6 +27,7 @@
 #include "rules/hero_skill_data.h"
 #include "rules/item_instance.h"
 #include "ui/hero_stats_text_builder.h"
+#include "ui/skill_selection_holder.h"
 #include "ui/skill_slot_ui.h"
 
 namespace game {
@@ -34,7 +35,7 @@ namespace game {
 class EquipmentSlotUI;
 class HeroManagementUI;
 
-class HeroDetailPanel final : public engine::Component, public IHeroDetailPanel {
+class HeroDetailPanel final : public engine::Component, public IHeroDetailPanel, public ISkillSelectionHolder {
 public:
     static constexpr int kMaxHeroEnhanceLevel = 10;
     static constexpr int kFallbackLearnCost = 1000;
@@ -83,7 +84,7 @@ public:
     void OnSkillSlotClicked(int skillId);
     void ClearSkillSelection();
     // The skill tooltip hid itself.
-    void ClearSkillSelectionFromTooltip() { ClearSkillSelection(); }
+    void ClearSkillSelectionFromTooltip() override { ClearSkillSelection(); }
     [[nodiscard]] bool IsSkillLearnable(int skillId) const;
     [[nodiscard]] int SelectedSkillId() const { return selectedSkillId; }
     [[nodiscard]] SkillSlotUI* SelectedSkillSlot() const { return selectedSkillSlot.Get(); }

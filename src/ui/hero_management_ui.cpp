@@ -29,6 +29,7 @@
 #include "ui/popup_builder.h"
 #include "ui/screen_texts.h"
 #include "ui/simple_confirm_popup.h"
+#include "ui/skill_tooltip.h"
 
 namespace game {
 
@@ -457,12 +458,25 @@ void HeroManagementUI::ConfirmUpgradeSkill(const SkillUpgradeRequest& request) {
 
 void HeroManagementUI::RefreshSkillTooltip(std::int32_t skillId, std::int32_t level,
                                            const std::shared_ptr<HeroData>& heroData) {
-    (void)skillId;
-    (void)level;
-    (void)heroData;
+    SkillTooltip* tooltip = engine::Service<SkillTooltip>::FindInScenes(true);
+    SkillManager* skills = SkillManager::Instance();
+    if (tooltip == nullptr || !tooltip->IsShown() || skills == nullptr) return;
+    if (skills->GetSkillData(static_cast<SkillId>(skillId)) == nullptr) return;
+    // The kind's entry, so the tooltip states the maximum and the next upgrade's price.
+    const HeroManager* catalogue = HeroManager::Instance();
+    const HeroInfo* kind = heroData != nullptr && catalogue != nullptr ? catalogue->GetHeroData(heroData->heroUniqueId) : nullptr;
+    const LearnableSkill* entry =
+        kind != nullptr && kind->SkillData() != nullptr ? kind->SkillData()->GetLearnableSkill(static_cast<SkillId>(skillId)) : nullptr;
+    if (entry != nullptr) {
+        tooltip->ShowSkillInfoInPlace(entry, heroData.get());
+    } else {
+        tooltip->ShowSkillInfoInPlace(static_cast<SkillId>(skillId), level, true, heroData.get());
+    }
 }
 
-void HeroManagementUI::HideSkillTooltip() {}
+void HeroManagementUI::HideSkillTooltip() {
+    if (SkillTooltip* tooltip = engine::Service<SkillTooltip>::FindInScenes(true)) tooltip->Hide();
+}
 
 // ---- Events ----------------------------------------------------------------------------------
 

@@ -48,6 +48,8 @@ struct HeroManagementPaths {
         "FieldCanvas/Screens/HeroManagement/HeroManagementCanvas/HeroDetailSection/HeroDetailPanel/StatsScroll/Viewport/"
         "Content/StatsText";
 
+    static constexpr std::string_view SkillTooltipPanel = "FieldCanvas/Screens/SkillTooltip/Panel";
+
     // "…/Grid/Slot<i>".
     [[nodiscard]] static std::string Slot(int index);
     // "…/HeroDetailPanel/<name>": a button ("LockButton"), "Equipment/<slot name>" or

@@ -5,12 +5,14 @@
 #include <utility>
 
 #include "combat/skill_manager.h"
+#include "engine/service.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
 #include "persistence/data_manager.h"
 #include "ui/hero_detail_panel.h"
 #include "ui/hero_screen_texts.h"
 #include "ui/screen_texts.h"
+#include "ui/skill_tooltip.h"
 
 namespace game {
 
@@ -157,6 +159,8 @@ void SkillSlotUI::OnPointerClick(engine::ui::PointerEventData& eventData) {
 }
 
 void SkillSlotUI::ShowSkillTooltip(engine::Vector2 screenPosition) const {
+    SkillTooltip* tooltip = engine::Service<SkillTooltip>::FindInScenes(true);
+    if (tooltip == nullptr) return;
     std::shared_ptr<HeroData> hero;
     const HeroDetailPanel* panel = gameObject().GetComponentInParent<HeroDetailPanel>(true);
     if (panel != nullptr && panel->CurrentHeroData() != nullptr) {
@@ -164,8 +168,11 @@ void SkillSlotUI::ShowSkillTooltip(engine::Vector2 screenPosition) const {
     } else if (const DataManager* hub = DataManager::Instance(); hub != nullptr && hub->IsDataLoaded()) {
         hero = hub->GetCurrentHero();
     }
-    (void)screenPosition;
-    (void)hero;
+    if (learnable) {
+        tooltip->ShowSkillInfo(&*learnable, screenPosition, hero.get());
+    } else {
+        tooltip->ShowSkillInfo(static_cast<SkillId>(skillId), level, isLearned, screenPosition, hero.get());
+    }
 }
 
 }  // namespace game

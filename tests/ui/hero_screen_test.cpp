@@ -23,6 +23,7 @@
 #include "ui/screen_texts.h"
 #include "ui/simple_confirm_popup.h"
 #include "ui/skill_slot_ui.h"
+#include "ui/skill_tooltip.h"
 
 namespace {
 
@@ -702,6 +703,40 @@ TEST_F(HeroScreen, EquippingInTheInventoryRedrawsTheShownHeroAndTheGrid) {
     ASSERT_TRUE(armor.Equipment().has_value());
     EXPECT_EQ(armor.Equipment()->itemUniqueId, 104);
     EXPECT_NE(Cell(0).combatPowerText->text(), power);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeroScreen, ASkillTapShowsTheTooltipAndAnUpgradeShowsItAgainWhereItStandsWithTheNextCost) {
+    Load(PlayerNode({HeroJson(1, 0, {{"skills", {{"1", 3}}}})}, 0, 4, {}, 100000));
+    Open();
+    TapSkill(kHPRecoveryCell);
+    game::SkillTooltip& tooltip = *screen->skillTooltip;
+    ASSERT_TRUE(tooltip.IsShown());
+    ASSERT_NE(tooltip.CurrentHeroData(), nullptr);
+    EXPECT_EQ(tooltip.CurrentHeroData()->heroUniqueId, 1);
+    EXPECT_NE(tooltip.Content().find(texts::FormatAmount(1500)), std::string::npos) << "500 x 3";
+    const engine::Vector2 placed = tooltip.tooltipRect->anchoredPosition();
+
+    TapButton("UpgradeSkillButton");
+    Script({0.0});
+    UiDriver::Click(Paths::EnhancePopupConfirm);
+    ASSERT_EQ(Roster().HeroAt(0)->skills.at(kHPRecovery), 4);
+    EXPECT_TRUE(tooltip.IsShown());
+    EXPECT_NE(tooltip.Content().find(texts::FormatAmount(2000)), std::string::npos) << "the next upgrade: 500 x 4";
+    EXPECT_EQ(tooltip.tooltipRect->anchoredPosition().x, placed.x);
+    EXPECT_EQ(tooltip.tooltipRect->anchoredPosition().y, placed.y);
+
+    // A tap on the tooltip hides it and clears the selection; closing the screen hides it too.
+    UiDriver::Click(HeroManagementPaths::SkillTooltipPanel);
+    EXPECT_FALSE(tooltip.IsShown());
+    EXPECT_EQ(Panel().SelectedSkillId(), -1);
+    TapSkill(kHPRecoveryCell);
+    UiDriver::Click(HeroManagementPaths::CloseButton);
+    EXPECT_FALSE(tooltip.IsShown());
+    EXPECT_EQ(Panel().SelectedSkillId(), -1);
 }
 
 }  // namespace
