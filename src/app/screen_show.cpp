@@ -3,17 +3,18 @@
 
 #include <fmt/format.h>
 #include <fmt/ostream.h>
+#include <fmt/ranges.h>
 
 #include <functional>
 #include <map>
 #include <ostream>
 #include <string_view>
+#include <vector>
 
-#include "engine/ui/rich_text.h"
 #include "engine/ui/ui_driver.h"
-#include "persistence/data_manager.h"
-#include "persistence/hero_data_manager.h"
-#include "ui/hero_stats_text_builder.h"
+#include "ui/hero_management_ui.h"
+#include "ui/hero_list_panel.h"
+#include "ui/hero_slot.h"
 #include "ui/field_screen.h"
 #include "ui/inventory_slot.h"
 #include "ui/inventory_ui.h"
@@ -68,22 +69,43 @@ std::string InventoryLines() {
     return lines;
 }
 
-// "hero:" and the current hero's stats text without its colour markup.
+// The hero screen, opened from its button: "hero: 2 / 4", one line per filled grid cell
+// ("hero cell 0: Warrior | +3 Knight | CP 1,234 | current, selected"), the detail panel's stats
+// text without its colour markup after "hero stats:", and its visible buttons by label. Closed
+// again afterwards.
 std::string HeroLines() {
-    game::DataManager* hub = game::DataManager::Instance();
-    game::HeroDataManager* roster = hub != nullptr ? hub->HeroDataManager() : nullptr;
-    if (roster == nullptr) return "hero: no player data";
-    const std::int32_t index = roster->LastUsedHeroIndex();
-    auto& heroes = roster->Heroes();
-    if (index < 0 || static_cast<std::size_t>(index) >= heroes.size() || heroes[static_cast<std::size_t>(index)] == nullptr) {
-        return "hero: no current hero";
+    using Paths = game::HeroManagementPaths;
+    if (UiDriver::TryFind(Paths::MenuButton) == nullptr) return "hero: not on screen";
+    if (!UiDriver::TryClick(Paths::MenuButton)) return "hero: its button is covered";
+    game::HeroManagementUI* screen = game::HeroManagementUI::Instance();
+    if (screen == nullptr || screen->heroListPanel.Get() == nullptr) return "hero: no hero screen";
+    std::string lines = "hero: " + TextAt(Paths::HeroCountText);
+    for (const auto& cell : screen->heroListPanel->Slots()) {
+        const game::HeroSlot* slot = cell.Get();
+        if (slot == nullptr || slot->IsEmpty()) continue;
+        std::vector<std::string> marks;
+        if (slot->currentHeroIndicator.Get() != nullptr && slot->currentHeroIndicator->activeSelf()) marks.emplace_back("current");
+        if (slot->lockedIcon.Get() != nullptr && slot->lockedIcon->activeSelf()) marks.emplace_back("locked");
+        if (slot->IsSelected()) marks.emplace_back("selected");
+        const auto textOf = [](const engine::Ref<engine::ui::Text>& text) { return text.Get() != nullptr ? text->text() : std::string(); };
+        lines += fmt::format("\nhero cell {}: {} | {} | {} | {}", slot->HeroIndex(), textOf(slot->classNameText),
+                             textOf(slot->heroNameText), textOf(slot->combatPowerText),
+                             marks.empty() ? std::string("-") : fmt::format("{}", fmt::join(marks, ", ")));
     }
-    game::HeroStatsTextBuilder builder;
-    std::string text = engine::ui::RichText::StripMarkup(
-        builder.CalculateStatsText(index, heroes[static_cast<std::size_t>(index)].get()));
-    if (text.empty()) return "hero: not in the catalogue";
-    if (text.back() == '\n') text.pop_back();
-    return "hero:\n" + text;
+    if (UiDriver::TryFind(Paths::StatsText) != nullptr && UiDriver::IsShown(Paths::StatsText)) {
+        std::string stats = UiDriver::VisibleText(Paths::StatsText);
+        if (!stats.empty() && stats.back() == '\n') stats.pop_back();
+        lines += "\nhero stats:\n" + stats;
+    }
+    std::vector<std::string> buttons;
+    for (const char* name : {"ChangeHeroButton", "LockButton", "EnhanceButton", "SellButton", "LearnSkillButton",
+                             "UpgradeSkillButton", "ToggleSkillButton"}) {
+        const std::string path = Paths::InDetail(name);
+        if (UiDriver::TryFind(path) != nullptr && UiDriver::IsShown(path)) buttons.push_back(UiDriver::VisibleText(path));
+    }
+    lines += fmt::format("\nhero buttons: {}", buttons.empty() ? std::string("-") : fmt::format("{}", fmt::join(buttons, ", ")));
+    screen->CloseUI();
+    return lines;
 }
 
 const std::map<std::string, std::function<std::string()>, std::less<>>& Readers() {

@@ -61,17 +61,30 @@ TEST(ShowScreens, TheInventoryIsOpenedFromItsButtonAndPrintsItsCounter) {
     EXPECT_LT(run.out.find("\nhud: "), run.out.find("\ninventory: ")) << "in the order named";
 }
 
-TEST(ShowScreens, TheCurrentHerosStatsTextIsPrintedWithoutMarkup) {
+TEST(ShowScreens, TheHeroScreenPrintsItsCountCellsStatsTextWithoutMarkupAndButtons) {
     testing_support::TempDir dir;
     const Outcome run =
         RunGame(dir, {"run", "--account", "alice", "--nickname", "Alice1", "--seconds", "0.5", "--show", "hero"});
     ASSERT_EQ(run.code, 0) << run.out << run.err;
-    const std::size_t at = run.out.find("\nhero:\n");
-    ASSERT_NE(at, std::string::npos) << run.out;
+    const std::size_t at = run.out.find("\nhero: 1 / 3\nhero cell 0: ");
+    ASSERT_NE(at, std::string::npos) << "a new account: its one hero of three slots\n" << run.out;
     const std::string text = run.out.substr(at);
+    EXPECT_NE(text.find(" | current, selected\nhero stats:\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("<color="), std::string::npos) << text;
     // The header, five attributes, the element and the four stat blocks and footer: 45 lines.
     EXPECT_GE(std::count(text.begin(), text.end(), '\n'), 45) << text;
+    // The current hero at +0: lock and enhance, no change and no sale.
+    const std::size_t buttons = text.find("\nhero buttons: ");
+    ASSERT_NE(buttons, std::string::npos) << text;
+    const std::string line = text.substr(buttons + 1, text.find('\n', buttons + 1) - buttons - 1);
+    const auto both = [](std::string_view lock, std::string_view enhance) {
+        return "hero buttons: " + std::string(lock) + ", " + std::string(enhance);
+    };
+    namespace texts = game::screen_texts;
+    EXPECT_TRUE(line == both(texts::LockLabel.defaultText, texts::EnhanceConfirm.defaultText) ||
+                line == both(texts::LockLabel.english, texts::EnhanceConfirm.english) ||
+                line == both(texts::LockLabel.japanese, texts::EnhanceConfirm.japanese))
+        << line;
 }
 
 using ShowInventory = testing_support::InventoryScreenTest;
