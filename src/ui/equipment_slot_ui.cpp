@@ -11,19 +11,10 @@
 #include "rules/item_data.h"
 #include "ui/hero_detail_panel.h"
 #include "ui/inventory_ui.h"
+#include "ui/popup_builder.h"
 #include "ui/screen_texts.h"
 
 namespace game {
-
-namespace {
-
-engine::ui::Image& Decoration(std::string name, engine::Transform& parent, engine::Color color, engine::Vector2 size) {
-    engine::ui::Image& image = engine::ui::CreateImage(std::move(name), parent, color, size);
-    image.SetRaycastTarget(false);
-    return image;
-}
-
-}  // namespace
 
 EquipmentSlotUI& EquipmentSlotUI::Build(engine::Transform& parent, EquipmentSlot slot) {
     constexpr engine::Vector2 kSize{110.0f, 110.0f};
@@ -34,8 +25,8 @@ EquipmentSlotUI& EquipmentSlotUI::Build(engine::Transform& parent, EquipmentSlot
     self.slotType = slot;
     self.backgroundImage = &background;
     engine::Transform& t = cell.transform();
-    self.rarityBorderImage = &Decoration("RarityBorder", t, kEmptyBorderColor, {106.0f, 106.0f});
-    self.itemIconImage = &Decoration("ItemIcon", t, engine::Color::white(), {90.0f, 90.0f});
+    self.rarityBorderImage = &PlaceDecoration("RarityBorder", t, kEmptyBorderColor, {106.0f, 106.0f});
+    self.itemIconImage = &PlaceDecoration("ItemIcon", t, engine::Color::white(), {90.0f, 90.0f});
     engine::ui::Text& name = engine::ui::CreateText("SlotNameText", t, "", 20, {106.0f, 40.0f});
     name.SetRaycastTarget(false);
     self.slotNameText = &name;

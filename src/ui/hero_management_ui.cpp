@@ -382,13 +382,7 @@ void HeroManagementUI::ConfirmLearnSkill(const SkillLearnRequest& request) {
     if (HeroRosterService::TryLearnSkill(roster, request.heroIndex, request.skillId, request.learnCost)) {
         const std::shared_ptr<HeroData> record = roster->HeroAt(request.heroIndex);
         if (record == nullptr) return;
-        HeroDetailPanel* panel = heroDetailPanel.Get();
-        if (panel != nullptr) panel->UpdateSkillsAndButtons(request.skillId);
-        SkillManager* skills = SkillManager::Instance();
-        const auto skill = skills != nullptr ? skills->GetSkillData(static_cast<SkillId>(request.skillId)) : nullptr;
-        if (panel != nullptr && skill != nullptr && skill->skillType == SkillType::Passive) {
-            panel->SetHeroData(request.heroIndex, record);  // a passive changes the stats
-        }
+        RedrawLearnedSkill(request.heroIndex, request.skillId, record);
         if (popup != nullptr) popup->Hide();
         RefreshSkillTooltip(request.skillId, 1, record);
         return;
@@ -410,6 +404,15 @@ void HeroManagementUI::ConfirmLearnSkill(const SkillLearnRequest& request) {
     } else {
         popup->ShowWarning(screen_texts::Show(hero_texts::LearnFailed));
     }
+}
+
+void HeroManagementUI::RedrawLearnedSkill(std::int32_t heroIndex, std::int32_t skillId, const std::shared_ptr<HeroData>& record) {
+    HeroDetailPanel* panel = heroDetailPanel.Get();
+    if (panel == nullptr) return;
+    panel->UpdateSkillsAndButtons(skillId);
+    SkillManager* skills = SkillManager::Instance();
+    const auto skill = skills != nullptr ? skills->GetSkillData(static_cast<SkillId>(skillId)) : nullptr;
+    if (skill != nullptr && skill->skillType == SkillType::Passive) panel->SetHeroData(heroIndex, record);  // the stats change
 }
 
 std::int64_t HeroManagementUI::UpgradeCost(std::int32_t goldPerLevel, std::int32_t currentLevel) {
@@ -446,11 +449,7 @@ void HeroManagementUI::ConfirmUpgradeSkill(const SkillUpgradeRequest& request) {
     }
     const std::shared_ptr<HeroData> record = roster->HeroAt(request.heroIndex);
     if (record == nullptr) return;
-    HeroDetailPanel* panel = heroDetailPanel.Get();
-    if (panel != nullptr) panel->UpdateSkillsAndButtons(request.skillId);
-    SkillManager* skills = SkillManager::Instance();
-    const auto skill = skills != nullptr ? skills->GetSkillData(static_cast<SkillId>(request.skillId)) : nullptr;
-    if (panel != nullptr && skill != nullptr && skill->skillType == SkillType::Passive) panel->SetHeroData(request.heroIndex, record);
+    RedrawLearnedSkill(request.heroIndex, request.skillId, record);
     if (popup != nullptr) popup->Hide();
     const auto level = record->skills.find(request.skillId);
     RefreshSkillTooltip(request.skillId, level != record->skills.end() ? level->second : 0, record);

@@ -143,6 +143,8 @@ private:
     void RefreshOnHeroEnhanced(const std::shared_ptr<HeroData>& hero);
     void ClearSelection();
     void HideSkillTooltip();
+    // After a learn or an upgrade: the skill's cell and the buttons; for a passive the whole panel.
+    void RedrawLearnedSkill(std::int32_t heroIndex, std::int32_t skillId, const std::shared_ptr<HeroData>& record);
     engine::Routine HeroChangeRefreshRoutine();
 
     int selectedHeroIndex = -1;

@@ -13,26 +13,13 @@
 #include "ui/hero_management_ui.h"
 #include "ui/hero_screen_texts.h"
 #include "ui/hero_stats_text_builder.h"
+#include "ui/popup_builder.h"
 #include "ui/screen_texts.h"
 
 namespace game {
 
 namespace {
 
-engine::ui::Image& Decoration(std::string name, engine::Transform& parent, engine::Color color, engine::Vector2 size,
-                              engine::Vector2 position = {}) {
-    engine::ui::Image& image = engine::ui::CreateImage(std::move(name), parent, color, size);
-    image.rectTransform().SetAnchoredPosition(position);
-    image.SetRaycastTarget(false);
-    return image;
-}
-
-engine::ui::Text& Label(std::string name, engine::Transform& parent, int fontSize, engine::Vector2 position) {
-    engine::ui::Text& text = engine::ui::CreateText(std::move(name), parent, "", fontSize, {150.0f, 32.0f});
-    text.rectTransform().SetAnchoredPosition(position);
-    text.SetRaycastTarget(false);
-    return text;
-}
 
 void SetShown(engine::GameObject* object, bool shown) {
     if (object != nullptr) object->SetActive(shown);
@@ -58,16 +45,16 @@ HeroSlot& HeroSlot::Build(engine::Transform& parent, int index) {
     cell.SetActive(false);
     HeroSlot& self = cell.AddComponent<HeroSlot>();
     engine::Transform& t = cell.transform();
-    self.rarityFrameImage = &Decoration("RarityFrame", t, kCommonFrameColor, {156.0f, 196.0f});
-    self.classIconImage = &Decoration("ClassIcon", t, engine::Color::white(), {64.0f, 64.0f}, {0.0f, 50.0f});
-    self.classNameText = &Label("ClassNameText", t, 22, {0.0f, 4.0f});
-    self.heroNameText = &Label("HeroNameText", t, 22, {0.0f, -28.0f});
-    self.dividerLine = &Decoration("Divider", t, engine::Color(1.0f, 1.0f, 1.0f, 0.2f), {140.0f, 2.0f}, {0.0f, -48.0f}).gameObject();
-    self.combatPowerText = &Label("CombatPowerText", t, 20, {0.0f, -70.0f});
-    self.lockedIcon = &Decoration("LockedIcon", t, engine::Color(0.9f, 0.8f, 0.2f, 1.0f), {28.0f, 28.0f}, {-60.0f, 80.0f}).gameObject();
+    self.rarityFrameImage = &PlaceDecoration("RarityFrame", t, kCommonFrameColor, {156.0f, 196.0f});
+    self.classIconImage = &PlaceDecoration("ClassIcon", t, engine::Color::white(), {64.0f, 64.0f}, {0.0f, 50.0f});
+    self.classNameText = &PlaceText("ClassNameText", t, {0.0f, 4.0f}, {150.0f, 32.0f}, 22);
+    self.heroNameText = &PlaceText("HeroNameText", t, {0.0f, -28.0f}, {150.0f, 32.0f}, 22);
+    self.dividerLine = &PlaceDecoration("Divider", t, engine::Color(1.0f, 1.0f, 1.0f, 0.2f), {140.0f, 2.0f}, {0.0f, -48.0f}).gameObject();
+    self.combatPowerText = &PlaceText("CombatPowerText", t, {0.0f, -70.0f}, {150.0f, 32.0f}, 20);
+    self.lockedIcon = &PlaceDecoration("LockedIcon", t, engine::Color(0.9f, 0.8f, 0.2f, 1.0f), {28.0f, 28.0f}, {-60.0f, 80.0f}).gameObject();
     self.currentHeroIndicator =
-        &Decoration("CurrentHeroIndicator", t, engine::Color(0.2f, 0.9f, 0.3f, 1.0f), {28.0f, 28.0f}, {60.0f, 80.0f}).gameObject();
-    self.selectedIndicator = &Decoration("SelectedIndicator", t, engine::Color(1.0f, 0.9f, 0.5f, 0.3f), kSize).gameObject();
+        &PlaceDecoration("CurrentHeroIndicator", t, engine::Color(0.2f, 0.9f, 0.3f, 1.0f), {28.0f, 28.0f}, {60.0f, 80.0f}).gameObject();
+    self.selectedIndicator = &PlaceDecoration("SelectedIndicator", t, engine::Color(1.0f, 0.9f, 0.5f, 0.3f), kSize).gameObject();
     cell.SetActive(true);
     return self;
 }

@@ -68,6 +68,14 @@ engine::ui::Text& PlaceText(std::string name, engine::Transform& parent, engine:
     return text;
 }
 
+engine::ui::Image& PlaceDecoration(std::string name, engine::Transform& parent, const engine::Color& color,
+                                   engine::Vector2 size, engine::Vector2 position) {
+    engine::ui::Image& image = engine::ui::CreateImage(std::move(name), parent, color, size);
+    image.rectTransform().SetAnchoredPosition(position);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
 engine::ui::Image& PlaceIcon(std::string name, engine::Transform& parent, std::string_view sprite,
                              engine::Vector2 position, engine::Vector2 size) {
     engine::ui::Image& icon = engine::ui::CreateImage(std::move(name), parent, engine::Color::white(), size);

@@ -38,6 +38,9 @@ engine::GameObject& PlaceElement(std::string name, engine::Transform& parent, en
                                  engine::Vector2 size);
 engine::ui::Text& PlaceText(std::string name, engine::Transform& parent, engine::Vector2 position,
                             engine::Vector2 size, int fontSize);
+// An image that takes no taps (a border, a mark), tinted `color`.
+engine::ui::Image& PlaceDecoration(std::string name, engine::Transform& parent, const engine::Color& color,
+                                   engine::Vector2 size, engine::Vector2 position = {});
 engine::ui::Image& PlaceIcon(std::string name, engine::Transform& parent, std::string_view sprite,
                              engine::Vector2 position, engine::Vector2 size = {60.0f, 60.0f});
 

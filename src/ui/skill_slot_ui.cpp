@@ -11,30 +11,11 @@
 #include "persistence/data_manager.h"
 #include "ui/hero_detail_panel.h"
 #include "ui/hero_screen_texts.h"
+#include "ui/popup_builder.h"
 #include "ui/screen_texts.h"
 #include "ui/skill_tooltip.h"
 
 namespace game {
-
-namespace {
-
-engine::ui::Image& Decoration(std::string name, engine::Transform& parent, engine::Color color, engine::Vector2 size,
-                              engine::Vector2 position = {}) {
-    engine::ui::Image& image = engine::ui::CreateImage(std::move(name), parent, color, size);
-    image.rectTransform().SetAnchoredPosition(position);
-    image.SetRaycastTarget(false);
-    return image;
-}
-
-engine::ui::Text& Label(std::string name, engine::Transform& parent, int fontSize, engine::Vector2 size,
-                        engine::Vector2 position) {
-    engine::ui::Text& text = engine::ui::CreateText(std::move(name), parent, "", fontSize, size);
-    text.rectTransform().SetAnchoredPosition(position);
-    text.SetRaycastTarget(false);
-    return text;
-}
-
-}  // namespace
 
 SkillSlotUI& SkillSlotUI::Build(engine::Transform& parent, int index) {
     constexpr engine::Vector2 kSize{120.0f, 120.0f};
@@ -45,11 +26,11 @@ SkillSlotUI& SkillSlotUI::Build(engine::Transform& parent, int index) {
     SkillSlotUI& self = cell.AddComponent<SkillSlotUI>();
     self.backgroundImage = &background;
     engine::Transform& t = cell.transform();
-    self.borderImage = &Decoration("Border", t, engine::Color::white(), {116.0f, 116.0f});
-    self.skillIconImage = &Decoration("Icon", t, engine::Color::white(), {96.0f, 96.0f});
-    self.skillLevelText = &Label("LevelText", t, 22, {110.0f, 28.0f}, {0.0f, -44.0f});
-    self.lockIcon = &Decoration("LockIcon", t, engine::Color(0.8f, 0.8f, 0.8f, 1.0f), {32.0f, 32.0f}, {40.0f, 40.0f});
-    self.autoUseText = &Label("AutoUseText", t, 18, {70.0f, 24.0f}, {-24.0f, 44.0f});
+    self.borderImage = &PlaceDecoration("Border", t, engine::Color::white(), {116.0f, 116.0f});
+    self.skillIconImage = &PlaceDecoration("Icon", t, engine::Color::white(), {96.0f, 96.0f});
+    self.skillLevelText = &PlaceText("LevelText", t, {0.0f, -44.0f}, {110.0f, 28.0f}, 22);
+    self.lockIcon = &PlaceDecoration("LockIcon", t, engine::Color(0.8f, 0.8f, 0.8f, 1.0f), {32.0f, 32.0f}, {40.0f, 40.0f});
+    self.autoUseText = &PlaceText("AutoUseText", t, {-24.0f, 44.0f}, {70.0f, 24.0f}, 18);
     cell.SetActive(true);
     return self;
 }
