@@ -144,7 +144,8 @@ void HeroDetailPanel::OnEnable() {
 void HeroDetailPanel::OnDisable() { itemEnhanced.Unsubscribe(); }
 
 void HeroDetailPanel::OnDestroy() {
-    UnhookSkillSlots();
+    skillClicks.clear();  // the cells go with the panel
+    skillSlots.clear();
     itemEnhanced.Unsubscribe();
     buttonClicks.clear();
 }
