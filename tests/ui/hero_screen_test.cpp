@@ -576,6 +576,8 @@ TEST_F(HeroScreen, LearningAnActiveRedrawsItsCellAPassiveTheWholePanel) {
     EXPECT_EQ(Panel().SelectedSkillId(), kStrike) << "only the cell and the buttons";
     EXPECT_EQ(ShownButtons(), (Buttons{"UpgradeSkillButton", "ToggleSkillButton"}));
     EXPECT_EQ(Panel().SelectedSkillSlot()->skillLevelText->text(), "Lv.1");
+    EXPECT_TRUE(SameColor(Panel().SelectedSkillSlot()->borderImage->color(), Panel().SelectedSkillSlot()->selectedBorderColor))
+        << "the redrawn cell is still the selected one";
     EXPECT_EQ(TextOf(HeroManagementPaths::StatsText), statsBefore);
 
     TapSkill(kToughBodyCell);
@@ -737,6 +739,31 @@ TEST_F(HeroScreen, ASkillTapShowsTheTooltipAndAnUpgradeShowsItAgainWhereItStands
     UiDriver::Click(HeroManagementPaths::CloseButton);
     EXPECT_FALSE(tooltip.IsShown());
     EXPECT_EQ(Panel().SelectedSkillId(), -1);
+}
+
+TEST_F(HeroScreen, ALearnShowsTheTooltipAgainWhereItStandsWithTheKindsMaximumAndFirstUpgradeCost) {
+    Load(WithProfileLevel(PlayerNode({HeroJson(1)}, 0, 4, {}, 100000), 3));
+    Open();
+    const game::LearnableSkill& strike = *Panel().LearnableEntry(kStrike);
+    ASSERT_NE(strike.goldPerLevel, game::HeroDetailPanel::kFallbackGoldPerLevel) << "the kind's price tells the forms apart";
+    TapSkill(kStrikeCell);
+    game::SkillTooltip& tooltip = *screen->skillTooltip;
+    ASSERT_TRUE(tooltip.IsShown());
+    EXPECT_NE(tooltip.Content().find(texts::FormatAmount(strike.goldCost)), std::string::npos) << "the learning's price";
+    const engine::Vector2 placed = tooltip.tooltipRect->anchoredPosition();
+
+    TapButton("LearnSkillButton");
+    UiDriver::Click(Paths::SimplePopupConfirm);
+    ASSERT_EQ(Roster().HeroAt(0)->skills.at(kStrike), 1);
+    ASSERT_TRUE(tooltip.IsShown());
+    EXPECT_EQ(UiDriver::VisibleText(std::string(game::FieldScreenPaths::Screens) + "/SkillTooltip/" +
+                                    std::string(game::SkillTooltipPaths::LevelText)),
+              texts::FormatLevel(1));
+    EXPECT_NE(tooltip.Content().find(texts::FormatAmount(strike.goldPerLevel)), std::string::npos)
+        << "the first upgrade at the kind's price per level\n" << tooltip.Content();
+    EXPECT_TRUE(tooltip.CurrentHeroData()->skills.contains(kStrike)) << "for the hero as it is now";
+    EXPECT_EQ(tooltip.tooltipRect->anchoredPosition().x, placed.x);
+    EXPECT_EQ(tooltip.tooltipRect->anchoredPosition().y, placed.y);
 }
 
 }  // namespace
