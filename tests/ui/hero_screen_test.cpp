@@ -677,6 +677,24 @@ TEST_F(HeroScreen, AnItemEnhancedInTheInventoryForTheShownHeroRedrawsEquipmentAn
     EXPECT_NE(TextOf(HeroManagementPaths::StatsText), stats);
 }
 
+TEST_F(HeroScreen, AWornItemLostToAFailedEnhancementEmptiesItsCellAndTheInventoryFindsThePanel) {
+    Load(PlayerNode({HeroJson(1)}, 0, 4, {ItemJson(101, 9, 0, "MainWeapon")}, 1'000'000));
+    Open();
+    // The inventory's own redraw of the shown hero looks for the panel under the hub's screen.
+    auto* host = dynamic_cast<engine::Component*>(engine::FindFirstObjectOfType<game::IHeroManagementScreen>());
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->gameObject().GetComponentInChildren<game::IHeroDetailPanel>(), &Panel());
+    const std::string stats = TextOf(HeroManagementPaths::StatsText);
+    const auto& weapon = UiDriver::Get<game::EquipmentSlotUI>(HeroManagementPaths::InDetail("Equipment/MainWeapon"));
+    ASSERT_TRUE(weapon.Equipment().has_value());
+    Script({0.999, 0.0});  // a failure, then the loss
+    const std::string id = Inventory().Inventory().at(0).instanceId;
+    ASSERT_TRUE(game::ItemManager::Instance()->EnhanceItem(id).destroyed);
+    EXPECT_FALSE(weapon.Equipment().has_value());
+    EXPECT_TRUE(weapon.slotNameText->gameObject().activeSelf());
+    EXPECT_NE(TextOf(HeroManagementPaths::StatsText), stats);
+}
+
 TEST_F(HeroScreen, EquipmentTapsOpenTheInventoryForTheShownHeroWithAndWithoutASlot) {
     Load(PlayerNode({HeroJson(1), HeroJson(2)}, 0, 4, {ItemJson(101, 0, 1, "MainWeapon"), ItemJson(104)}));
     Open();
