@@ -270,6 +270,20 @@ TEST_F(HeroScreen, RosterCellsShowSealSelectionEnhancementAndBlankForUnknownKind
     }
 }
 
+TEST_F(HeroScreen, TheGridHasACellPerSlotOfTheLimitOnlyAndEachRebuildScrollsToTheTop) {
+    std::vector<json> heroes;
+    for (int i = 0; i < 12; ++i) heroes.push_back(HeroJson(1 + i % 9));
+    Load(PlayerNode(heroes, 0, 10));
+    Open();
+    ASSERT_EQ(Grid().Slots().size(), 10u) << "the two heroes beyond the limit have no cell";
+    EXPECT_FALSE(Cell(9).IsEmpty());
+    engine::ui::ScrollRect& scroll = *Grid().scrollRect;
+    scroll.SetVerticalNormalizedPosition(0.0f);
+    ASSERT_LT(scroll.verticalNormalizedPosition(), 1.0f) << "three rows of cells scroll";
+    TapButton("LockButton");  // a lock rebuilds the grid
+    EXPECT_EQ(scroll.verticalNormalizedPosition(), 1.0f);
+}
+
 TEST_F(HeroScreen, TheEnhancementPopupShowsRateColourAndWarningByRarityAndLevel) {
     struct Row {
         int kind, level;
@@ -722,7 +736,13 @@ TEST_F(HeroScreen, EquippingInTheInventoryRedrawsTheShownHeroAndTheGrid) {
     ASSERT_TRUE(game::ItemManager::Instance()->EquipItem(Inventory().Inventory().at(0).instanceId, 0));
     ASSERT_TRUE(armor.Equipment().has_value());
     EXPECT_EQ(armor.Equipment()->itemUniqueId, 104);
-    EXPECT_NE(Cell(0).combatPowerText->text(), power);
+    const std::string worn = Cell(0).combatPowerText->text();
+    EXPECT_NE(worn, power);
+
+    // Closed, the screen still follows: taking the armour off rebuilds the grid.
+    Ui().CloseUI();
+    ASSERT_TRUE(game::ItemManager::Instance()->UnequipItem(Inventory().Inventory().at(0).instanceId));
+    EXPECT_EQ(Cell(0).combatPowerText->text(), power);
 }
 
 }  // namespace
@@ -757,6 +777,28 @@ TEST_F(HeroScreen, ASkillTapShowsTheTooltipAndAnUpgradeShowsItAgainWhereItStands
     UiDriver::Click(HeroManagementPaths::CloseButton);
     EXPECT_FALSE(tooltip.IsShown());
     EXPECT_EQ(Panel().SelectedSkillId(), -1);
+}
+
+TEST_F(HeroScreen, ASkillTapPlacesTheTooltipAtTheTapsScreenPoint) {
+    Load(PlayerNode({HeroJson(1)}));
+    Open();
+    game::SkillTooltip& tooltip = *screen->skillTooltip;
+    // The fourth cell, PowerShot, stands mid-screen, where the tooltip is not held at an edge.
+    const std::string cell = HeroManagementPaths::InDetail("SkillGrid/Skill3");
+    const game::LearnableSkill* entry = UiDriver::Get<game::SkillSlotUI>(cell).GetLearnableSkillInfo();
+    ASSERT_NE(entry, nullptr);
+    std::vector<engine::Vector2> placed;
+    for (const engine::Vector2 fraction : {engine::Vector2{0.1f, 0.5f}, engine::Vector2{0.9f, 0.5f}}) {
+        const engine::Vector2 point = UiDriver::ScreenPointOf(cell, fraction);
+        UiDriver::ClickAt(point);
+        ASSERT_TRUE(tooltip.IsShown());
+        placed.push_back(tooltip.tooltipRect->anchoredPosition());
+        tooltip.ShowSkillInfo(entry, point, Panel().CurrentHeroData().get());
+        EXPECT_EQ(tooltip.tooltipRect->anchoredPosition().x, placed.back().x) << "where a show at that point puts it";
+        EXPECT_EQ(tooltip.tooltipRect->anchoredPosition().y, placed.back().y);
+        tooltip.Hide();  // it may cover the cell
+    }
+    EXPECT_NE(placed[0].x, placed[1].x) << "the tap's own point, not the cell's";
 }
 
 TEST_F(HeroScreen, ALearnShowsTheTooltipAgainWhereItStandsWithTheKindsMaximumAndFirstUpgradeCost) {
