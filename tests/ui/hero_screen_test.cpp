@@ -547,6 +547,18 @@ TEST_F(HeroScreen, EnhancementSucceedsLowersOrSealsAsTheDrawsFall) {
     }
 }
 
+TEST_F(HeroScreen, AnotherHeroOfTheSameKindEnhancedElsewhereLeavesTheSelectionAlone) {
+    Load(PlayerNode({HeroJson(1, 2), HeroJson(1, 0)}, 0, 4, {}, 1'000'000));
+    Open();
+    ASSERT_EQ(Ui().SelectedHeroIndex(), 0);
+    Script({0.0});
+    (void)Roster().EnhanceHero(1);
+    ASSERT_EQ(Roster().HeroAt(1)->enhanceLevel, 1);
+    EXPECT_EQ(Ui().SelectedHeroData(), Roster().HeroAt(0)) << "the selected record is still the selected hero's";
+    EXPECT_EQ(Panel().CurrentHeroData(), Roster().HeroAt(0));
+    EXPECT_EQ(Panel().CurrentHeroData()->enhanceLevel, 2);
+}
+
 TEST_F(HeroScreen, RefusedLearningShowsItsReasonOnThePopup) {
     struct Row {
         const char* name;
