@@ -9,7 +9,9 @@
 #include <ostream>
 #include <string_view>
 
+#include "engine/ui/dropdown.h"
 #include "engine/ui/rich_text.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/ui_driver.h"
 #include "persistence/data_manager.h"
 #include "persistence/hero_data_manager.h"
@@ -17,6 +19,8 @@
 #include "ui/field_screen.h"
 #include "ui/inventory_slot.h"
 #include "ui/inventory_ui.h"
+#include "ui/settings_ui.h"
+#include "ui/sub_menu_ui.h"
 
 namespace app {
 
@@ -86,9 +90,35 @@ std::string HeroLines() {
     return "hero:\n" + text;
 }
 
+// "settings: music 100% | effects 40% | my damage on | party damage on | skill effects off |
+// hit effects on | chat 3 | language English", opened from the sub-menu and closed again.
+std::string SettingsLine() {
+    using Paths = game::SettingsPaths;
+    if (UiDriver::TryFind(game::SubMenuPaths::OpenButton) == nullptr) return "settings: not on screen";
+    if (!UiDriver::TryClick(game::SubMenuPaths::OpenButton) || !UiDriver::TryClick(game::SubMenuPaths::SettingsButton)) {
+        return "settings: the sub-menu is covered";
+    }
+    auto onOff = [](std::string_view path) {
+        const auto* toggle = UiDriver::TryFind(path) != nullptr ? &UiDriver::Get<engine::ui::Toggle>(path) : nullptr;
+        return toggle == nullptr ? "(none)" : toggle->isOn() ? "on" : "off";
+    };
+    std::string language = "(none)";
+    if (UiDriver::TryFind(Paths::LanguageDropdown) != nullptr) {
+        language = UiDriver::Get<engine::ui::Dropdown>(Paths::LanguageDropdown).selectedText();
+    }
+    std::string line = fmt::format(
+        "settings: music {} | effects {} | my damage {} | party damage {} | skill effects {} | hit effects {} | chat {} | "
+        "language {}",
+        TextAt(Paths::BgmValueText), TextAt(Paths::SfxValueText), onOff(Paths::LocalHeroDamageToggle),
+        onOff(Paths::PartyHeroDamageToggle), onOff(Paths::SkillEffectsToggle), onOff(Paths::HitEffectsToggle),
+        TextAt(Paths::ChatSizeValueText), language);
+    if (game::SettingsUI* settings = game::SettingsUI::Instance()) settings->Close();
+    return line;
+}
+
 const std::map<std::string, std::function<std::string()>, std::less<>>& Readers() {
     static const std::map<std::string, std::function<std::string()>, std::less<>> readers = {
-        {"hero", HeroLines}, {"hud", HudLine}, {"inventory", InventoryLines}};
+        {"hero", HeroLines}, {"hud", HudLine}, {"inventory", InventoryLines}, {"settings", SettingsLine}};
     return readers;
 }
 

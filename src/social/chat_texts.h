@@ -1,4 +1,5 @@
-// Texts the chat window and the party screen share with the other screens.
+// Texts the chat window and the party screen share with the other screens, and the chat
+// window's size preference.
 #pragma once
 
 #include <string_view>
@@ -10,3 +11,15 @@ namespace game::chat_texts {
 inline constexpr std::string_view MissingName = "???";
 
 }  // namespace game::chat_texts
+
+namespace game {
+
+// The chat window's size preference: an integer 0 to 10, 0 hiding the chat log and 1 to 10
+// picking its height; 3 when absent. The settings screen writes it, the chat window reads it.
+struct ChatSizePreference {
+    static constexpr std::string_view Key = "chatSize";
+    static constexpr int Default = 3;
+    static constexpr int Max = 10;
+};
+
+}  // namespace game

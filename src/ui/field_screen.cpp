@@ -119,6 +119,11 @@ FieldScreen& FieldScreen::Build(engine::GameObject& canvas) {
     self.inventoryButtonClicked = open.onClick().Subscribe([inventoryRef = engine::Ref<InventoryUI>(&inventory)] {
         if (InventoryUI* screen = inventoryRef.Get()) screen->OpenInventory();
     });
+    SettingsUI& settings = SettingsUI::Build(layer);
+    SubMenuUI& subMenu = SubMenuUI::Build(layer, self.AddMenuButton("SubMenuButton", screen_texts::SubMenuButtonLabel));
+    subMenu.settingsUI = &settings;
+    self.settings = &settings;
+    self.subMenu = &subMenu;
     return self;
 }
 

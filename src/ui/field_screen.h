@@ -1,6 +1,7 @@
 // The field screen: the main HUD, the bar where the screens opened from the field put their
 // buttons, the layer later screens hang their hosts in, and the shared confirmation popups,
-// drawn in that order (popups over screens over the HUD). The component sits on the field's
+// drawn in that order (popups over screens over the HUD); the screens' layer holds the inventory,
+// the item tooltip, the sub-menu and the settings screen. The component sits on the field's
 // canvas. `FieldScreenPaths` names the controls as tests and the headless player find them.
 //
 // Hosting rule of the screens (docs/ui.md): a screen's controller sits on an object that stays
@@ -21,7 +22,9 @@
 #include "ui/inventory_ui.h"
 #include "ui/item_tooltip.h"
 #include "ui/resource_ui.h"
+#include "ui/settings_ui.h"
 #include "ui/simple_confirm_popup.h"
+#include "ui/sub_menu_ui.h"
 
 namespace game {
 
@@ -95,13 +98,16 @@ public:
     engine::Ref<EnhanceConfirmPopup> enhanceConfirmPopup;
     engine::Ref<InventoryUI> inventory;
     engine::Ref<ItemTooltip> itemTooltip;  // over the screens, under the popups
+    engine::Ref<SubMenuUI> subMenu;
+    engine::Ref<SettingsUI> settings;
 
     // The field screen of the loaded scenes, or null.
     [[nodiscard]] static FieldScreen* Instance();
 
     // Builds the HUD, the menu bar, the screens' layer (the inventory and the item tooltip) and
     // the popups under `canvas` (the field's canvas, named as FieldScreenPaths::Canvas) and puts
-    // the component on it. The menu bar's "InventoryButton" opens the inventory.
+    // the component on it. The menu bar's "InventoryButton" opens the inventory, its
+    // "SubMenuButton" the sub-menu (settings, idle mode).
     static FieldScreen& Build(engine::GameObject& canvas);
 
     // A button "<name>" with `label` at the end of the menu bar, for a screen to open itself by.

@@ -74,6 +74,20 @@ TEST(ShowScreens, TheCurrentHerosStatsTextIsPrintedWithoutMarkup) {
     EXPECT_GE(std::count(text.begin(), text.end(), '\n'), 45) << text;
 }
 
+TEST(ShowScreens, TheSettingsAreReadFromTheSubMenuAndClosedAgain) {
+    testing_support::TempDir dir;
+    const Outcome run =
+        RunGame(dir, {"run", "--account", "alice", "--nickname", "Alice1", "--seconds", "0.5", "--show", "settings,inventory"});
+    ASSERT_EQ(run.code, 0) << run.out << run.err;
+    // A new device: every setting at its default, the language from the system's.
+    EXPECT_TRUE(std::regex_search(run.out, std::regex("\nsettings: music 100% \\| effects 100% \\| my damage on \\| "
+                                                      "party damage on \\| skill effects on \\| hit effects on \\| "
+                                                      "chat 3 \\| language (한국어|English|日本語)\\n")))
+        << run.out;
+    EXPECT_NE(run.out.find("\ninventory: 0 / 5\n"), std::string::npos) << "closed again: nothing covers the inventory's button\n"
+                                                                     << run.out;
+}
+
 using ShowInventory = testing_support::InventoryScreenTest;
 
 TEST_F(ShowInventory, EachFilledCellTappedPrintsTheTooltipsNameAndTypeLines) {

@@ -34,11 +34,13 @@
 
 namespace testing_support {
 
-// The chat window: the system lines it was given.
+// The chat window: the system lines and the sizes it was given.
 class FakeChatWindow final : public engine::Component, public game::IChatWindow {
 public:
     std::vector<std::string> lines;
+    std::vector<int> sizes;
     void AddSystemMessage(const std::string& message) override { lines.push_back(message); }
+    void ApplyChatSize(int size) override { sizes.push_back(size); }
 };
 
 // The chat client: its global announcements and system lines.
