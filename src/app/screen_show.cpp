@@ -18,6 +18,7 @@
 #include "ui/hero_stats_text_builder.h"
 #include "ui/field_screen.h"
 #include "ui/inventory_slot.h"
+#include "ui/idle_mode_ui.h"
 #include "ui/inventory_ui.h"
 #include "ui/settings_ui.h"
 #include "ui/sub_menu_ui.h"
@@ -131,6 +132,40 @@ const std::vector<std::string>& ShowableScreens() {
         return all;
     }();
     return names;
+}
+
+bool EnterIdleModeFromSubMenu(engine::World& world) {
+    engine::WorldScope scope(world);
+    if (UiDriver::TryFind(game::SubMenuPaths::OpenButton) == nullptr || !UiDriver::TryClick(game::SubMenuPaths::OpenButton)) {
+        return false;
+    }
+    if (!UiDriver::IsShown(game::SubMenuPaths::MenuContainer)) return false;  // not started yet
+    if (!UiDriver::TryClick(game::SubMenuPaths::IdleModeButton)) return false;
+    const game::IdleModeUI* idle = game::IdleModeUI::Instance();
+    return idle != nullptr && idle->IsIdleModeActive();
+}
+
+void PrintIdleOverlay(engine::World& world, std::ostream& out) {
+    using Paths = game::IdleModePaths;
+    engine::WorldScope scope(world);
+    game::IdleModeUI* idle = game::IdleModeUI::Instance();
+    if (idle == nullptr || !idle->IsIdleModeActive()) {
+        fmt::print(out, "idle: not on\n");
+        return;
+    }
+    idle->RefreshIdleDisplay();
+    std::string line = fmt::format("idle: {} | gold {}", TextAt(Paths::DurationText), TextAt(Paths::GoldAmountText));
+    static constexpr std::string_view kNames[] = {"Normal", "Rare", "Legendary", "Mythic"};
+    for (std::size_t i = 0; i < game::IdleModeUI::kRarities.size(); ++i) {
+        const game::ItemRarity rarity = game::IdleModeUI::kRarities[i];
+        std::string count = "0";  // a hidden slot: nothing of that rarity
+        if (UiDriver::TryFind(Paths::ItemSlot(rarity)) != nullptr && UiDriver::IsShown(Paths::ItemSlot(rarity))) {
+            count = TextAt(Paths::CountText(rarity));
+            if (!count.empty() && count.front() == 'x') count.erase(0, 1);
+        }
+        line += fmt::format(" | {} {}", kNames[i], count);
+    }
+    fmt::print(out, "{}\n", line);
 }
 
 void PrintScreens(engine::World& world, const std::vector<std::string>& names, std::ostream& out) {

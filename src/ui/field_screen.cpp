@@ -121,9 +121,12 @@ FieldScreen& FieldScreen::Build(engine::GameObject& canvas) {
     });
     SettingsUI& settings = SettingsUI::Build(layer);
     SubMenuUI& subMenu = SubMenuUI::Build(layer, self.AddMenuButton("SubMenuButton", screen_texts::SubMenuButtonLabel));
+    IdleModeUI& idle = IdleModeUI::Build(layer);
     subMenu.settingsUI = &settings;
+    subMenu.idleModeUI = &idle;
     self.settings = &settings;
     self.subMenu = &subMenu;
+    self.idleMode = &idle;
     return self;
 }
 

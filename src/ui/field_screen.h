@@ -1,7 +1,7 @@
 // The field screen: the main HUD, the bar where the screens opened from the field put their
 // buttons, the layer later screens hang their hosts in, and the shared confirmation popups,
 // drawn in that order (popups over screens over the HUD); the screens' layer holds the inventory,
-// the item tooltip, the sub-menu and the settings screen. The component sits on the field's
+// the item tooltip, the sub-menu, the settings screen and the idle overlay. The component sits on the field's
 // canvas. `FieldScreenPaths` names the controls as tests and the headless player find them.
 //
 // Hosting rule of the screens (docs/ui.md): a screen's controller sits on an object that stays
@@ -19,6 +19,7 @@
 #include "ui/account_info_hud.h"
 #include "ui/device_status_hud.h"
 #include "ui/enhance_confirm_popup.h"
+#include "ui/idle_mode_ui.h"
 #include "ui/inventory_ui.h"
 #include "ui/item_tooltip.h"
 #include "ui/resource_ui.h"
@@ -100,6 +101,7 @@ public:
     engine::Ref<ItemTooltip> itemTooltip;  // over the screens, under the popups
     engine::Ref<SubMenuUI> subMenu;
     engine::Ref<SettingsUI> settings;
+    engine::Ref<IdleModeUI> idleMode;  // the idle overlay, over every other screen
 
     // The field screen of the loaded scenes, or null.
     [[nodiscard]] static FieldScreen* Instance();

@@ -6,6 +6,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
+#include "ui/idle_mode_ui.h"
 #include "ui/screen_texts.h"
 #include "ui/settings_ui.h"
 
@@ -73,7 +74,13 @@ void SubMenuUI::OpenSettingsFromMenu() {
 }
 
 void SubMenuUI::EnterIdleModeFromMenu() {
-    engine::Log::Warning("SubMenuUI: no idle mode in the scene");
+    IdleModeUI* idle = idleModeUI.Get();
+    if (idle == nullptr) idle = IdleModeUI::Instance();
+    if (idle != nullptr) {
+        idle->EnterIdleMode();
+    } else {
+        engine::Log::Warning("SubMenuUI: no idle mode in the scene");
+    }
     CloseMenu();
 }
 

@@ -13,6 +13,7 @@
 
 namespace game {
 
+class IdleModeUI;
 class SettingsUI;
 
 struct SubMenuPaths {
@@ -33,6 +34,7 @@ public:
     engine::Ref<engine::ui::Button> settingsButton;
     engine::Ref<engine::ui::Button> idleModeButton;
     engine::Ref<SettingsUI> settingsUI;
+    engine::Ref<IdleModeUI> idleModeUI;  // else the world's idle mode
 
     // Builds the host "SubMenu" under `layer` with its hidden "MenuContainer"; `openButton` is
     // the button on the menu bar that expands it.

@@ -78,7 +78,9 @@ TEST_F(SettingsOnFieldTest, ADeletedAccountGoesToTheFirstSceneASecondLaterWithNo
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(hub->UserId(), "");
     EXPECT_FALSE(hub->IsDataLoaded());
-    if (chat != nullptr) EXPECT_TRUE(chat->systemLines.empty());
+    if (chat != nullptr) {
+        EXPECT_TRUE(chat->systemLines.empty());
+    }
 }
 
 TEST_F(SettingsOnFieldTest, AFailedDeletionPostsTheFailureAndKeepsThePlayerOnTheField) {

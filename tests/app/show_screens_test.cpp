@@ -88,6 +88,30 @@ TEST(ShowScreens, TheSettingsAreReadFromTheSubMenuAndClosedAgain) {
                                                                      << run.out;
 }
 
+TEST(ShowScreens, IdleModeRunsAtFifteenFramesASecondAndItsSettingsComeBackNextRun) {
+    testing_support::TempDir dir;
+    const Outcome run = RunGame(dir, {"run", "--account", "alice", "--nickname", "Alice1", "--seconds", "2", "--idle"});
+    ASSERT_EQ(run.code, 0) << run.out << run.err;
+    std::smatch played;
+    ASSERT_TRUE(std::regex_search(run.out, played, std::regex(R"(played (\S+) s of game time on the field \((\d+) frames\))")))
+        << run.out;
+    EXPECT_GE(std::stod(played[1]), 2.0);
+    EXPECT_LE(std::stoi(played[2]), 2 * 15 + 2) << "one frame at 60, the rest at 15 a second";
+    std::smatch idle;
+    ASSERT_TRUE(std::regex_search(
+        run.out, idle, std::regex(R"(\nidle: (\S+) \| gold \+([\d,]+) \| Normal (\d+) \| Rare (\d+) \| Legendary (\d+) \| Mythic (\d+)\n)")))
+        << run.out;
+    EXPECT_TRUE(idle[1] == "1s" || idle[1] == "2s") << idle[1];
+
+    // The run quit while idle: the next one plays with the volumes and flags of before.
+    const Outcome next = RunGame(dir, {"run", "--account", "alice", "--seconds", "0.5", "--show", "settings"});
+    ASSERT_EQ(next.code, 0) << next.out << next.err;
+    EXPECT_NE(next.out.find("settings: music 100% | effects 100% | my damage on | party damage on | skill effects on | "
+                            "hit effects on"),
+              std::string::npos)
+        << next.out;
+}
+
 using ShowInventory = testing_support::InventoryScreenTest;
 
 TEST_F(ShowInventory, EachFilledCellTappedPrintsTheTooltipsNameAndTypeLines) {

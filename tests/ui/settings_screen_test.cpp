@@ -174,10 +174,14 @@ TEST_F(SettingsScreenTest, EachControlStoresItsValueAndTellsItsManager) {
         SCOPED_TRACE(toggle.path);
         UiDriver::Click(toggle.path);
         EXPECT_EQ(Prefs().GetInt(toggle.key, -1), 0);
-        if (toggle.applied) EXPECT_FALSE(toggle.applied());
+        if (toggle.applied) {
+            EXPECT_FALSE(toggle.applied());
+        }
         UiDriver::Click(toggle.path);
         EXPECT_EQ(Prefs().GetInt(toggle.key, -1), 1);
-        if (toggle.applied) EXPECT_TRUE(toggle.applied());
+        if (toggle.applied) {
+            EXPECT_TRUE(toggle.applied());
+        }
     }
     EXPECT_FALSE(log.Count(engine::LogLevel::Warning, "no AudioManager") > 0);
 }
