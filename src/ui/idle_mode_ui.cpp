@@ -165,6 +165,10 @@ void IdleModeUI::Awake() {
 void IdleModeUI::OnDestroy() {
     unlocked.Unsubscribe();
     if (!registered) return;
+    // The overlay going with its scene (a sign-out on the field) is no end of the game: the player
+    // gets the settings back. A quit leaves them to the next start.
+    const IdleModeQuitting* quitting = engine::World::Current().registry().Find<IdleModeQuitting>();
+    if (active && (quitting == nullptr || !quitting->quitting)) ExitIdleMode();
     engine::Service<IIdleModeRewards>::Release(*this);
     engine::Service<IdleModeUI>::Release(*this);
 }

@@ -128,6 +128,16 @@ TEST_F(IdleModeTest, LeavingRestoresWhatWasInForceOnEnteringEvenIfThePreferences
     EXPECT_FALSE(engine::Preferences::Current().HasKey(IdleModePreferences::Mark));
 }
 
+TEST_F(IdleModeTest, AnOverlayGoneWithItsSceneGivesTheSettingsBack) {
+    const Settings entered = InForce();
+    Idle().EnterIdleMode();
+    engine::Destroy(Idle().gameObject());
+    field.Step();
+    EXPECT_EQ(FrameRate(), IdleModeUI::kNormalFrameRate);
+    EXPECT_EQ(InForce(), entered);
+    EXPECT_FALSE(engine::Preferences::Current().HasKey(IdleModePreferences::Mark));
+}
+
 TEST_F(IdleModeTest, TheCountersCountOnlyWhileIdleAndOnlyTheFourRarities) {
     IIdleModeRewards& counters = *IIdleModeRewards::Instance();
     counters.AddGoldReward(5);
