@@ -4,13 +4,21 @@
 #include <fmt/format.h>
 #include <fmt/ostream.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "engine/game_object.h"
 #include "engine/service.h"
 #include "social/chat_manager.h"
+#include "social/chat_texts.h"
 
 namespace app {
+
+void HeadlessChatWindow::ApplyChatSize() {
+    const int size = game::ChatSizePreference::Stored();
+    logShown = size >= 1;
+    height = logShown ? std::min(size, game::ChatSizePreference::Max) : 0;
+}
 
 void BuildFieldChat() {
     engine::GameObject& chat = engine::GameObject::Create("Chat");

@@ -34,9 +34,9 @@ class IChatWindow {
 public:
     // Appends one line marked as a system message.
     virtual void AddSystemMessage(const std::string& message) = 0;
-    // Takes a new size (the chat-size preference's range): 0 hides the window, 1 to 10 show it
-    // at that height.
-    virtual void ApplyChatSize(int size) = 0;
+    // Reads the chat-size preference (game::ChatSizePreference) and applies it: below 1 hides the
+    // chat log, 1 to 10 show it at that height.
+    virtual void ApplyChatSize() = 0;
 
 protected:
     ~IChatWindow() = default;

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "engine/preferences.h"
+
 namespace game::chat_texts {
 
 // Stands for a name the game cannot show: a nickname without a user-data hub, a member's hero
@@ -20,6 +22,9 @@ struct ChatSizePreference {
     static constexpr std::string_view Key = "chatSize";
     static constexpr int Default = 3;
     static constexpr int Max = 10;
+
+    // The stored size, the default when absent.
+    [[nodiscard]] static int Stored() { return engine::Preferences::Current().GetInt(Key, Default); }
 };
 
 }  // namespace game

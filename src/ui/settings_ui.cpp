@@ -248,7 +248,7 @@ void SettingsUI::LoadSettings() {
     if (auto* toggle = partyHeroDamageToggle.Get()) toggle->SetIsOn(flag(PreferenceKeys::PartyHeroDamageNumbers));
     if (auto* toggle = skillEffectsToggle.Get()) toggle->SetIsOn(flag(PreferenceKeys::SkillEffects));
     if (auto* toggle = hitEffectsToggle.Get()) toggle->SetIsOn(flag(PreferenceKeys::HitEffects));
-    const int chatSize = preferences.GetInt(ChatSizePreference::Key, ChatSizePreference::Default);
+    const int chatSize = ChatSizePreference::Stored();
     if (auto* slider = chatSizeSlider.Get()) slider->SetValue(static_cast<float>(chatSize));
     if (auto* text = chatSizeValueText.Get()) text->SetText(std::to_string(chatSize));
 
@@ -303,7 +303,7 @@ void SettingsUI::OnChatSizeChanged(float size) {
     const int n = static_cast<int>(size);
     engine::Preferences::Current().SetInt(ChatSizePreference::Key, n);
     if (auto* text = chatSizeValueText.Get()) text->SetText(std::to_string(n));
-    ApplyChatSize(n);
+    ApplyChatSize();
 }
 
 IChatWindow* SettingsUI::ChatWindow() const {
@@ -312,8 +312,8 @@ IChatWindow* SettingsUI::ChatWindow() const {
     return engine::FindFirstObjectOfType<IChatWindow>();
 }
 
-void SettingsUI::ApplyChatSize(int size) {
-    if (IChatWindow* window = ChatWindow()) window->ApplyChatSize(size);
+void SettingsUI::ApplyChatSize() {
+    if (IChatWindow* window = ChatWindow()) window->ApplyChatSize();
 }
 
 int SettingsUI::LanguageIndexOf(std::string_view code) {

@@ -147,7 +147,8 @@ protected:
 private:
     void BindControls();
     void UnbindControls();
-    void ApplyChatSize(int size);
+    // The chat window reads the stored size.
+    void ApplyChatSize();
     [[nodiscard]] IChatWindow* ChatWindow() const;
     static void PostDeletionFailed();
     static void LoadFirstScene();

@@ -2,10 +2,9 @@
 #include "ui/slide_to_unlock.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
 #include "engine/awaitables.h"
+#include "engine/mathf.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 
@@ -15,7 +14,8 @@ float SlideToUnlock::EaseOutElastic(float t) {
     if (t == 0.0f) return 0.0f;
     if (t == 1.0f) return 1.0f;
     constexpr float kPeriod = 0.3f;
-    return std::pow(2.0f, -10.0f * t) * std::sin((t - 0.075f) * 2.0f * std::numbers::pi_v<float> / kPeriod) + 1.0f;
+    return engine::Mathf::Pow(2.0f, -10.0f * t) * engine::Mathf::Sin((t - 0.075f) * 2.0f * engine::Mathf::PI / kPeriod) +
+           1.0f;
 }
 
 void SlideToUnlock::Awake() {

@@ -1,10 +1,12 @@
 // The settings screen on the field of a client wired as the program wires it: the account
-// deletion's outcomes, the logout, and a setting outliving the run.
+// deletion's outcomes (the failure as a system line of the field's own chat), the logout, the
+// chat window's size, and a setting outliving the run.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/field_chat.h"
 #include "combat/audio_manager.h"
 #include "combat/preference_keys.h"
 #include "engine/game_object.h"
@@ -12,12 +14,12 @@
 #include "engine/scene_manager.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_driver.h"
+#include "persistence/chat_service.h"
 #include "persistence/data_manager.h"
 #include "platform/auth/auth_client.h"
 #include "startup/login_manager.h"
 #include "startup/scene_indices.h"
 #include "support/game_client.h"
-#include "support/roster_fixture.h"
 #include "ui/settings_ui.h"
 #include "ui/sub_menu_ui.h"
 
@@ -31,10 +33,10 @@ protected:
     void SetUp() override {
         StartClient({.name = "phone"});
         ASSERT_TRUE(testing_support::PlayNewAccountToField(*world, "Alice1"));
-        Run(0.1);  // the field's first frame: its screens start
-        if (game::IChatManager::Instance() == nullptr) {
-            chat = &engine::GameObject::Create("ChatClient").AddComponent<testing_support::FakeChatManager>();
-        }
+        Run(0.1);  // the field's first frame: its screens and its chat start
+        chat = engine::FindFirstObjectOfType<app::HeadlessChatWindow>();
+        ASSERT_NE(chat, nullptr) << "the field scene's chat window";
+        ASSERT_NE(game::IChatManager::Instance(), nullptr) << "the field scene's chat client";
         loaded = engine::SceneManager::Current().OnSceneLoaded().Subscribe([this](engine::Scene& scene) {
             loads.push_back({scene.buildIndex(), world->time().timeAsDouble});
         });
@@ -62,7 +64,7 @@ protected:
         int buildIndex;
         double at;
     };
-    testing_support::FakeChatManager* chat = nullptr;
+    app::HeadlessChatWindow* chat = nullptr;
     std::vector<Load> loads;
     engine::Subscription loaded;
 };
@@ -78,18 +80,14 @@ TEST_F(SettingsOnFieldTest, ADeletedAccountGoesToTheFirstSceneASecondLaterWithNo
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(hub->UserId(), "");
     EXPECT_FALSE(hub->IsDataLoaded());
-    if (chat != nullptr) {
-        EXPECT_TRUE(chat->systemLines.empty());
-    }
 }
 
 TEST_F(SettingsOnFieldTest, AFailedDeletionPostsTheFailureAndKeepsThePlayerOnTheField) {
-    ASSERT_NE(chat, nullptr) << "the field has a chat client of its own: read its lines instead";
     platform::AuthClient::Current().FailNext(platform::AuthOperation::Delete, platform::AuthError::NetworkRequestFailed,
                                              "offline");
     ConfirmDeletion();
     Run(2.0);
-    EXPECT_EQ(chat->systemLines, Failed());
+    EXPECT_EQ(std::vector<std::string>(chat->lines.begin(), chat->lines.end()), Failed());
     EXPECT_TRUE(loads.empty());
     EXPECT_TRUE(testing_support::OnField(*world));
     EXPECT_TRUE(game::LoginManager::Instance()->IsLoggedIn());
@@ -104,6 +102,17 @@ TEST_F(SettingsOnFieldTest, LogoutSignsOutAndGoesToTheFirstSceneHalfASecondLater
     EXPECT_EQ(loads[0].buildIndex, game::kIntroSceneIndex);
     EXPECT_GE(loads[0].at - confirmedAt, 0.5);
     EXPECT_LT(loads[0].at - confirmedAt, 1.0);
+}
+
+TEST_F(SettingsOnFieldTest, ChatSizeZeroHidesTheFieldsChatLogAndOneShowsItAgain) {
+    EXPECT_TRUE(chat->IsLogShown());
+    EXPECT_EQ(chat->Height(), 3) << "the default size";
+    auto& slider = UiDriver::Get<engine::ui::Slider>(SettingsPaths::ChatSizeSlider);
+    slider.SetValue(0.0f);
+    EXPECT_FALSE(chat->IsLogShown());
+    slider.SetValue(1.0f);
+    EXPECT_TRUE(chat->IsLogShown());
+    EXPECT_EQ(chat->Height(), 1);
 }
 
 TEST_F(SettingsOnFieldTest, AChangedVolumeOutlivesTheRun) {

@@ -22,6 +22,7 @@
 #include "engine/ui/ui_factory.h"
 #include "field/drop_world.h"
 #include "platform/device.h"
+#include "platform/localization.h"
 #include "startup/application.h"
 #include "support/language_world.h"
 #include "support/reference_rows.h"
@@ -183,10 +184,28 @@ TEST_F(IdleModeTest, TheOverlayRefreshesEveryThirtySecondsOnly) {
     EXPECT_TRUE(UiDriver::IsShown(Paths::ItemSlot(ItemRarity::Legendary)));
     EXPECT_EQ(UiDriver::VisibleText(Paths::CountText(ItemRarity::Legendary)), "x1");
     EXPECT_FALSE(UiDriver::IsShown(Paths::ItemSlot(ItemRarity::Normal)));
-    EXPECT_EQ(UiDriver::VisibleText(Paths::FieldNameText), "-") << "no current field";
+    EXPECT_EQ(UiDriver::VisibleText(Paths::FieldNameText), "") << "no field manager: the text stays";
     EXPECT_EQ(UiDriver::VisibleText(Paths::AccountLevelText), "Lv.-") << "no player data";
     field.StepTo(71.0);
     EXPECT_EQ(UiDriver::VisibleText(Paths::DurationText), "1분 0초");
+}
+
+TEST_F(IdleModeTest, TheFieldNameIsTheCurrentFieldsInTheSelectedLanguage) {
+    game::FieldManager& manager = testing_support::AddFieldManager();
+    field.Step();
+    Idle().EnterIdleMode();
+    EXPECT_EQ(UiDriver::VisibleText(Paths::FieldNameText), screen_texts::NoField) << "no current field";
+    manager.ChangeField(2);
+    const struct {
+        const char* locale;
+        const char* shown;
+    } cases[] = {{"ko", "숲"}, {"en", "숲"}, {"ja", "森"}};  // field 2 has no English name
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        platform::Localization::Current().SetSelectedLocale(c.locale);
+        Idle().RefreshIdleDisplay();
+        EXPECT_EQ(UiDriver::VisibleText(Paths::FieldNameText), c.shown);
+    }
 }
 
 TEST_F(IdleModeTest, TheBatteryFollowsTheSharedRule) {
