@@ -20,11 +20,12 @@ void HeadlessChatWindow::ApplyChatSize() {
     height = logShown ? std::min(size, game::ChatSizePreference::Max) : 0;
 }
 
-void BuildFieldChat() {
+HeadlessChatWindow& BuildFieldChat() {
     engine::GameObject& chat = engine::GameObject::Create("Chat");
     // The window first: the client finds it when the scene starts.
-    chat.AddComponent<HeadlessChatWindow>();
+    HeadlessChatWindow& window = chat.AddComponent<HeadlessChatWindow>();
     chat.AddComponent<game::ChatManager>();
+    return window;
 }
 
 void ChatWatch::Check() {

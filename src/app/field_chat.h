@@ -33,8 +33,9 @@ private:
     int height = 0;
 };
 
-// Adds the chat window and the chat client to the scene being built.
-void BuildFieldChat();
+// Adds the chat window and the chat client to the scene being built; the window, which the
+// settings screen resizes.
+HeadlessChatWindow& BuildFieldChat();
 
 class ChatWatch {
 public:

@@ -165,6 +165,7 @@ void PrintIdleOverlay(engine::World& world, std::ostream& out) {
         }
         line += fmt::format(" | {} {}", kNames[i], count);
     }
+    line += fmt::format(" | field {} | {}", TextAt(Paths::FieldNameText), TextAt(Paths::AccountLevelText));
     fmt::print(out, "{}\n", line);
 }
 

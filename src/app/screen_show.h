@@ -20,7 +20,7 @@ void PrintScreens(engine::World& world, const std::vector<std::string>& names, s
 // cannot be used yet (not on screen, not started).
 bool EnterIdleModeFromSubMenu(engine::World& world);
 // The idle overlay refreshed and read: "idle: 1m 5s | gold +1,234 | Normal 3 | Rare 1 |
-// Legendary 0 | Mythic 0", or why it cannot be read.
+// Legendary 0 | Mythic 0 | field Meadow | Lv.2 (50.00%)", or why it cannot be read.
 void PrintIdleOverlay(engine::World& world, std::ostream& out);
 
 }  // namespace app

@@ -21,11 +21,11 @@
 #include "engine/world.h"
 #include "persistence/chat_service.h"
 #include "persistence/screen_hooks.h"
+#include "persistence/sign_in_service.h"
 #include "platform/localization.h"
 #include "social/chat_texts.h"
 #include "startup/font_preloader.h"
 #include "startup/level_loader.h"
-#include "startup/login_manager.h"
 #include "startup/scene_indices.h"
 #include "ui/popup_builder.h"
 #include "ui/screen_texts.h"
@@ -368,7 +368,7 @@ void SettingsUI::OnLogoutConfirmed() {
 
 engine::Routine SettingsUI::LogoutRoutine() {
     Close();
-    if (LoginManager* login = LoginManager::Instance()) {
+    if (ISignInService* login = ISignInService::Instance()) {
         login->Logout();
     } else {
         engine::Log::Error("SettingsUI: no LoginManager; cannot log out");
@@ -400,7 +400,7 @@ void SettingsUI::OnDeleteAccountCancelled() {
 
 engine::Routine SettingsUI::DeleteAccountRoutine() {
     Close();
-    LoginManager* login = LoginManager::Instance();
+    ISignInService* login = ISignInService::Instance();
     if (login == nullptr || !login->IsLoggedIn()) {
         PostDeletionFailed();
         co_return;
@@ -422,7 +422,8 @@ engine::Routine SettingsUI::DeleteAccountRoutine() {
         PostDeletionFailed();
         co_return;
     }
-    if (LoginManager* current = LoginManager::Instance()) current->Logout();
+    // Looked up again: the frames waited may have replaced the service.
+    if (ISignInService* current = ISignInService::Instance()) current->Logout();
     co_await engine::WaitSeconds(kDeletionSceneDelay);
     LoadFirstScene();
 }

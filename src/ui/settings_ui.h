@@ -4,7 +4,8 @@
 // preferences under the key its other readers use and takes effect as soon as its control changes.
 //
 // The component sits on a host that stays active; `settingsCanvas` is its shown and hidden panel,
-// so the logout and deletion routines run on after `Close`.
+// so the logout and deletion routines run on after `Close`. Both go through the sign-in service
+// (the start-up's login manager, registered as ISignInService).
 #pragma once
 
 #include <string>

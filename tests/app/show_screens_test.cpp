@@ -99,7 +99,7 @@ TEST(ShowScreens, IdleModeRunsAtFifteenFramesASecondAndItsSettingsComeBackNextRu
     EXPECT_LE(std::stoi(played[2]), 2 * 15 + 2) << "one frame at 60, the rest at 15 a second";
     std::smatch idle;
     ASSERT_TRUE(std::regex_search(
-        run.out, idle, std::regex(R"(\nidle: (\S+) \| gold \+([\d,]+) \| Normal (\d+) \| Rare (\d+) \| Legendary (\d+) \| Mythic (\d+)\n)")))
+        run.out, idle, std::regex(R"(\nidle: (\S+) \| gold \+([\d,]+) \| Normal (\d+) \| Rare (\d+) \| Legendary (\d+) \| Mythic (\d+) \| field )")))
         << run.out;
     EXPECT_TRUE(idle[1] == "1s" || idle[1] == "2s") << idle[1];
 
@@ -110,6 +110,28 @@ TEST(ShowScreens, IdleModeRunsAtFifteenFramesASecondAndItsSettingsComeBackNextRu
                             "hit effects on"),
               std::string::npos)
         << next.out;
+}
+
+TEST(ShowScreens, TheIdleOverlayAgreesWithTheKillSummary) {
+    testing_support::TempDir dir;
+    const Outcome run = RunGame(dir, {"run", "--account", "alice", "--nickname", "Alice1", "--seconds", "90", "--idle"});
+    ASSERT_EQ(run.code, 0) << run.out << run.err;
+    std::smatch kills;
+    ASSERT_TRUE(std::regex_search(run.out, kills, std::regex(R"(\nfield: (\d+) kills rewarded, (\d+) gold from kills)")))
+        << run.out;
+    ASSERT_GT(std::stoi(kills[1]), 0) << "a run long enough to kill";
+    std::smatch won;
+    ASSERT_TRUE(std::regex_search(
+        run.out, won, std::regex(R"(\nfield: items won Normal (\d+) .*, Rare (\d+) .*, Legendary (\d+) .*, Mythic (\d+) )")))
+        << run.out;
+    std::smatch idle;
+    ASSERT_TRUE(std::regex_search(
+        run.out, idle,
+        std::regex(R"(\nidle: 1m 30s \| gold \+([\d,]+) \| Normal (\d+) \| Rare (\d+) \| Legendary (\d+) \| Mythic (\d+) \| field (.+) \| (Lv\.\d+ .*)\n)")))
+        << run.out;
+    EXPECT_EQ(std::regex_replace(idle[1].str(), std::regex(","), ""), kills[2].str()) << "entered before the first kill";
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(idle[i + 1].str(), won[i].str()) << "rarity " << i;
+    EXPECT_NE(idle[6].str(), game::screen_texts::NoField) << "the field entered, in the selected language";
 }
 
 using ShowInventory = testing_support::InventoryScreenTest;

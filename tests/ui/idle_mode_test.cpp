@@ -139,6 +139,22 @@ TEST_F(IdleModeTest, AnOverlayGoneWithItsSceneGivesTheSettingsBack) {
     EXPECT_FALSE(engine::Preferences::Current().HasKey(IdleModePreferences::Mark));
 }
 
+TEST_F(IdleModeTest, ASecondOverlayGoesAndTheFirstStaysTheOneFound) {
+    IdleModeUI& first = Idle();
+    engine::GameObject& otherCanvas = engine::ui::CreateCanvas("OtherCanvas");
+    const engine::Ref<IdleModeUI> second = &IdleModeUI::Build(otherCanvas.transform());
+    field.Step();
+    EXPECT_EQ(second.Get(), nullptr) << "the duplicate destroyed itself";
+    EXPECT_EQ(IdleModeUI::Instance(), &first);
+    EXPECT_EQ(IIdleModeRewards::Instance(), &first);
+
+    // Gone: none is registered, and none is left in the scene to find.
+    engine::Destroy(first.gameObject());
+    field.Step();
+    EXPECT_EQ(IdleModeUI::Instance(), nullptr);
+    EXPECT_EQ(IIdleModeRewards::Instance(), nullptr);
+}
+
 TEST_F(IdleModeTest, TheCountersCountOnlyWhileIdleAndOnlyTheFourRarities) {
     IIdleModeRewards& counters = *IIdleModeRewards::Instance();
     counters.AddGoldReward(5);
@@ -233,6 +249,7 @@ TEST(IdleDuration, TheFormFollowsTheWholeHoursMinutesAndSeconds) {
         const char* english;
     } cases[] = {
         {0.0, {Form::Seconds, 0, 0}, "0s"},
+        {45.0, {Form::Seconds, 45, 0}, "45s"},
         {45.9, {Form::Seconds, 45, 0}, "45s"},
         {61.0, {Form::MinutesSeconds, 1, 1}, "1m 1s"},
         {59 * 60 + 59.0, {Form::MinutesSeconds, 59, 59}, "59m 59s"},

@@ -291,6 +291,52 @@ TEST_F(SettingsScreenTest, DeletingWhileSignedOutPostsTheFailureAndStaysOnTheFie
     EXPECT_TRUE(loads.empty());
 }
 
+TEST_F(SettingsScreenTest, EachDeletionOutcomeEndsAsItShould) {
+    using Deletion = testing_support::FakeSignInService::Deletion;
+    auto& service = engine::GameObject::Create("SignIn").AddComponent<testing_support::FakeSignInService>();
+    const std::vector<std::string> failed = {SettingsUI::GetAccountResultMessage(AccountResultKeys::DeletionFailed)};
+    const struct {
+        const char* name;
+        bool signedIn;
+        Deletion deletion;
+        bool deleted;
+    } rows[] = {
+        {"signed out", false, Deletion::Deleted, false},
+        {"refused", true, Deletion::Refused, false},
+        {"ended with an error", true, Deletion::Fails, false},
+        {"deleted", true, Deletion::Deleted, true},  // last: it leaves the field
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        chat->systemLines.clear();
+        service.loggedIn = row.signedIn;
+        service.deletion = row.deletion;
+        const int deletionsBefore = service.deletions;
+        Settings().Open();
+        UiDriver::Click(Paths::DeleteAccountButton);
+        UiDriver::Type(Paths::DeleteAccountInputField, std::string(SettingsUI::kDeleteConfirmWord));
+        const double confirmedAt = field.world.time().timeAsDouble;
+        UiDriver::Click(Paths::DeleteAccountConfirmButton);
+        EXPECT_FALSE(Settings().IsOpen());
+        field.Step(3);  // 0.75 s
+        EXPECT_TRUE(loads.empty()) << "not before 1 s";
+        field.Step(2);
+        EXPECT_EQ(service.deletions - deletionsBefore, row.signedIn ? 1 : 0);
+        if (!row.deleted) {
+            EXPECT_EQ(chat->systemLines, failed);
+            EXPECT_TRUE(loads.empty());
+            EXPECT_EQ(service.logouts, 0);
+            continue;
+        }
+        EXPECT_TRUE(chat->systemLines.empty());
+        EXPECT_EQ(service.logouts, 1);
+        ASSERT_EQ(loads.size(), 1u);
+        EXPECT_EQ(loads[0].buildIndex, 0);
+        EXPECT_GE(loads[0].at - confirmedAt, 1.0);
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "the service is down"), 1);
+}
+
 TEST_F(SettingsScreenTest, LogoutLoadsTheFirstSceneHalfASecondLater) {
     Settings().Open();
     UiDriver::Click(Paths::LogoutButton);
