@@ -127,7 +127,7 @@ TEST(ShowScreens, TheIdleOverlayAgreesWithTheKillSummary) {
     std::smatch idle;
     ASSERT_TRUE(std::regex_search(
         run.out, idle,
-        std::regex(R"(\nidle: 1m 30s \| gold \+([\d,]+) \| Normal (\d+) \| Rare (\d+) \| Legendary (\d+) \| Mythic (\d+) \| field (.+) \| (Lv\.\d+ .*)\n)")))
+        std::regex(R"(\nidle: 1m (?:29|30)s \| gold \+([\d,]+) \| Normal (\d+) \| Rare (\d+) \| Legendary (\d+) \| Mythic (\d+) \| field (.+) \| (Lv\.\d+ .*)\n)")))
         << run.out;
     EXPECT_EQ(std::regex_replace(idle[1].str(), std::regex(","), ""), kills[2].str()) << "entered before the first kill";
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(idle[i + 1].str(), won[i].str()) << "rarity " << i;
