@@ -37,11 +37,6 @@ constexpr engine::Color kTrackColor{0.12f, 0.12f, 0.12f, 1.0f};
 constexpr engine::Vector2 kTrackSize{600.0f, 120.0f};
 constexpr engine::Vector2 kHandleSize{100.0f, 100.0f};
 
-// Set when the world's game quits, so Instance no longer searches the scene.
-struct IdleModeQuitting {
-    bool quitting = false;
-};
-
 std::size_t IndexOf(ItemRarity rarity) { return static_cast<std::size_t>(rarity); }
 bool IsCounted(ItemRarity rarity) { return IndexOf(rarity) < IdleModeUI::kRarities.size(); }
 
@@ -102,8 +97,7 @@ IdleModeUI* IdleModeUI::Instance() {
     engine::World* world = engine::World::CurrentOrNull();
     if (world == nullptr) return nullptr;
     if (IdleModeUI* found = engine::Service<IdleModeUI>::Find(*world)) return found;
-    const IdleModeQuitting* quitting = world->registry().Find<IdleModeQuitting>();
-    if (quitting != nullptr && quitting->quitting) return nullptr;
+    if (world->isQuitting()) return nullptr;  // no search once the game has begun to quit
     return engine::Service<IdleModeUI>::FindInScenes(*world, true);
 }
 
@@ -167,14 +161,9 @@ void IdleModeUI::OnDestroy() {
     if (!registered) return;
     // The overlay going with its scene (a sign-out on the field) is no end of the game: the player
     // gets the settings back. A quit leaves them to the next start.
-    const IdleModeQuitting* quitting = engine::World::Current().registry().Find<IdleModeQuitting>();
-    if (active && (quitting == nullptr || !quitting->quitting)) ExitIdleMode();
+    if (active && !gameObject().world().isQuitting()) ExitIdleMode();
     engine::Service<IIdleModeRewards>::Release(*this);
     engine::Service<IdleModeUI>::Release(*this);
-}
-
-void IdleModeUI::OnApplicationQuit() {
-    engine::World::Current().registry().GetOrCreate<IdleModeQuitting>().quitting = true;
 }
 
 void IdleModeUI::ShowOverlay(bool shown) {

@@ -117,7 +117,6 @@ protected:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
-    void OnApplicationQuit() override;
 
 private:
     void ResetSessionRewards();
