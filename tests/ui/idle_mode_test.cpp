@@ -129,6 +129,16 @@ TEST_F(IdleModeTest, LeavingRestoresWhatWasInForceOnEnteringEvenIfThePreferences
     EXPECT_FALSE(engine::Preferences::Current().HasKey(IdleModePreferences::Mark));
 }
 
+TEST_F(IdleModeTest, HitEffectsGoOffWhileTheirPreferenceStays) {
+    Store({40.0f, 70.0f, {1, 1, 1, 0}});
+    effects->SetHitEffectsEnabled(true);
+    Idle().EnterIdleMode();
+    EXPECT_FALSE(effects->hitEffectsEnabled);
+    EXPECT_EQ(engine::Preferences::Current().GetInt(PreferenceKeys::HitEffects, -1), 1);
+    Idle().ExitIdleMode();
+    EXPECT_TRUE(effects->hitEffectsEnabled);
+}
+
 TEST_F(IdleModeTest, AnOverlayGoneWithItsSceneGivesTheSettingsBack) {
     const Settings entered = InForce();
     Idle().EnterIdleMode();
