@@ -12,6 +12,7 @@
 #include "engine/game_object.h"
 #include "engine/instantiate.h"
 #include "engine/preferences.h"
+#include "ui/idle_mode_ui.h"
 #include "engine/ui/ui_readers.h"
 #include "platform/auth/auth_client.h"
 #include "platform/auth/database_identity.h"
@@ -100,6 +101,8 @@ std::unique_ptr<engine::World> MakeClient(Backend& backend, const ClientOptions&
     const std::filesystem::path& clientDirectory =
         options.clientDirectory.empty() ? backend.dataDirectory() : options.clientDirectory;
     if (!clientDirectory.empty()) world->registry().Emplace<engine::Preferences>(clientDirectory / kPreferencesFileName);
+    // Before anything reads them: a run that ended in idle mode left the player's settings aside.
+    game::IdleModePreferences::RestoreAfterInterruption(engine::Preferences::Current());
 
     platform::DeviceOptions device;
     device.dataDirectory = backend.dataDirectory();

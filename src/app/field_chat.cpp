@@ -4,19 +4,28 @@
 #include <fmt/format.h>
 #include <fmt/ostream.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "engine/game_object.h"
 #include "engine/service.h"
 #include "social/chat_manager.h"
+#include "social/chat_texts.h"
 
 namespace app {
 
-void BuildFieldChat() {
+void HeadlessChatWindow::ApplyChatSize() {
+    const int size = game::ChatSizePreference::Stored();
+    logShown = size >= 1;
+    height = logShown ? std::min(size, game::ChatSizePreference::Max) : 0;
+}
+
+HeadlessChatWindow& BuildFieldChat() {
     engine::GameObject& chat = engine::GameObject::Create("Chat");
     // The window first: the client finds it when the scene starts.
-    chat.AddComponent<HeadlessChatWindow>();
+    HeadlessChatWindow& window = chat.AddComponent<HeadlessChatWindow>();
     chat.AddComponent<game::ChatManager>();
+    return window;
 }
 
 void ChatWatch::Check() {

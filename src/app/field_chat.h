@@ -15,15 +15,27 @@
 
 namespace app {
 
-// The chat window of the headless program: the system lines not yet printed.
+// The chat window of the headless program: the system lines not yet printed, and whether its
+// log shows (the chat-size preference, taken at start and on each resize).
 class HeadlessChatWindow final : public engine::Component, public game::IChatWindow {
 public:
     void AddSystemMessage(const std::string& message) override { lines.push_back(message); }
+    void ApplyChatSize() override;
+    [[nodiscard]] bool IsLogShown() const { return logShown; }
+    [[nodiscard]] int Height() const { return height; }  // the size in force, 1 to 10; 0 hidden
     std::deque<std::string> lines;
+
+protected:
+    void Start() override { ApplyChatSize(); }
+
+private:
+    bool logShown = true;
+    int height = 0;
 };
 
-// Adds the chat window and the chat client to the scene being built.
-void BuildFieldChat();
+// Adds the chat window and the chat client to the scene being built; the window, which the
+// settings screen resizes.
+HeadlessChatWindow& BuildFieldChat();
 
 class ChatWatch {
 public:

@@ -33,6 +33,7 @@
 #include "platform/auth/local_account_store.h"
 #include "platform/database/database_client.h"
 #include "social/party_manager.h"
+#include "startup/application.h"
 
 namespace app {
 
@@ -48,6 +49,14 @@ void QuitCleanly(engine::World& world, float step) {
     for (int i = 0; i < kQuitPumpFrames && database != nullptr && database->OutstandingRequests() > 0; ++i) {
         world.Step(step);
     }
+}
+
+// One frame of `world`: 1 / the game's target frame rate when it sets one (15 while idle), else
+// the run's step.
+float FrameStep(engine::World& world, float step) {
+    engine::WorldScope scope(world);
+    const int rate = game::Application::Current().targetFrameRate;
+    return rate > 0 ? 1.0f / static_cast<float>(rate) : step;
 }
 
 // A sign-in kept from an earlier run of another account would start the game as that account:
@@ -108,13 +117,14 @@ public:
     // One frame of every world, in turn.
     void Step() {
         for (Seat& seat : seats) {
-            seat.world->Step(options.step);
+            seat.world->Step(FrameStep(*seat.world, options.step));
             seat.player->Act();
             seat.watch->Check();
             seat.chat->Check();
             seat.field->Check();
         }
         ++frames;
+        if (onField && options.idle && !idleEntered) idleEntered = EnterIdleModeFromSubMenu(*seats.front().world);
         if (onField && options.afterFieldFrame) options.afterFieldFrame(*seats.front().world);
     }
     // Steps until `done` holds, at most `seconds` of game time; whether it held.
@@ -166,6 +176,7 @@ private:
     const GameRunOptions& options;
     std::vector<Seat>& seats;
     std::function<bool()> stopAsked;
+    bool idleEntered = false;
     bool onField = false;
     std::int64_t frames = 0;
 };
@@ -293,7 +304,9 @@ int RunGame(const GameRunOptions& options, std::istream* terminal, std::ostream&
         table.EnterField();
         const auto wallStart = std::chrono::steady_clock::now();
         const std::int64_t fieldStart = table.Frames();
-        auto played = [&] { return double(table.Frames() - fieldStart) * options.step; };
+        // Game time, which a frame rate the game sets (idle mode) makes run on in longer frames.
+        const double fieldStartTime = seats.front().world->time().timeAsDouble;
+        auto played = [&] { return seats.front().world->time().timeAsDouble - fieldStartTime; };
         if (!table.AnyStopped()) {
             table.StepUntil([&] { return table.AllSettled(); }, options.partyStepLimitSeconds);
             if (options.party && table.AllSettled() && !stopAsked()) FormParty(table, seats);
@@ -312,6 +325,7 @@ int RunGame(const GameRunOptions& options, std::istream* terminal, std::ostream&
     for (Seat& seat : seats) {
         if (seat.player->OnField()) PrintScreens(*seat.world, options.show, *seat.out);
     }
+    if (options.idle && seats.front().player->OnField()) PrintIdleOverlay(*seats.front().world, *seats.front().out);
     for (Seat& seat : seats) QuitCleanly(*seat.world, options.step);
 
     // Saves that failed outweigh how the run ended: the player's progress is not all kept.

@@ -35,7 +35,7 @@ struct GameRunOptions {
     // The nickname a new account takes; none: asked on the terminal.
     std::optional<std::string> nickname;
     double seconds = 3.0;  // of game time on the field
-    float step = 1.0f / 60.0f;
+    float step = 1.0f / 60.0f;  // a frame, unless the game sets a target frame rate
     std::optional<std::string> deviceId;  // stands for another device
     bool offline = false;
     // The game's content folder; the build's default when empty.
@@ -57,6 +57,9 @@ struct GameRunOptions {
     double partyStepLimitSeconds = 30.0;
     // Screens each player reads and prints one line of before the run quits (screen_show.h).
     std::vector<std::string> show;
+    // The player enters idle mode from the sub-menu on reaching the field and prints the idle
+    // overlay before the run quits.
+    bool idle = false;
 };
 
 // The exit code: 0 after the field was played, 1 when the game stopped (a notice, a failure, a

@@ -55,14 +55,15 @@ void BuildMainCamera() {
 void BuildFieldScene() {
     engine::ui::CreateEventSystem();
     engine::GameObject& canvas = engine::ui::CreateCanvas(std::string(game::FieldScreenPaths::Canvas));
-    game::FieldScreen::Build(canvas);
+    game::FieldScreen& screen = game::FieldScreen::Build(canvas);
     game::NoticeManager::Build(canvas.transform());
     game::LevelLoader::Build();
     engine::GameObject::Create("Sky").AddComponent<game::RotateSky>();
     BuildMainCamera();
     game::BuildCombatManagers();
     BuildFieldSession();
-    BuildFieldChat();
+    HeadlessChatWindow& chat = BuildFieldChat();
+    if (game::SettingsUI* settings = screen.settings.Get()) settings->basicChatUI = &chat;
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ void AddRunCommand(CLI::App& cli, std::function<std::filesystem::path()> dataDir
                         "account); may be repeated")
         ->type_name("NAME[=NICK]");
     command->add_flag("--party", options->party, "Make a party and invite every --with account, who accepts");
+    command->add_flag("--idle", options->idle,
+                      "Enter idle mode from the sub-menu on reaching the field; print its overlay before quitting");
     command->add_option("--show", options->show, "Before quitting, print one line of each screen named (comma-separated)")
         ->delimiter(',')
         ->check(CLI::IsMember(ShowableScreens()))

@@ -11,13 +11,19 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ui/dropdown.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/ui_driver.h"
 #include "ui/hero_management_ui.h"
 #include "ui/hero_list_panel.h"
 #include "ui/hero_slot.h"
 #include "ui/field_screen.h"
 #include "ui/inventory_slot.h"
+#include "ui/idle_mode_ui.h"
 #include "ui/inventory_ui.h"
+#include "ui/settings_ui.h"
+#include "ui/sub_menu_ui.h"
 
 namespace app {
 
@@ -108,9 +114,35 @@ std::string HeroLines() {
     return lines;
 }
 
+// "settings: music 100% | effects 40% | my damage on | party damage on | skill effects off |
+// hit effects on | chat 3 | language English", opened from the sub-menu and closed again.
+std::string SettingsLine() {
+    using Paths = game::SettingsPaths;
+    if (UiDriver::TryFind(game::SubMenuPaths::OpenButton) == nullptr) return "settings: not on screen";
+    if (!UiDriver::TryClick(game::SubMenuPaths::OpenButton) || !UiDriver::TryClick(game::SubMenuPaths::SettingsButton)) {
+        return "settings: the sub-menu is covered";
+    }
+    auto onOff = [](std::string_view path) {
+        const auto* toggle = UiDriver::TryFind(path) != nullptr ? &UiDriver::Get<engine::ui::Toggle>(path) : nullptr;
+        return toggle == nullptr ? "(none)" : toggle->isOn() ? "on" : "off";
+    };
+    std::string language = "(none)";
+    if (UiDriver::TryFind(Paths::LanguageDropdown) != nullptr) {
+        language = UiDriver::Get<engine::ui::Dropdown>(Paths::LanguageDropdown).selectedText();
+    }
+    std::string line = fmt::format(
+        "settings: music {} | effects {} | my damage {} | party damage {} | skill effects {} | hit effects {} | chat {} | "
+        "language {}",
+        TextAt(Paths::BgmValueText), TextAt(Paths::SfxValueText), onOff(Paths::LocalHeroDamageToggle),
+        onOff(Paths::PartyHeroDamageToggle), onOff(Paths::SkillEffectsToggle), onOff(Paths::HitEffectsToggle),
+        TextAt(Paths::ChatSizeValueText), language);
+    if (game::SettingsUI* settings = game::SettingsUI::Instance()) settings->Close();
+    return line;
+}
+
 const std::map<std::string, std::function<std::string()>, std::less<>>& Readers() {
     static const std::map<std::string, std::function<std::string()>, std::less<>> readers = {
-        {"hero", HeroLines}, {"hud", HudLine}, {"inventory", InventoryLines}};
+        {"hero", HeroLines}, {"hud", HudLine}, {"inventory", InventoryLines}, {"settings", SettingsLine}};
     return readers;
 }
 
@@ -123,6 +155,41 @@ const std::vector<std::string>& ShowableScreens() {
         return all;
     }();
     return names;
+}
+
+bool EnterIdleModeFromSubMenu(engine::World& world) {
+    engine::WorldScope scope(world);
+    if (UiDriver::TryFind(game::SubMenuPaths::OpenButton) == nullptr || !UiDriver::TryClick(game::SubMenuPaths::OpenButton)) {
+        return false;
+    }
+    if (!UiDriver::IsShown(game::SubMenuPaths::MenuContainer)) return false;  // not started yet
+    if (!UiDriver::TryClick(game::SubMenuPaths::IdleModeButton)) return false;
+    const game::IdleModeUI* idle = game::IdleModeUI::Instance();
+    return idle != nullptr && idle->IsIdleModeActive();
+}
+
+void PrintIdleOverlay(engine::World& world, std::ostream& out) {
+    using Paths = game::IdleModePaths;
+    engine::WorldScope scope(world);
+    game::IdleModeUI* idle = game::IdleModeUI::Instance();
+    if (idle == nullptr || !idle->IsIdleModeActive()) {
+        fmt::print(out, "idle: not on\n");
+        return;
+    }
+    idle->RefreshIdleDisplay();
+    std::string line = fmt::format("idle: {} | gold {}", TextAt(Paths::DurationText), TextAt(Paths::GoldAmountText));
+    static constexpr std::string_view kNames[] = {"Normal", "Rare", "Legendary", "Mythic"};
+    for (std::size_t i = 0; i < game::IdleModeUI::kRarities.size(); ++i) {
+        const game::ItemRarity rarity = game::IdleModeUI::kRarities[i];
+        std::string count = "0";  // a hidden slot: nothing of that rarity
+        if (UiDriver::TryFind(Paths::ItemSlot(rarity)) != nullptr && UiDriver::IsShown(Paths::ItemSlot(rarity))) {
+            count = TextAt(Paths::CountText(rarity));
+            if (!count.empty() && count.front() == 'x') count.erase(0, 1);
+        }
+        line += fmt::format(" | {} {}", kNames[i], count);
+    }
+    line += fmt::format(" | field {} | {}", TextAt(Paths::FieldNameText), TextAt(Paths::AccountLevelText));
+    fmt::print(out, "{}\n", line);
 }
 
 void PrintScreens(engine::World& world, const std::vector<std::string>& names, std::ostream& out) {

@@ -54,9 +54,19 @@ constexpr std::array<std::string_view, 10> kJapaneseTexts = {
     "平和安圏拡個枠軽移筋冷括弧各基件条次程費代",
 };
 
-bool IsJapaneseCode(std::string_view code) { return code == platform::LocaleCodes::Japanese; }
-
 }  // namespace
+
+bool LanguagePreference::IsJapaneseLocale(std::string_view localeCode) {
+    return localeCode == platform::LocaleCodes::Japanese;
+}
+
+const platform::Locale* LanguagePreference::LocaleFor(std::string_view code) {
+    const bool storedJapanese = code == platform::LocaleCodes::JapaneseStored;
+    for (const platform::Locale& locale : platform::Localization::Current().AvailableLocales()) {
+        if (locale.code == code || (storedJapanese && IsJapaneseLocale(locale.code))) return &locale;
+    }
+    return nullptr;
+}
 
 std::string LanguagePreference::CodeForSystemLanguage() {
     switch (platform::Device::Current().GetSystemLanguage()) {
@@ -104,19 +114,13 @@ engine::Routine FontPreloader::LocaleSelectionRoutine() {
         preferences.Save();
     }
 
-    const bool storedJapanese = code == platform::LocaleCodes::JapaneseStored;
-    for (const platform::Locale& locale : localization.AvailableLocales()) {
-        if (locale.code == code || (storedJapanese && IsJapaneseCode(locale.code))) {
-            localization.SetSelectedLocale(locale.code);
-            co_return;
-        }
-    }
     // No locale matches: the localisation system's own selection stays.
+    if (const platform::Locale* locale = LanguagePreference::LocaleFor(code)) localization.SetSelectedLocale(locale->code);
 }
 
 bool FontPreloader::JapaneseSelected() {
     const auto& selected = platform::Localization::Current().SelectedLocaleCode();
-    return selected && IsJapaneseCode(*selected);
+    return selected && LanguagePreference::IsJapaneseLocale(*selected);
 }
 
 void FontPreloader::StartPreload() {

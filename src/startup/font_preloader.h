@@ -15,6 +15,7 @@
 
 namespace platform {
 class FontAsset;
+struct Locale;
 }
 
 namespace game {
@@ -25,6 +26,11 @@ struct LanguagePreference {
     // The stored code for a system language: Japanese "jp", Korean the default code, any other
     // language English.
     [[nodiscard]] static std::string CodeForSystemLanguage();
+    // The available locale a stored code selects: the locale of that code, or the Japanese
+    // locale for the Japanese preference code; null when none is available.
+    [[nodiscard]] static const platform::Locale* LocaleFor(std::string_view code);
+    // The locale code is the Japanese locale's (the glyph preload's language).
+    [[nodiscard]] static bool IsJapaneseLocale(std::string_view localeCode);
 };
 
 class FontPreloader final : public engine::Component {

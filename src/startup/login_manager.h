@@ -93,7 +93,7 @@ public:
     void Logout() override;
     // Deletes the signed-in account at the authentication service (the user node stays) and
     // clears this device's state of that user. False without a signed-in user or on failure.
-    engine::Task<bool> DeleteAccount();
+    engine::Task<bool> DeleteAccount() override;
 
     // The message of an error key; the default message for a key outside the table.
     [[nodiscard]] static std::string GetLoginErrorMessage(std::string_view key);

@@ -27,8 +27,11 @@ void DeviceStatusHUD::Update() {
     }
 }
 
-void DeviceStatusHUD::RefreshBattery() {
-    engine::ui::Text* text = batteryText.Get();
+void DeviceStatusHUD::RefreshBattery() { ShowBattery(batteryText.Get()); }
+
+void DeviceStatusHUD::RefreshClock() { ShowClock(timeText.Get(), timeFormat); }
+
+void DeviceStatusHUD::ShowBattery(engine::ui::Text* text) {
     if (text == nullptr) return;
     const float level = platform::Device::Current().BatteryLevel();
     if (level < 0.0f) {
@@ -39,11 +42,10 @@ void DeviceStatusHUD::RefreshBattery() {
     text->SetText(screen_texts::FormatBattery(engine::Mathf::RoundToInt(level * 100.0f)));
 }
 
-void DeviceStatusHUD::RefreshClock() {
-    engine::ui::Text* text = timeText.Get();
+void DeviceStatusHUD::ShowClock(engine::ui::Text* text, std::string_view pattern) {
     if (text == nullptr) return;
     const platform::LocalDateTime now = platform::Device::Current().LocalNow();
-    std::optional<std::string> shown = FormatLocalTime(now, timeFormat);
+    std::optional<std::string> shown = FormatLocalTime(now, pattern);
     if (!shown) shown = FormatLocalTime(now, screen_texts::ClockPattern);
     text->SetText(shown.value_or(std::string()));
 }

@@ -29,6 +29,11 @@ public:
     void RefreshBattery();
     void RefreshClock();
 
+    // The battery and clock rules, for every screen that shows them (the idle overlay too); a
+    // null text is skipped.
+    static void ShowBattery(engine::ui::Text* text);
+    static void ShowClock(engine::ui::Text* text, std::string_view pattern);
+
     // `time` written with `pattern`; none when the pattern is refused.
     [[nodiscard]] static std::optional<std::string> FormatLocalTime(const platform::LocalDateTime& time,
                                                                     std::string_view pattern);

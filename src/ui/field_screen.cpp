@@ -128,6 +128,14 @@ FieldScreen& FieldScreen::Build(engine::GameObject& canvas) {
     self.inventoryButtonClicked = open.onClick().Subscribe([inventoryRef = engine::Ref<InventoryUI>(&inventory)] {
         if (InventoryUI* screen = inventoryRef.Get()) screen->OpenInventory();
     });
+    SettingsUI& settings = SettingsUI::Build(layer);
+    SubMenuUI& subMenu = SubMenuUI::Build(layer, self.AddMenuButton("SubMenuButton", screen_texts::SubMenuButtonLabel));
+    IdleModeUI& idle = IdleModeUI::Build(layer);
+    subMenu.settingsUI = &settings;
+    subMenu.idleModeUI = &idle;
+    self.settings = &settings;
+    self.subMenu = &subMenu;
+    self.idleMode = &idle;
     return self;
 }
 

@@ -1,6 +1,7 @@
 // The field screen: the main HUD, the bar where the screens opened from the field put their
 // buttons, the layer later screens hang their hosts in, and the shared confirmation popups,
-// drawn in that order (popups over screens over the HUD). The component sits on the field's
+// drawn in that order (popups over screens over the HUD); the screens' layer holds the inventory,
+// the item tooltip, the sub-menu, the settings screen and the idle overlay. The component sits on the field's
 // canvas. `FieldScreenPaths` names the controls as tests and the headless player find them.
 //
 // Hosting rule of the screens (docs/ui.md): a screen's controller sits on an object that stays
@@ -19,11 +20,14 @@
 #include "ui/device_status_hud.h"
 #include "ui/enhance_confirm_popup.h"
 #include "ui/hero_management_ui.h"
+#include "ui/idle_mode_ui.h"
 #include "ui/inventory_ui.h"
 #include "ui/item_tooltip.h"
 #include "ui/resource_ui.h"
+#include "ui/settings_ui.h"
 #include "ui/simple_confirm_popup.h"
 #include "ui/skill_tooltip.h"
+#include "ui/sub_menu_ui.h"
 
 namespace game {
 
@@ -99,14 +103,18 @@ public:
     engine::Ref<SkillTooltip> skillTooltip;  // over the hero screen
     engine::Ref<InventoryUI> inventory;
     engine::Ref<ItemTooltip> itemTooltip;  // over the screens, under the popups
+    engine::Ref<SubMenuUI> subMenu;
+    engine::Ref<SettingsUI> settings;
+    engine::Ref<IdleModeUI> idleMode;  // the idle overlay, over every other screen
 
     // The field screen of the loaded scenes, or null.
     [[nodiscard]] static FieldScreen* Instance();
 
     // Builds the HUD, the menu bar, the screens' layer (the hero screen with the skill tooltip,
-    // the inventory over them and the item tooltip) and the popups under `canvas` (the field's canvas, named as
-    // FieldScreenPaths::Canvas) and puts the component on it. The menu bar's "HeroButton" opens
-    // the hero screen, its "InventoryButton" the inventory.
+    // the inventory over them and the item tooltip) and the popups under `canvas` (the field's
+    // canvas, named as FieldScreenPaths::Canvas) and puts the component on it. The menu bar's
+    // "HeroButton" opens the hero screen, its "InventoryButton" the inventory, its
+    // "SubMenuButton" the sub-menu (settings, idle mode).
     static FieldScreen& Build(engine::GameObject& canvas);
 
     // A button "<name>" with `label` at the end of the menu bar, for a screen to open itself by.

@@ -25,7 +25,9 @@ constexpr std::array kAll = {Cancel,           NotEnoughGold,       EnhanceConfi
                              kRarityNames[2],  kRarityNames[3],     LockLabel,              UnlockLabel,
                              SafeLevelNoticeZero, SafeLevelNoticeAbove, FailureWarningWeapon, FailureWarningArmor,
                              FailureWarningAccessory, BulkSellLabel, InventoryMaxSize,     ExpandLabel,
-                             ExpansionFailed};
+                             ExpansionFailed, LogoutSucceeded, LogoutFailed, DeletionSucceeded,
+                             DeletionFailed, AccountResultUnknown, IdleHoursMinutes, IdleMinutesSeconds,
+                             IdleSeconds};
 
 }  // namespace
 
@@ -54,6 +56,13 @@ std::string_view RarityName(ItemRarity rarity, platform::TextLanguage language) 
     if (index >= std::size(kRarityNames)) return {};
     return kRarityNames[index].Get(language);
 }
+
+std::string FormatDeleteAccountQuestion(std::string_view confirmWord) {
+    return fmt::format("Type {} to delete the account for good.", confirmWord);
+}
+
+std::string FormatIdleGold(std::int32_t gold) { return "+" + FormatAmount(gold); }
+std::string FormatIdleCount(std::int32_t count) { return fmt::format("x{}", count); }
 
 std::string FormatItemEnhanceLevel(std::int32_t level) { return fmt::format("+{}", level); }
 std::string FormatSlotCount(std::int32_t used, std::int32_t capacity) { return fmt::format("{} / {}", used, capacity); }

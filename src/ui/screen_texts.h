@@ -105,6 +105,46 @@ inline constexpr LocalizedText InventoryMaxSize{"인벤토리가 최대 크기�
 inline constexpr LocalizedText ExpandLabel{"확장", "Expand", "拡張"};
 inline constexpr LocalizedText ExpansionFailed{"확장에 실패했습니다.", "The expansion failed.", "拡張に失敗しました。"};
 
+// --- The settings screen and the sub-menu. ---
+
+inline constexpr LocalizedText LogoutSucceeded{"로그아웃되었습니다.", "You have logged out.", "ログアウトしました。"};
+inline constexpr LocalizedText LogoutFailed{"로그아웃에 실패했습니다.", "The logout failed.", "ログアウトに失敗しました。"};
+inline constexpr LocalizedText DeletionSucceeded{"계정이 삭제되었습니다.", "Your account has been deleted.",
+                                                 "アカウントを削除しました。"};
+inline constexpr LocalizedText DeletionFailed{"계정 삭제에 실패했습니다.", "The account could not be deleted.",
+                                              "アカウントの削除に失敗しました。"};
+inline constexpr LocalizedText AccountResultUnknown{"알 수 없는 결과입니다.", "Unknown result.", "不明な結果です。"};
+// The language dropdown's options, each in its own language: default, English, Japanese.
+inline constexpr std::string_view LanguageOptions[] = {"한국어", "English", "日本語"};
+inline constexpr std::string_view SettingsButtonLabel = "Settings";
+inline constexpr std::string_view SubMenuButtonLabel = "Menu";
+inline constexpr std::string_view IdleModeButtonLabel = "Idle";
+inline constexpr std::string_view BgmLabel = "Music";
+inline constexpr std::string_view SfxLabel = "Effects";
+inline constexpr std::string_view LocalHeroDamageLabel = "My damage numbers";
+inline constexpr std::string_view PartyHeroDamageLabel = "Party damage numbers";
+inline constexpr std::string_view SkillEffectsLabel = "Skill effects";
+inline constexpr std::string_view HitEffectsLabel = "Hit effects";
+inline constexpr std::string_view ChatSizeLabel = "Chat size";
+inline constexpr std::string_view LogoutLabel = "Logout";
+inline constexpr std::string_view DeleteAccountLabel = "Delete account";
+inline constexpr std::string_view LogoutQuestion = "Log out now?";
+// The deletion panel's line: the word to type.
+[[nodiscard]] std::string FormatDeleteAccountQuestion(std::string_view confirmWord);
+inline constexpr std::string_view ConfirmLabel = "OK";
+
+// --- The idle mode. ---
+
+// The time spent idle: hours and minutes, minutes and seconds, or seconds.
+inline constexpr LocalizedText IdleHoursMinutes{"{}시간 {}분", "{}h {}m", "{}時間{}分"};
+inline constexpr LocalizedText IdleMinutesSeconds{"{}분 {}초", "{}m {}s", "{}分{}秒"};
+inline constexpr LocalizedText IdleSeconds{"{}초", "{}s", "{}秒"};
+inline constexpr std::string_view IdleNoAccountLevel = "Lv.-";
+inline constexpr std::string_view SlideToUnlockHint = ">>>";
+// The gold earned while idle ("+1,234") and an item count ("x3").
+[[nodiscard]] std::string FormatIdleGold(std::int32_t gold);
+[[nodiscard]] std::string FormatIdleCount(std::int32_t count);
+
 // Every translated text above, for checks that sweep them.
 [[nodiscard]] std::span<const LocalizedText> All();
 

@@ -87,6 +87,66 @@ TEST(ShowScreens, TheHeroScreenPrintsItsCountCellsStatsTextWithoutMarkupAndButto
         << line;
 }
 
+TEST(ShowScreens, TheSettingsAreReadFromTheSubMenuAndClosedAgain) {
+    testing_support::TempDir dir;
+    const Outcome run =
+        RunGame(dir, {"run", "--account", "alice", "--nickname", "Alice1", "--seconds", "0.5", "--show", "settings,inventory"});
+    ASSERT_EQ(run.code, 0) << run.out << run.err;
+    // A new device: every setting at its default, the language from the system's.
+    EXPECT_TRUE(std::regex_search(run.out, std::regex("\nsettings: music 100% \\| effects 100% \\| my damage on \\| "
+                                                      "party damage on \\| skill effects on \\| hit effects on \\| "
+                                                      "chat 3 \\| language (한국어|English|日本語)\\n")))
+        << run.out;
+    EXPECT_NE(run.out.find("\ninventory: 0 / 5\n"), std::string::npos) << "closed again: nothing covers the inventory's button\n"
+                                                                     << run.out;
+}
+
+TEST(ShowScreens, IdleModeRunsAtFifteenFramesASecondAndItsSettingsComeBackNextRun) {
+    testing_support::TempDir dir;
+    const Outcome run = RunGame(dir, {"run", "--account", "alice", "--nickname", "Alice1", "--seconds", "2", "--idle"});
+    ASSERT_EQ(run.code, 0) << run.out << run.err;
+    std::smatch played;
+    ASSERT_TRUE(std::regex_search(run.out, played, std::regex(R"(played (\S+) s of game time on the field \((\d+) frames\))")))
+        << run.out;
+    EXPECT_GE(std::stod(played[1]), 2.0);
+    EXPECT_LE(std::stoi(played[2]), 2 * 15 + 2) << "one frame at 60, the rest at 15 a second";
+    std::smatch idle;
+    ASSERT_TRUE(std::regex_search(
+        run.out, idle, std::regex(R"(\nidle: (\S+) \| gold \+([\d,]+) \| Normal (\d+) \| Rare (\d+) \| Legendary (\d+) \| Mythic (\d+) \| field )")))
+        << run.out;
+    EXPECT_TRUE(idle[1] == "1s" || idle[1] == "2s") << idle[1];
+
+    // The run quit while idle: the next one plays with the volumes and flags of before.
+    const Outcome next = RunGame(dir, {"run", "--account", "alice", "--seconds", "0.5", "--show", "settings"});
+    ASSERT_EQ(next.code, 0) << next.out << next.err;
+    EXPECT_NE(next.out.find("settings: music 100% | effects 100% | my damage on | party damage on | skill effects on | "
+                            "hit effects on"),
+              std::string::npos)
+        << next.out;
+}
+
+TEST(ShowScreens, TheIdleOverlayAgreesWithTheKillSummary) {
+    testing_support::TempDir dir;
+    const Outcome run = RunGame(dir, {"run", "--account", "alice", "--nickname", "Alice1", "--seconds", "90", "--idle"});
+    ASSERT_EQ(run.code, 0) << run.out << run.err;
+    std::smatch kills;
+    ASSERT_TRUE(std::regex_search(run.out, kills, std::regex(R"(\nfield: (\d+) kills rewarded, (\d+) gold from kills)")))
+        << run.out;
+    ASSERT_GT(std::stoi(kills[1]), 0) << "a run long enough to kill";
+    std::smatch won;
+    ASSERT_TRUE(std::regex_search(
+        run.out, won, std::regex(R"(\nfield: items won Normal (\d+) .*, Rare (\d+) .*, Legendary (\d+) .*, Mythic (\d+) )")))
+        << run.out;
+    std::smatch idle;
+    ASSERT_TRUE(std::regex_search(
+        run.out, idle,
+        std::regex(R"(\nidle: 1m (?:29|30)s \| gold \+([\d,]+) \| Normal (\d+) \| Rare (\d+) \| Legendary (\d+) \| Mythic (\d+) \| field (.+) \| (Lv\.\d+ .*)\n)")))
+        << run.out;
+    EXPECT_EQ(std::regex_replace(idle[1].str(), std::regex(","), ""), kills[2].str()) << "entered before the first kill";
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(idle[i + 1].str(), won[i].str()) << "rarity " << i;
+    EXPECT_NE(idle[6].str(), game::screen_texts::NoField) << "the field entered, in the selected language";
+}
+
 using ShowInventory = testing_support::InventoryScreenTest;
 
 TEST_F(ShowInventory, EachFilledCellTappedPrintsTheTooltipsNameAndTypeLines) {

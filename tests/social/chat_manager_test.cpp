@@ -33,6 +33,7 @@ class ChatWindow final : public engine::Component, public game::IChatWindow {
 public:
     std::vector<std::string> lines;
     void AddSystemMessage(const std::string& message) override { lines.push_back(message); }
+    void ApplyChatSize() override {}
 };
 
 struct ChatPlayer {

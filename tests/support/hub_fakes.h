@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,13 +29,26 @@ using CallLog = std::shared_ptr<std::vector<std::string>>;
 
 class FakeSignInService final : public engine::Component, public game::ISignInService {
 public:
+    // How DeleteAccount ends: true, false, or with an error.
+    enum class Deletion : std::uint8_t { Deleted, Refused, Fails };
+
     bool ready = true;
     bool loggedIn = true;
     int logouts = 0;
+    Deletion deletion = Deletion::Deleted;
+    int deletions = 0;
 
     [[nodiscard]] bool IsReady() const override { return ready; }
     [[nodiscard]] bool IsLoggedIn() const override { return loggedIn; }
     void Logout() override { ++logouts; }
+    engine::Task<bool> DeleteAccount() override {
+        ++deletions;
+        if (deletion == Deletion::Fails) {
+            return engine::Task<bool>::FromException(std::make_exception_ptr(std::runtime_error("the service is down")));
+        }
+        if (deletion == Deletion::Deleted) loggedIn = false;
+        return engine::Task<bool>::FromResult(deletion == Deletion::Deleted);
+    }
     // Announces a completed sign-in, as the real service does.
     static void Complete(const game::LoginResult& result) { RaiseLoginComplete(result); }
 

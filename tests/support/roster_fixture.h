@@ -30,15 +30,18 @@
 #include "rules/hero_manager.h"
 #include "rules/hero_skill_data.h"
 #include "rules/skill_data.h"
+#include "social/chat_texts.h"
 #include "support/hub_fixture.h"
 
 namespace testing_support {
 
-// The chat window: the system lines it was given.
+// The chat window: the system lines it was given and the stored size at each resize.
 class FakeChatWindow final : public engine::Component, public game::IChatWindow {
 public:
     std::vector<std::string> lines;
+    std::vector<int> sizes;
     void AddSystemMessage(const std::string& message) override { lines.push_back(message); }
+    void ApplyChatSize() override { sizes.push_back(game::ChatSizePreference::Stored()); }
 };
 
 // The chat client: its global announcements and system lines.
