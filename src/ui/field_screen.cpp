@@ -111,13 +111,26 @@ FieldScreen& FieldScreen::Build(engine::GameObject& canvas) {
     // inventory starts.
     engine::Transform& layer = self.screens->transform();
     InventoryUI& inventory = InventoryUI::Build(layer, &simple, &enhance, nullptr);
+    ShopUI& shop = ShopUI::Build(layer, &simple);
+    self.shop = &shop;
+    FieldSelectionUI& fields = FieldSelectionUI::Build(layer, &simple, nullptr);
+    self.fieldSelection = &fields;
     ItemTooltip& tooltip = ItemTooltip::Build(layer);
     inventory.itemTooltip = &tooltip;
+    fields.itemTooltip = &tooltip;
     self.inventory = &inventory;
     self.itemTooltip = &tooltip;
     engine::ui::Button& open = self.AddMenuButton("InventoryButton", screen_texts::InventoryButtonLabel);
     self.inventoryButtonClicked = open.onClick().Subscribe([inventoryRef = engine::Ref<InventoryUI>(&inventory)] {
         if (InventoryUI* screen = inventoryRef.Get()) screen->OpenInventory();
+    });
+    engine::ui::Button& openShop = self.AddMenuButton("ShopButton", screen_texts::ShopButtonLabel);
+    self.shopButtonClicked = openShop.onClick().Subscribe([shopRef = engine::Ref<ShopUI>(&shop)] {
+        if (ShopUI* screen = shopRef.Get()) screen->Open();
+    });
+    engine::ui::Button& openFields = self.AddMenuButton("FieldsButton", screen_texts::FieldsButtonLabel);
+    self.fieldsButtonClicked = openFields.onClick().Subscribe([fieldsRef = engine::Ref<FieldSelectionUI>(&fields)] {
+        if (FieldSelectionUI* screen = fieldsRef.Get()) screen->OpenUI();
     });
     return self;
 }
@@ -132,6 +145,8 @@ void FieldScreen::Awake() { (void)engine::Service<FieldScreen>::Register(*this);
 
 void FieldScreen::OnDestroy() {
     inventoryButtonClicked.Unsubscribe();
+    shopButtonClicked.Unsubscribe();
+    fieldsButtonClicked.Unsubscribe();
     engine::Service<FieldScreen>::Release(*this);
 }
 

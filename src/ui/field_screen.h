@@ -18,9 +18,11 @@
 #include "ui/account_info_hud.h"
 #include "ui/device_status_hud.h"
 #include "ui/enhance_confirm_popup.h"
+#include "ui/field_selection_ui.h"
 #include "ui/inventory_ui.h"
 #include "ui/item_tooltip.h"
 #include "ui/resource_ui.h"
+#include "ui/shop_ui.h"
 #include "ui/simple_confirm_popup.h"
 
 namespace game {
@@ -50,6 +52,8 @@ struct FieldScreenPaths {
 
     static constexpr std::string_view MenuBar = "FieldCanvas/MenuBar";
     static constexpr std::string_view InventoryButton = "FieldCanvas/MenuBar/InventoryButton";
+    static constexpr std::string_view ShopButton = "FieldCanvas/MenuBar/ShopButton";
+    static constexpr std::string_view FieldsButton = "FieldCanvas/MenuBar/FieldsButton";
     static constexpr std::string_view Screens = "FieldCanvas/Screens";
 
     static constexpr std::string_view SimplePopup = "FieldCanvas/Popups/SimpleConfirmPopup";
@@ -95,13 +99,16 @@ public:
     engine::Ref<EnhanceConfirmPopup> enhanceConfirmPopup;
     engine::Ref<InventoryUI> inventory;
     engine::Ref<ItemTooltip> itemTooltip;  // over the screens, under the popups
+    engine::Ref<ShopUI> shop;
+    engine::Ref<FieldSelectionUI> fieldSelection;
 
     // The field screen of the loaded scenes, or null.
     [[nodiscard]] static FieldScreen* Instance();
 
     // Builds the HUD, the menu bar, the screens' layer (the inventory and the item tooltip) and
     // the popups under `canvas` (the field's canvas, named as FieldScreenPaths::Canvas) and puts
-    // the component on it. The menu bar's "InventoryButton" opens the inventory.
+    // the component on it. The menu bar's "InventoryButton" opens the inventory, its
+    // "ShopButton" the shop and its "FieldsButton" the field selection.
     static FieldScreen& Build(engine::GameObject& canvas);
 
     // A button "<name>" with `label` at the end of the menu bar, for a screen to open itself by.
@@ -113,6 +120,8 @@ protected:
 
 private:
     engine::Subscription inventoryButtonClicked;
+    engine::Subscription shopButtonClicked;
+    engine::Subscription fieldsButtonClicked;
 };
 
 }  // namespace game
