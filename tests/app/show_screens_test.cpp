@@ -95,9 +95,9 @@ TEST_F(ShowInventory, EachFilledCellTappedPrintsTheTooltipsNameAndTypeLines) {
 
 TEST(ShowScreens, AScreenWithoutANameIsRefused) {
     testing_support::TempDir dir;
-    const Outcome run = RunGame(dir, {"run", "--account", "alice", "--show", "hud,shop"});
+    const Outcome run = RunGame(dir, {"run", "--account", "alice", "--show", "hud,bank"});
     EXPECT_NE(run.code, 0);
-    EXPECT_NE((run.out + run.err).find("shop"), std::string::npos) << run.out << run.err;
+    EXPECT_NE((run.out + run.err).find("bank"), std::string::npos) << run.out << run.err;
 }
 
 }  // namespace
