@@ -61,6 +61,21 @@ TEST(ShowScreens, TheInventoryIsOpenedFromItsButtonAndPrintsItsCounter) {
     EXPECT_LT(run.out.find("\nhud: "), run.out.find("\ninventory: ")) << "in the order named";
 }
 
+TEST(ShowScreens, TheShopPrintsEachSectionAndTheFieldSelectionItsRows) {
+    testing_support::TempDir dir;
+    const Outcome run =
+        RunGame(dir, {"run", "--account", "alice", "--nickname", "Alice1", "--seconds", "0.5", "--show", "shop,fields"});
+    ASSERT_EQ(run.code, 0) << run.out << run.err;
+    // A new account: no cash, nothing bought yet; grade 0 of every section.
+    for (const char* pattern : {R"(\nshop: cash 0\n)", R"(\nshop hero for gold: [^|]+ \| [^|]+ \| 300,000 \| ready\n)",
+                                R"(\nshop hero for cash: [^|]+ \| [^|]+ \| 800\n)", R"(\nshop item for cash: [^|]+ \| [^|]+ \| 500\n)",
+                                R"(\nshop lucky box: [^|]+ \| [^|]+ \| 100\n)"}) {
+        EXPECT_TRUE(std::regex_search(run.out, std::regex(pattern))) << pattern << "\n" << run.out;
+    }
+    // The field session does not offer the field selection its catalogue yet.
+    EXPECT_NE(run.out.find("\nfields: no rows (no field session)\n"), std::string::npos) << run.out;
+}
+
 TEST(ShowScreens, TheCurrentHerosStatsTextIsPrintedWithoutMarkup) {
     testing_support::TempDir dir;
     const Outcome run =
