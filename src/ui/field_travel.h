@@ -1,7 +1,7 @@
 // What the field selection screen needs of the field session: the field being played, the
-// catalogue, whether a field may be entered and the move itself. The field scene's manager
-// offers it (a component implementing it, found in the loaded scenes); there is none outside
-// the field scene, and the screen then opens without rows and moves nowhere.
+// catalogue, whether a field may be entered and the move itself. A component of the field scene
+// offers it (found in the loaded scenes), forwarding to the field session's manager; there is
+// none outside the field scene, and the screen then opens without rows and moves nowhere.
 #pragma once
 
 #include <cstdint>
