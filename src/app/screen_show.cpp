@@ -70,8 +70,8 @@ std::string InventoryLines() {
     return lines;
 }
 
-// "fields: 8 rows", opened from its button, then one line per row: "fields row 1: Forest |
-// Required Lv. 3 | 1,500 G | Move | open" (or "locked"). Closed again afterwards.
+// "fields: 10 rows", opened from its button, then one line per row: "fields row 1: Frost Hollow |
+// Required Lv. 5 | 500 G | Move | locked" (or "open"). Closed again afterwards.
 std::string FieldLines() {
     using Paths = game::FieldSelectionPaths;
     if (!UiDriver::TryClick(game::FieldScreenPaths::FieldsButton)) return "fields: not on screen";

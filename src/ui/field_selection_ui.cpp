@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_factory.h"
+#include "field/field_manager.h"
 #include "persistence/auto_sell_manager.h"
 #include "persistence/data_manager.h"
 #include "persistence/item_manager.h"
@@ -18,7 +19,6 @@
 #include "platform/localization.h"
 #include "rules/item_data.h"
 #include "ui/field_names.h"
-#include "ui/field_travel.h"
 #include "ui/item_tooltip.h"
 #include "ui/popup_builder.h"
 #include "ui/screen_texts.h"
@@ -340,9 +340,9 @@ bool FieldSelectionUI::IsOpen() const {
 void FieldSelectionUI::OpenUI() {
     if (!built) BuildFieldList();
     if (engine::GameObject* canvas = fieldSelectionCanvas.Get()) canvas->SetActive(true);
-    const IFieldTravel* travel = IFieldTravel::Instance();
+    const FieldManager* fields = FieldManager::Instance();
     const std::string lead(screen_texts::FieldHeaderLead.Get(Language()));
-    SetText(headerTitle, lead + FieldName(travel != nullptr ? travel->CurrentField() : nullptr) +
+    SetText(headerTitle, lead + FieldName(fields != nullptr ? fields->CurrentField() : nullptr) +
                              std::string(screen_texts::FieldHeaderClosing));
     RefreshFieldItems();
 }
@@ -362,12 +362,12 @@ void FieldSelectionUI::BuildFieldList() {
         if (FieldItemUI* r = row.Get()) engine::Destroy(r->gameObject());
     }
     rows.clear();
-    const IFieldTravel* travel = IFieldTravel::Instance();
-    if (travel == nullptr) {
+    const FieldManager* manager = FieldManager::Instance();
+    if (manager == nullptr) {
         engine::Log::Error("FieldSelectionUI: no field manager; the field list stays empty");
         return;
     }
-    const std::vector<const BattleFieldInfo*> fields = travel->GetAllFields();
+    const std::vector<BattleFieldInfo> fields = manager->GetAllFields();
     if (fields.empty()) {
         engine::Log::Error("FieldSelectionUI: the field catalogue is empty; the field list stays empty");
         return;
@@ -375,10 +375,9 @@ void FieldSelectionUI::BuildFieldList() {
     engine::GameObject* content = fieldItemContent.Get();
     engine::Transform& parent = content != nullptr ? content->transform() : transform();
     int index = 0;
-    for (const BattleFieldInfo* field : fields) {
-        if (field == nullptr) continue;
+    for (const BattleFieldInfo& field : fields) {
         FieldItemUI& row = FieldItemUI::Build(parent, index++);
-        row.Initialize(field, MoveCallback(), itemTooltip.Get());
+        row.Initialize(&field, MoveCallback(), itemTooltip.Get());
         rows.emplace_back(&row);
     }
     built = true;
@@ -396,8 +395,8 @@ void FieldSelectionUI::RelocalizeFieldItems() {
 }
 
 void FieldSelectionUI::RefreshFieldItems() {
-    const IFieldTravel* travel = IFieldTravel::Instance();
-    const std::int32_t current = travel != nullptr ? travel->CurrentFieldId() : 0;
+    const FieldManager* manager = FieldManager::Instance();
+    const std::int32_t current = manager != nullptr ? manager->CurrentFieldId() : 0;
     const std::int32_t level = AccountLevel();
     const float elapsed = Now() - lastReentryTime;
     for (const engine::Ref<FieldItemUI>& ref : rows) {
@@ -415,12 +414,12 @@ void FieldSelectionUI::RefreshFieldItems() {
 
 void FieldSelectionUI::SyncMoveCooldown() {
     if (!IsOpen()) return;
-    const IFieldTravel* travel = IFieldTravel::Instance();
-    if (travel == nullptr) return;
+    const FieldManager* manager = FieldManager::Instance();
+    if (manager == nullptr) return;
     const float elapsed = Now() - lastReentryTime;
     for (const engine::Ref<FieldItemUI>& ref : rows) {
         FieldItemUI* row = ref.Get();
-        if (row == nullptr || row->FieldInfo() == nullptr || row->FieldInfo()->fieldId != travel->CurrentFieldId()) continue;
+        if (row == nullptr || row->FieldInfo() == nullptr || row->FieldInfo()->fieldId != manager->CurrentFieldId()) continue;
         row->StopCooldownDisplay();
         if (elapsed < ReentryCooldown) row->StartCooldownDisplay(ReentryCooldown - elapsed);
     }
@@ -436,8 +435,8 @@ void FieldSelectionUI::OnApplicationFocus(bool focused) {
 
 void FieldSelectionUI::OnFieldMoveRequested(const BattleFieldInfo& field) {
     if (AccountLevel() < field.requiredLevel) return;
-    const IFieldTravel* travel = IFieldTravel::Instance();
-    const bool current = travel != nullptr && travel->CurrentFieldId() == field.fieldId;
+    const FieldManager* manager = FieldManager::Instance();
+    const bool current = manager != nullptr && manager->CurrentFieldId() == field.fieldId;
     if (current && Now() - lastReentryTime < ReentryCooldown) return;
     SimpleConfirmPopup* popup = confirmPopup.Get();
     if (popup == nullptr) return;
@@ -462,14 +461,14 @@ void FieldSelectionUI::ConfirmFieldMove(const FieldMoveRequest& request) {
         return;
     }
     // The move is checked before any gold is taken: a field the session would not enter costs nothing.
-    IFieldTravel* travel = IFieldTravel::Instance();
+    FieldManager* manager = FieldManager::Instance();
     const std::int32_t fieldId = request.fieldInfo.fieldId;
-    if (travel == nullptr || !travel->CanEnterField(fieldId) || resources == nullptr ||
+    if (manager == nullptr || !manager->CanEnterField(fieldId) || resources == nullptr ||
         !resources->TryPurchase(request.moveCost, 0)) {
         warn(screen_texts::MoveFailed);
         return;
     }
-    if (travel->CurrentFieldId() == fieldId) {
+    if (manager->CurrentFieldId() == fieldId) {
         lastReentryTime = Now();
         for (const engine::Ref<FieldItemUI>& ref : rows) {
             FieldItemUI* row = ref.Get();
@@ -478,7 +477,7 @@ void FieldSelectionUI::ConfirmFieldMove(const FieldMoveRequest& request) {
             }
         }
     }
-    travel->ChangeField(fieldId);
+    manager->ChangeField(fieldId);
     if (popup != nullptr) popup->Hide();
     CloseUI();
 }

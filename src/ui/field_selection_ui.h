@@ -5,8 +5,10 @@
 // counting the wait down. A tap on a drop shows the item's tooltip, a 0.5 s hold marks or
 // unmarks the item for automatic sale, and every cell of that item follows the mark.
 //
-// The screen reads the field session through IFieldTravel. The component sits on a host that
-// stays active; `fieldSelectionCanvas` is its shown and hidden panel.
+// The screen reads the catalogue and the current field from the field scene's FieldManager and
+// moves through it; without one (outside the field scene) it opens without rows and moves
+// nowhere. The component sits on a host that stays active; `fieldSelectionCanvas` is its shown
+// and hidden panel.
 #pragma once
 
 #include <cstdint>

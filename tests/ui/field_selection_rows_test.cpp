@@ -50,8 +50,9 @@ TEST(FieldSelectionRows, TheFieldSelectionRowsHold) {
              testing_support::FieldSelectionWorld w;
              // Both fields ask the row's level and cost; row 0 is the current field.
              for (int row = 0; row < 2; ++row) {
-                 w.travel->fields[static_cast<std::size_t>(row)].requiredLevel = in.at("requiredLevel").get<std::int32_t>();
-                 w.travel->fields[static_cast<std::size_t>(row)].movementCost = in.at("movementCost").get<std::int64_t>();
+                 game::BattleFieldInfo& field = w.manager->fieldDatabase[static_cast<std::size_t>(row)];
+                 field.requiredLevel = in.at("requiredLevel").get<std::int32_t>();
+                 field.movementCost = in.at("movementCost").get<std::int64_t>();
              }
              w.Load(1'000'000'000, 99);
              const double lastReentry = F(in.at("lastReentry"));
@@ -87,8 +88,7 @@ TEST(FieldSelectionRows, TheFieldSelectionRowsHold) {
              }
              // From the start of the game, before any re-entry: a world that is not yet a second old.
              testing_support::ScreenWorld w;
-             auto& travel = engine::GameObject::Create("FieldManager").AddComponent<testing_support::FakeFieldTravel>();
-             travel.fields = {testing_support::Field(1, "Meadow", 1, 0, {})};
+             testing_support::AddFieldManager({testing_support::Field(1, "Meadow", 1, 0, {})}).ChangeField(1);
              w.world.Step(static_cast<float>(now));
              ASSERT_EQ(static_cast<float>(w.world.time().timeAsDouble), static_cast<float>(now));
              UiDriver::Click(game::FieldScreenPaths::FieldsButton);

@@ -1,4 +1,4 @@
-// The field selection through the UI driver on the real hub and a scripted field session, on a
+// The field selection through the UI driver on the real hub and the real field session, on a
 // manual clock: the rows, a move and its refusals, the re-entry wait and its countdown, the
 // resync on resume and focus, the drop cells' tap and hold, and a language change.
 #include <gtest/gtest.h>
@@ -72,32 +72,37 @@ TEST_F(FieldSelection, AMoveAskesForItsCostThenPaysChangesTheFieldAndCloses) {
     EXPECT_EQ(UiDriver::VisibleText(Paths::SimplePopupConfirm), kMove);
     UiDriver::Click(Paths::SimplePopupConfirm);
     EXPECT_EQ(Gold(), 98'500);
-    EXPECT_EQ(travel->changes, (std::vector<std::int32_t>{2}));
+    EXPECT_EQ(changes, (std::vector<std::int32_t>{2}));
+    EXPECT_EQ(manager->CurrentFieldId(), 2);
+    EXPECT_EQ(Hub().LastFieldId(), 2);
     EXPECT_FALSE(UiDriver::IsShown(Paths::SimplePopup));
     EXPECT_FALSE(UiDriver::IsShown(FieldSelectionPaths::Canvas));
 }
 
 TEST_F(FieldSelection, ARefusedMoveWarnsAndSpendsNothing) {
+    // The level drops below the Forest's 3 while the popup is open: the field manager would not
+    // enter it, so the gold must stay.
     const struct {
         const char* name;
         std::int64_t gold;
-        bool managerRefuses;
+        std::int32_t levelAtConfirm;
         std::string warning;
     } rows[] = {
-        {"gold one short", 1'499, false, std::string(texts::NotEnoughGold.defaultText)},
-        {"the session would not enter", 100'000, true, std::string(texts::MoveFailed)},
+        {"gold one short", 1'499, 5, std::string(texts::NotEnoughGold.defaultText)},
+        {"the session would not enter", 100'000, 2, std::string(texts::MoveFailed)},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Load(row.gold);
-        if (row.managerRefuses) travel->refused = {2};
         Open();
         UiDriver::Click(FieldSelectionPaths::RowButton(1));
+        SetLevel(row.levelAtConfirm);
         UiDriver::Click(Paths::SimplePopupConfirm);
         EXPECT_TRUE(UiDriver::IsShown(Paths::SimplePopup));
         EXPECT_EQ(UiDriver::VisibleText(Paths::SimplePopupAmount), row.warning);
         EXPECT_EQ(Gold(), row.gold);
-        EXPECT_TRUE(travel->changes.empty());
+        EXPECT_TRUE(changes.empty());
+        EXPECT_EQ(manager->CurrentFieldId(), 1);
         EXPECT_TRUE(UiDriver::IsShown(FieldSelectionPaths::Canvas));
         UiDriver::Click(Paths::SimplePopupCancel);
         UiDriver::Click(FieldSelectionPaths::CloseButton);
@@ -116,7 +121,7 @@ TEST_F(FieldSelection, ReenteringIsFreeOnceEveryThreeSecondsAndTheRowCountsTheWa
     ASSERT_LT(Now(), 4.0);
 
     ReenterAt(4.0);
-    EXPECT_EQ(travel->changes, (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(changes, (std::vector<std::int32_t>{1}));
     EXPECT_EQ(Gold(), 100'000);
     EXPECT_FALSE(UiDriver::IsShown(FieldSelectionPaths::Canvas));
 
@@ -221,15 +226,14 @@ TEST_F(FieldSelection, ALanguageChangeRewritesEveryRow) {
 }
 
 TEST_F(FieldSelection, WithoutAFieldSessionTheScreenOpensEmptyAndBuildsOnALaterOpening) {
-    engine::Destroy(travel->gameObject());
+    engine::Destroy(manager->gameObject());
     Load(100'000);
     Open();
     EXPECT_TRUE(UiDriver::IsShown(FieldSelectionPaths::Canvas));
     EXPECT_TRUE(Ui().Rows().empty());
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "no field manager"), 1);
     UiDriver::Click(FieldSelectionPaths::CloseButton);
-    travel = &engine::GameObject::Create("FieldManager2").AddComponent<testing_support::FakeFieldTravel>();
-    travel->fields = {testing_support::Field(1, "Meadow", 1, 0, {})};
+    manager = &testing_support::AddFieldManager({testing_support::Field(1, "Meadow", 1, 0, {})});
     Open();
     EXPECT_EQ(UiDriver::VisibleText(FieldSelectionPaths::RowName(0)), "Meadow (ko)");
 }

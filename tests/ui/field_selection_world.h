@@ -1,6 +1,7 @@
-// The field selection on the real hub: alice's client with an item catalogue, a field session
-// that a test scripts (FakeFieldTravel), and the field screen on the field's canvas. Frames are
-// 0.25 s; a test steps other times by hand.
+// The field selection on the real hub and the real field session: alice's client with an item
+// catalogue, the field scene's FieldManager over a small catalogue, on field 1, and the field
+// screen on the field's canvas; a test loads ann's record (on field 1) when it needs her gold
+// and level. Frames are 0.25 s; a test steps other times by hand.
 //
 // Fields: 1 Meadow (level 1, free, drops 101 and 201), 2 Forest (level 3, 1,500 gold, drops 101
 // and 999, which the catalogue lacks), 3 Peak (level 10, 50,000 gold, no drops). ann is at
@@ -8,11 +9,10 @@
 #pragma once
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
+#include "engine/event.h"
 #include "engine/ui/ui_driver.h"
 #include "engine/ui/ui_factory.h"
 #include "persistence/data_manager.h"
@@ -24,43 +24,9 @@
 #include "support/roster_fixture.h"
 #include "ui/field_screen.h"
 #include "ui/field_selection_ui.h"
-#include "ui/field_travel.h"
+#include "ui/screen_world.h"
 
 namespace testing_support {
-
-// The field session as the screen sees it: a catalogue, the current field, the moves made, and
-// fields it refuses on top of the level rule.
-class FakeFieldTravel final : public engine::Component, public game::IFieldTravel {
-public:
-    std::vector<game::BattleFieldInfo> fields;
-    std::int32_t current = 1;
-    std::set<std::int32_t> refused;
-    std::vector<std::int32_t> changes;
-
-    [[nodiscard]] std::int32_t CurrentFieldId() const override { return current; }
-    [[nodiscard]] const game::BattleFieldInfo* CurrentField() const override { return Find(current); }
-    [[nodiscard]] std::vector<const game::BattleFieldInfo*> GetAllFields() const override {
-        std::vector<const game::BattleFieldInfo*> all;
-        for (const game::BattleFieldInfo& field : fields) all.push_back(&field);
-        return all;
-    }
-    [[nodiscard]] bool CanEnterField(std::int32_t fieldId) const override {
-        const game::BattleFieldInfo* field = Find(fieldId);
-        const game::DataManager* hub = game::DataManager::Instance();
-        return field != nullptr && !refused.contains(fieldId) &&
-               (hub != nullptr ? hub->AccountLevel() : 1) >= field->requiredLevel;
-    }
-    void ChangeField(std::int32_t fieldId) override {
-        changes.push_back(fieldId);
-        current = fieldId;
-    }
-
-private:
-    [[nodiscard]] const game::BattleFieldInfo* Find(std::int32_t id) const {
-        const auto found = std::find_if(fields.begin(), fields.end(), [id](const auto& f) { return f.fieldId == id; });
-        return found != fields.end() ? &*found : nullptr;
-    }
-};
 
 inline game::BattleFieldInfo Field(std::int32_t id, const char* name, std::int32_t level, std::int64_t cost,
                                    std::vector<std::int32_t> drops) {
@@ -76,40 +42,56 @@ inline game::BattleFieldInfo Field(std::int32_t id, const char* name, std::int32
     return field;
 }
 
-// The world of a field selection test; `withHub` false leaves the hub out (no account, no gold).
+// The catalogue above.
+inline std::vector<game::BattleFieldInfo> SelectionCatalogue() {
+    return {Field(1, "Meadow", 1, 0, {101, 201}), Field(2, "Forest", 3, 1500, {101, 999}), Field(3, "Peak", 10, 50000, {})};
+}
+
+// The user node of ann at `level` with `gold` on field 1.
+inline nlohmann::json SelectionUserNode(std::int64_t gold, std::int32_t level) {
+    nlohmann::json node = PlayerNode({HeroJson(1)}, 0, 4, {}, gold);
+    node["profile"]["level"] = level;
+    node["field"]["lastFieldId"] = 1;
+    return node;
+}
+
+// The world of a field selection test, half a second old: field 1 entered, no record yet.
 struct FieldSelectionWorld {
     Backend backend;
     HubClient client{backend, "alice", "device-a"};
     engine::WorldScope scope{*client.world};
     LogCapture log{*client.world};
-    FakeFieldTravel* travel = nullptr;
+    game::FieldManager* manager = nullptr;
     game::FieldScreen* screen = nullptr;
+    std::vector<std::int32_t> changes;  // each field entered after the first, in order
+    engine::Subscription fieldChanged;
 
-    explicit FieldSelectionWorld(bool withHub = true) {
+    FieldSelectionWorld() {
         using game::EquipmentSlot;
         using game::ItemRarity;
         engine::GameObject::Create("Items").AddComponent<game::ItemManager>(
             std::vector<game::ItemData>{CatalogueItem(101, ItemRarity::Normal, EquipmentSlot::MainWeapon),
                                         CatalogueItem(201, ItemRarity::Rare, EquipmentSlot::Armor)},
             std::vector<game::ItemSetData>{}, std::vector<std::string>{});
-        travel = &engine::GameObject::Create("FieldManager").AddComponent<FakeFieldTravel>();
-        travel->fields = {Field(1, "Meadow", 1, 0, {101, 201}), Field(2, "Forest", 3, 1500, {101, 999}),
-                          Field(3, "Peak", 10, 50000, {})};
-        if (withHub) {
-            client.AddHub();
-            backend.Load("nicknames/ann", {{"userId", client.userId}, {"createdAt", 1}});
-        }
+        client.AddHub();
+        backend.Load("nicknames/ann", {{"userId", client.userId}, {"createdAt", 1}});
+        manager = &AddFieldManager(SelectionCatalogue());
         engine::ui::CreateEventSystem();
         screen = &game::FieldScreen::Build(engine::ui::CreateCanvas(std::string(game::FieldScreenPaths::Canvas)));
+        // The manager starts before any record is loaded and enters no field itself; field 1 is
+        // entered here, as ann's record has it, which keeps the world half a second old for the
+        // re-entry tests (a record load takes a second).
+        Step();
+        manager->ChangeField(1);
+        EXPECT_EQ(manager->CurrentFieldId(), 1);
+        fieldChanged = game::FieldManager::OnFieldChanged().Subscribe([this](std::int32_t id) { changes.push_back(id); });
     }
 
     [[nodiscard]] game::DataManager& Hub() const { return *client.hub; }
     [[nodiscard]] double Now() const { return client.Now(); }
     void Step(int frames = 1) { client.Step(frames); }
     void Load(std::int64_t gold, std::int32_t level = 5) {
-        nlohmann::json node = PlayerNode({HeroJson(1)}, 0, 4, {}, gold);
-        node["profile"]["level"] = level;
-        client.LoadRecord(node);
+        client.LoadRecord(SelectionUserNode(gold, level));
         Step();
     }
     void SetLevel(std::int32_t level) {

@@ -58,7 +58,9 @@ TEST_F(ShopScreen, OpensOnGradeZeroAndAGradeChangeRebuildsTheListAndThePrice) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.grade);
         UiDriver::ChooseOption(row.grade, row.index);
-        if (!row.selection.empty()) EXPECT_EQ(OptionsOf(row.selection), row.options);
+        if (!row.selection.empty()) {
+            EXPECT_EQ(OptionsOf(row.selection), row.options);
+        }
         EXPECT_EQ(UiDriver::VisibleText(row.price), row.shownPrice);
     }
     EXPECT_EQ(UiDriver::VisibleText(ShopPaths::LuckyGoldAmount), ShopLocalization::GetLuckyBoxDescription(4, "ko"));
