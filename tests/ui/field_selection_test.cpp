@@ -61,7 +61,7 @@ TEST_F(FieldSelection, EachRowShowsItsFieldAndAFieldAboveTheLevelIsLocked) {
     EXPECT_FALSE(UiDriver::IsShown(Paths::SimplePopup));
 }
 
-TEST_F(FieldSelection, AMoveAskesForItsCostThenPaysChangesTheFieldAndCloses) {
+TEST_F(FieldSelection, AMoveAsksForItsCostThenPaysChangesTheFieldAndCloses) {
     Load(100'000);
     Open();
     UiDriver::Click(FieldSelectionPaths::RowButton(1));
@@ -80,29 +80,36 @@ TEST_F(FieldSelection, AMoveAskesForItsCostThenPaysChangesTheFieldAndCloses) {
 }
 
 TEST_F(FieldSelection, ARefusedMoveWarnsAndSpendsNothing) {
-    // The level drops below the Forest's 3 while the popup is open: the field manager would not
-    // enter it, so the gold must stay.
-    const struct {
+    // Between the tap and the confirmation the level drops below the Forest's 3, or the field
+    // session goes: either way the field manager would not enter it, so the gold must stay.
+    struct Row {
         const char* name;
         std::int64_t gold;
-        std::int32_t levelAtConfirm;
+        std::function<void()> beforeConfirm;
         std::string warning;
-    } rows[] = {
-        {"gold one short", 1'499, 5, std::string(texts::NotEnoughGold.defaultText)},
-        {"the session would not enter", 100'000, 2, std::string(texts::MoveFailed)},
     };
-    for (const auto& row : rows) {
+    const Row rows[] = {
+        {"gold one short", 1'499, [] {}, std::string(texts::NotEnoughGold.defaultText)},
+        {"the field manager would not enter", 100'000, [this] { SetLevel(2); }, std::string(texts::MoveFailed)},
+        {"no field manager any more", 100'000,
+         [this] {
+             engine::Destroy(manager->gameObject());
+             Step();
+         },
+         std::string(texts::MoveFailed)},
+    };
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Load(row.gold);
         Open();
         UiDriver::Click(FieldSelectionPaths::RowButton(1));
-        SetLevel(row.levelAtConfirm);
+        row.beforeConfirm();
         UiDriver::Click(Paths::SimplePopupConfirm);
         EXPECT_TRUE(UiDriver::IsShown(Paths::SimplePopup));
         EXPECT_EQ(UiDriver::VisibleText(Paths::SimplePopupAmount), row.warning);
         EXPECT_EQ(Gold(), row.gold);
         EXPECT_TRUE(changes.empty());
-        EXPECT_EQ(manager->CurrentFieldId(), 1);
+        EXPECT_EQ(Hub().LastFieldId(), 1);
         EXPECT_TRUE(UiDriver::IsShown(FieldSelectionPaths::Canvas));
         UiDriver::Click(Paths::SimplePopupCancel);
         UiDriver::Click(FieldSelectionPaths::CloseButton);
