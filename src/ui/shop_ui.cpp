@@ -58,10 +58,6 @@ SectionRefs BuildSection(engine::Transform& panel, std::string name, int row, bo
     return refs;
 }
 
-void SetShown(engine::ui::Text* text, bool shown) {
-    if (text != nullptr) text->gameObject().SetActive(shown);
-}
-
 void SetPrice(engine::ui::Text* label, std::int64_t price) {
     if (label != nullptr) label->SetText(screen_texts::FormatAmount(price));
 }

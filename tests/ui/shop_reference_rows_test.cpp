@@ -127,8 +127,12 @@ protected:
         EXPECT_EQ(result.Success, out.at("Success").get<bool>());
         EXPECT_EQ(result.ErrorType, ErrorOf(out.at("ErrorType")));
         const Holdings after = Now();
-        if (out.contains("gold")) EXPECT_EQ(after.gold, out["gold"].get<std::int64_t>());
-        if (out.contains("cash")) EXPECT_EQ(after.cash, out["cash"].get<std::int32_t>());
+        if (out.contains("gold")) {
+            EXPECT_EQ(after.gold, out["gold"].get<std::int64_t>());
+        }
+        if (out.contains("cash")) {
+            EXPECT_EQ(after.cash, out["cash"].get<std::int32_t>());
+        }
         if (!result.Success) {
             EXPECT_EQ(after.gold, before.gold);
             EXPECT_EQ(after.cash, before.cash);
