@@ -20,9 +20,11 @@
 #include "ui/hero_slot.h"
 #include "ui/field_screen.h"
 #include "ui/inventory_slot.h"
+#include "ui/field_selection_ui.h"
 #include "ui/idle_mode_ui.h"
 #include "ui/inventory_ui.h"
 #include "ui/settings_ui.h"
+#include "ui/shop_ui.h"
 #include "ui/sub_menu_ui.h"
 
 namespace app {
@@ -71,6 +73,45 @@ std::string InventoryLines() {
                                  TextAt(Paths::TooltipType));
         }
         inventory->CloseInventory();
+    }
+    return lines;
+}
+
+// "fields: 10 rows", opened from its button, then one line per row: "fields row 1: Frost Hollow |
+// Required Lv. 5 | 500 G | Move | locked" (or "open"). Closed again afterwards.
+std::string FieldLines() {
+    using Paths = game::FieldSelectionPaths;
+    if (!UiDriver::TryClick(game::FieldScreenPaths::FieldsButton)) return "fields: not on screen";
+    game::FieldSelectionUI* screen = game::FieldScreen::Instance() != nullptr ? game::FieldScreen::Instance()->fieldSelection.Get() : nullptr;
+    if (screen == nullptr) return "fields: not on screen";
+    const std::size_t count = screen->Rows().size();
+    std::string lines = count == 0 ? std::string("fields: no rows (no field session)") : fmt::format("fields: {} rows", count);
+    for (int row = 0; row < static_cast<int>(count); ++row) {
+        lines += fmt::format("\nfields row {}: {} | {} | {} | {} | {}", row, TextAt(Paths::RowName(row)), TextAt(Paths::RowLevel(row)),
+                             TextAt(Paths::RowCost(row)), TextAt(Paths::RowButton(row)),
+                             UiDriver::IsShown(Paths::RowLock(row)) ? "locked" : "open");
+    }
+    screen->CloseUI();
+    return lines;
+}
+
+// "shop: cash 50", opened from its button, then each section's grade, first offer, price and,
+// for the gold hero, its cool-down: "shop hero for gold: Common | Knight | 300,000 | ready".
+std::string ShopLines() {
+    using Paths = game::ShopPaths;
+    if (!UiDriver::TryClick(game::FieldScreenPaths::ShopButton)) return "shop: not on screen";
+    std::string lines = "shop: cash " + TextAt(Paths::CashText);
+    const std::string cooldown = UiDriver::IsShown(Paths::HeroGoldCooldown) ? TextAt(Paths::HeroGoldCooldown) : "ready";
+    lines += fmt::format("\nshop hero for gold: {} | {} | {} | {}", TextAt(Paths::HeroGoldGrade), TextAt(Paths::HeroGoldSelection),
+                         TextAt(Paths::HeroGoldPrice), cooldown);
+    lines += fmt::format("\nshop hero for cash: {} | {} | {}", TextAt(Paths::HeroCashGrade), TextAt(Paths::HeroCashSelection),
+                         TextAt(Paths::HeroCashPrice));
+    lines += fmt::format("\nshop item for cash: {} | {} | {}", TextAt(Paths::EquipmentGrade), TextAt(Paths::EquipmentSelection),
+                         TextAt(Paths::EquipmentPrice));
+    lines += fmt::format("\nshop lucky box: {} | {} | {}", TextAt(Paths::LuckyGoldGrade), TextAt(Paths::LuckyGoldAmount),
+                         TextAt(Paths::LuckyGoldPrice));
+    if (game::FieldScreen* field = game::FieldScreen::Instance(); field != nullptr && field->shop.Get() != nullptr) {
+        field->shop->Close();
     }
     return lines;
 }
@@ -142,7 +183,8 @@ std::string SettingsLine() {
 
 const std::map<std::string, std::function<std::string()>, std::less<>>& Readers() {
     static const std::map<std::string, std::function<std::string()>, std::less<>> readers = {
-        {"hero", HeroLines}, {"hud", HudLine}, {"inventory", InventoryLines}, {"settings", SettingsLine}};
+        {"fields", FieldLines}, {"hero", HeroLines}, {"hud", HudLine}, {"inventory", InventoryLines},
+        {"settings", SettingsLine}, {"shop", ShopLines}};
     return readers;
 }
 

@@ -1,6 +1,7 @@
 // Gold and cash.
 #include "persistence/resource_manager.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -89,6 +90,34 @@ bool ResourceManager::TryPurchase(std::int64_t goldCost, std::int32_t cashCost) 
     if (AddCash(-cashCost)) return true;
     if (goldCost > 0) AddGold(goldCost);
     return false;
+}
+
+bool ResourceManager::RefundPurchase(std::int64_t goldCost, std::int32_t cashCost) {
+    ResourceData* resources = Resources();
+    if (resources == nullptr || goldCost < 0 || cashCost < 0) return false;
+    std::int64_t gold = 0;
+    std::int32_t cash = 0;
+    if (__builtin_add_overflow(resources->gold, goldCost, &gold) ||
+        __builtin_add_overflow(resources->cash, cashCost, &cash)) {
+        return false;
+    }
+    if (goldCost > 0) {
+        resources->gold = gold;
+        QueueWrite(ResourcesCodec::Gold(gold));
+        GoldChangedEvent::Get().Raise(gold);
+        ResourcesChangedEvent::Get().Raise(gold, Cash());
+    }
+    if (cashCost > 0) {
+        // A handler of the gold events may have changed the cash: add to what it is now.
+        if (__builtin_add_overflow(resources->cash, cashCost, &cash)) return false;
+        resources->totalCashConsumed = std::max<std::int64_t>(0, resources->totalCashConsumed - cashCost);
+        QueueWrite(ResourcesCodec::TotalCashConsumed(resources->totalCashConsumed));
+        resources->cash = cash;
+        QueueWrite(ResourcesCodec::Cash(cash));
+        CashChangedEvent::Get().Raise(cash);
+        ResourcesChangedEvent::Get().Raise(Gold(), cash);
+    }
+    return true;
 }
 
 std::string ResourceManager::FormatGold(std::int64_t gold) { return GroupThousands(gold); }

@@ -54,6 +54,11 @@ public:
     // Takes the gold, then the cash; when the cash cannot be taken the gold is given back.
     // False when either balance is short (nothing taken) or a step refuses.
     bool TryPurchase(std::int64_t goldCost, std::int32_t cashCost);
+    // Gives back what TryPurchase(goldCost, cashCost) took: the gold, the cash, and the cash
+    // from the consumed total (never below 0), each queued and announced as AddGold and AddCash
+    // do. False, with nothing changed, without a resources branch, for a negative amount or
+    // when a balance would overflow.
+    bool RefundPurchase(std::int64_t goldCost, std::int32_t cashCost);
 
     // The amount with a comma between groups of three digits ("1,234,567", "-5,000").
     [[nodiscard]] static std::string FormatGold(std::int64_t gold);

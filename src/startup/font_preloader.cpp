@@ -50,8 +50,8 @@ constexpr std::array<std::string_view, 10> kJapaneseTexts = {
     // Kanji of the start-up and session texts.
     "運営管理者開送受信読込接続失敗起動使用表示端末別重複停止規約違反利用制限解除期限無期限版更新必要最新"
     "電話番号状況障害確立網線路協力願致頂恐縮誠申訳御座居処置対応案内情報",
-    // Kanji of the screens' texts.
-    "平和安圏拡個枠軽移筋冷括弧各基件条次程費代",
+    // Kanji of the screens' texts (the shop's among them).
+    "平和安圏拡個枠軽移筋冷括弧各基件条次程費代購",
 };
 
 }  // namespace

@@ -116,8 +116,13 @@ FieldScreen& FieldScreen::Build(engine::GameObject& canvas) {
     self.heroManagement = &heroes;
     self.skillTooltip = &SkillTooltip::Build(layer);
     InventoryUI& inventory = InventoryUI::Build(layer, &simple, &enhance, nullptr);
+    ShopUI& shop = ShopUI::Build(layer, &simple);
+    self.shop = &shop;
+    FieldSelectionUI& fields = FieldSelectionUI::Build(layer, &simple, nullptr);
+    self.fieldSelection = &fields;
     ItemTooltip& tooltip = ItemTooltip::Build(layer);
     inventory.itemTooltip = &tooltip;
+    fields.itemTooltip = &tooltip;
     self.inventory = &inventory;
     self.itemTooltip = &tooltip;
     engine::ui::Button& openHeroes = self.AddMenuButton("HeroButton", hero_texts::MenuButtonLabel);
@@ -136,6 +141,14 @@ FieldScreen& FieldScreen::Build(engine::GameObject& canvas) {
     self.settings = &settings;
     self.subMenu = &subMenu;
     self.idleMode = &idle;
+    engine::ui::Button& openShop = self.AddMenuButton("ShopButton", screen_texts::ShopButtonLabel);
+    self.shopButtonClicked = openShop.onClick().Subscribe([shopRef = engine::Ref<ShopUI>(&shop)] {
+        if (ShopUI* screen = shopRef.Get()) screen->Open();
+    });
+    engine::ui::Button& openFields = self.AddMenuButton("FieldsButton", screen_texts::FieldsButtonLabel);
+    self.fieldsButtonClicked = openFields.onClick().Subscribe([fieldsRef = engine::Ref<FieldSelectionUI>(&fields)] {
+        if (FieldSelectionUI* screen = fieldsRef.Get()) screen->OpenUI();
+    });
     return self;
 }
 
@@ -150,6 +163,8 @@ void FieldScreen::Awake() { (void)engine::Service<FieldScreen>::Register(*this);
 void FieldScreen::OnDestroy() {
     heroButtonClicked.Unsubscribe();
     inventoryButtonClicked.Unsubscribe();
+    shopButtonClicked.Unsubscribe();
+    fieldsButtonClicked.Unsubscribe();
     engine::Service<FieldScreen>::Release(*this);
 }
 

@@ -19,12 +19,14 @@
 #include "ui/account_info_hud.h"
 #include "ui/device_status_hud.h"
 #include "ui/enhance_confirm_popup.h"
+#include "ui/field_selection_ui.h"
 #include "ui/hero_management_ui.h"
 #include "ui/idle_mode_ui.h"
 #include "ui/inventory_ui.h"
 #include "ui/item_tooltip.h"
 #include "ui/resource_ui.h"
 #include "ui/settings_ui.h"
+#include "ui/shop_ui.h"
 #include "ui/simple_confirm_popup.h"
 #include "ui/skill_tooltip.h"
 #include "ui/sub_menu_ui.h"
@@ -56,6 +58,8 @@ struct FieldScreenPaths {
 
     static constexpr std::string_view MenuBar = "FieldCanvas/MenuBar";
     static constexpr std::string_view InventoryButton = "FieldCanvas/MenuBar/InventoryButton";
+    static constexpr std::string_view ShopButton = "FieldCanvas/MenuBar/ShopButton";
+    static constexpr std::string_view FieldsButton = "FieldCanvas/MenuBar/FieldsButton";
     static constexpr std::string_view Screens = "FieldCanvas/Screens";
 
     static constexpr std::string_view SimplePopup = "FieldCanvas/Popups/SimpleConfirmPopup";
@@ -106,6 +110,8 @@ public:
     engine::Ref<SubMenuUI> subMenu;
     engine::Ref<SettingsUI> settings;
     engine::Ref<IdleModeUI> idleMode;  // the idle overlay, over every other screen
+    engine::Ref<ShopUI> shop;
+    engine::Ref<FieldSelectionUI> fieldSelection;
 
     // The field screen of the loaded scenes, or null.
     [[nodiscard]] static FieldScreen* Instance();
@@ -113,8 +119,9 @@ public:
     // Builds the HUD, the menu bar, the screens' layer (the hero screen with the skill tooltip,
     // the inventory over them and the item tooltip) and the popups under `canvas` (the field's
     // canvas, named as FieldScreenPaths::Canvas) and puts the component on it. The menu bar's
-    // "HeroButton" opens the hero screen, its "InventoryButton" the inventory, its
-    // "SubMenuButton" the sub-menu (settings, idle mode).
+    // "HeroButton" opens the hero screen, its "InventoryButton" the inventory, its "ShopButton"
+    // the shop, its "FieldsButton" the field selection and its "SubMenuButton" the sub-menu
+    // (settings, idle mode).
     static FieldScreen& Build(engine::GameObject& canvas);
 
     // A button "<name>" with `label` at the end of the menu bar, for a screen to open itself by.
@@ -127,6 +134,8 @@ protected:
 private:
     engine::Subscription heroButtonClicked;
     engine::Subscription inventoryButtonClicked;
+    engine::Subscription shopButtonClicked;
+    engine::Subscription fieldsButtonClicked;
 };
 
 }  // namespace game

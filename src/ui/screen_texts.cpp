@@ -27,7 +27,7 @@ constexpr std::array kAll = {Cancel,           NotEnoughGold,       EnhanceConfi
                              FailureWarningAccessory, BulkSellLabel, InventoryMaxSize,     ExpandLabel,
                              ExpansionFailed, LogoutSucceeded, LogoutFailed, DeletionSucceeded,
                              DeletionFailed, AccountResultUnknown, IdleHoursMinutes, IdleMinutesSeconds,
-                             IdleSeconds};
+                             IdleSeconds,     ReenterLabel,    MoveLabel,    FieldHeaderLead};
 
 }  // namespace
 
@@ -96,5 +96,26 @@ std::string FormatExpansionQuestion(platform::TextLanguage language, std::int32_
 std::span<const LocalizedText> All() { return kAll; }
 
 std::string Show(const LocalizedText& text) { return std::string(text.Get(DisplayLanguage())); }
+
+std::string FormatRequiredLevel(platform::TextLanguage language, std::int32_t level) {
+    return fmt::format(fmt::runtime(platform::PickByLanguage<std::string_view>(language, "필요 레벨 {}", "Required Lv. {}",
+                                                                                "必要レベル {}")),
+                       level);
+}
+
+std::string FormatMoveCost(std::int64_t cost) { return FormatAmount(cost) + " G"; }
+
+std::string FormatMoveCountdown(std::int32_t seconds) { return fmt::format("{}s", seconds); }
+
+std::string FormatMoveQuestion(platform::TextLanguage language, std::string_view fieldName, bool current) {
+    switch (language) {
+        case platform::TextLanguage::English:
+            return fmt::format("{}{}?", current ? "Re-enter " : "Move to ", fieldName);
+        case platform::TextLanguage::Japanese:
+            return fmt::format("「{}」{}", fieldName, current ? "に再入場しますか？" : "へ移動しますか？");
+        case platform::TextLanguage::Default: break;
+    }
+    return fmt::format("[{}] {}", fieldName, current ? "필드에 다시 입장하시겠습니까?" : "필드로 이동하시겠습니까?");
+}
 
 }  // namespace game::screen_texts

@@ -62,6 +62,8 @@ inline constexpr LocalizedText PvPOff{"평화", "Peace", "平和"};
 inline constexpr LocalizedText LockLabel{"잠금", "Lock", "ロック"};
 inline constexpr LocalizedText UnlockLabel{"잠금 해제", "Unlock", "ロック解除"};
 inline constexpr std::string_view InventoryButtonLabel = "Inventory";
+inline constexpr std::string_view ShopButtonLabel = "Shop";
+inline constexpr std::string_view FieldsButtonLabel = "Fields";
 inline constexpr std::string_view CloseLabel = "X";
 inline constexpr std::string_view ExpandButtonLabel = "+";
 // A cell's enhance level ("+3").
@@ -144,6 +146,22 @@ inline constexpr std::string_view SlideToUnlockHint = ">>>";
 // The gold earned while idle ("+1,234") and an item count ("x3").
 [[nodiscard]] std::string FormatIdleGold(std::int32_t gold);
 [[nodiscard]] std::string FormatIdleCount(std::int32_t count);
+
+// --- The field selection. ---
+
+// The field's required level ("Required Lv. 5").
+[[nodiscard]] std::string FormatRequiredLevel(platform::TextLanguage language, std::int32_t level);
+// The gold a move costs ("1,500 G").
+[[nodiscard]] std::string FormatMoveCost(std::int64_t cost);
+inline constexpr LocalizedText ReenterLabel{"재입장", "Re-enter", "再入場"};
+inline constexpr LocalizedText MoveLabel{"이동", "Move", "移動"};
+// The re-entry wait on the current field's button, in whole seconds ("3s").
+[[nodiscard]] std::string FormatMoveCountdown(std::int32_t seconds);
+inline constexpr LocalizedText FieldHeaderLead{"현재 필드 (", "Current field (", "現在のフィールド ("};
+inline constexpr std::string_view FieldHeaderClosing = ")";
+// The move question for a field's name: the current field's re-entry, or a move.
+[[nodiscard]] std::string FormatMoveQuestion(platform::TextLanguage language, std::string_view fieldName, bool current);
+inline constexpr std::string_view MoveFailed = "이동에 실패했습니다.";
 
 // Every translated text above, for checks that sweep them.
 [[nodiscard]] std::span<const LocalizedText> All();

@@ -92,6 +92,18 @@ TEST_F(ResourceManagerTest, BalancesNeverGoBelowZeroAndEveryChangeIsQueuedAndAnn
         {"gold then cash", 100, 5, [](ResourceManager& r) { return r.TryPurchase(60, 5); }, true, 40, 0, 5,
          {{"gold", 40}, {"cash", 0}, {"totalCashConsumed", 5}},
          {"gold 40", "resources 40 5", "cash 0", "resources 40 0"}},
+        // The refund lowers the consumed total too: no cash counts as spent that was given back.
+        {"a purchase refunded", 100, 5,
+         [](ResourceManager& r) { return r.TryPurchase(60, 5) && r.RefundPurchase(60, 5); }, true, 100, 5, 0,
+         {{"gold", 100}, {"cash", 5}, {"totalCashConsumed", 0}},
+         {"gold 40", "resources 40 5", "cash 0", "resources 40 0", "gold 100", "resources 100 0", "cash 5",
+          "resources 100 5"}},
+        {"a cash refund past the consumed total", 0, 5, [](ResourceManager& r) { return r.RefundPurchase(0, 3); }, true,
+         0, 8, 0, {{"cash", 8}, {"totalCashConsumed", 0}}, {"cash 8", "resources 0 8"}},
+        {"a negative refund", 100, 5, [](ResourceManager& r) { return r.RefundPurchase(-1, 0); }, false, 100, 5, 0,
+         json::object(), {}},
+        {"a refund past the 64-bit range: nothing given", kMaxGold, 5,
+         [](ResourceManager& r) { return r.RefundPurchase(1, 1); }, false, kMaxGold, 5, 0, json::object(), {}},
     };
     for (const ChangeCase& row : cases) {
         SCOPED_TRACE(row.name);
