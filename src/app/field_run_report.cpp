@@ -6,11 +6,13 @@
 
 #include <ostream>
 
+#include "combat/hero_processor.h"
 #include "engine/world.h"
 #include "field/field_drop_system.h"
 #include "field/field_manager.h"
 #include "field/gold_rate_tracker.h"
 #include "persistence/data_manager.h"
+#include "persistence/item_manager.h"
 #include "persistence/sign_in_service.h"
 #include "rules/enum_names.h"
 
@@ -56,13 +58,22 @@ FieldRunReport::Account FieldRunReport::ReadAccount() const {
 }
 
 void FieldRunReport::Check() {
-    if (entryReported) return;
     engine::WorldScope scope(world);
+    WatchPlayerHero();
+    if (entryReported) return;
     const game::FieldManager* field = game::FieldManager::Instance();
     if (field == nullptr || !field->EntryRan()) return;
     entryReported = true;
     start = ReadAccount();
     if (field->CurrentField() == nullptr) fmt::print(out, "no field entered: {}\n", NoFieldReason());
+}
+
+void FieldRunReport::WatchPlayerHero() {
+    game::FieldManager* field = game::FieldManager::Instance();
+    const game::HeroProcessor* hero = field != nullptr ? field->GetPlayerHero() : nullptr;
+    const bool dead = hero != nullptr && hero->IsDead();
+    if (dead && !heroWasDead) ++heroDeaths;
+    heroWasDead = dead;
 }
 
 std::string FieldRunReport::NoFieldReason() const {
@@ -94,11 +105,15 @@ std::vector<std::string> FieldRunReport::SummaryLines() const {
                                 perMinute));
     lines.push_back(fmt::format("field: level {} with {} experience before, level {} with {} experience after",
                                 start.level, start.exp, now.level, now.exp));
+    lines.push_back(fmt::format("field: the hero died {} {}", heroDeaths, heroDeaths == 1 ? "time" : "times"));
     std::string won = "field: items won";
     for (std::size_t i = 0; i < kRarities.size(); ++i) {
         const ItemCounts& counts = items[i];
         won += fmt::format("{} {} {} ({} sold at once, {} refused)", i == 0 ? "" : ",", game::ToString(kRarities[i]),
                            counts.won, counts.soldAtOnce, counts.refused);
+    }
+    if (const game::ItemManager* inventory = game::ItemManager::Instance()) {
+        won += fmt::format("; inventory {} of {} slots used", inventory->UsedSlots(), inventory->CurrentInventorySize());
     }
     lines.push_back(std::move(won));
     return lines;

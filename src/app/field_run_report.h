@@ -1,8 +1,9 @@
 // What `herofield run` prints of the field: the field entered ("entered field 1 (Meadow)") or
 // why none was (a last field not in the catalogue or above the account's level), every later
 // field change, and at the end a summary of the play: the kills rewarded and the gold they paid,
-// the last gold per minute, the experience and level before and after, the items won by rarity
-// (how many were sold at once or refused for a full inventory), and the pace of the run.
+// the last gold per minute, the experience and level before and after, how often the player's
+// hero died, the items won by rarity (how many were sold at once or refused for a full
+// inventory) with the inventory's fill at the end, and the pace of the run.
 #pragma once
 
 #include <array>
@@ -23,7 +24,9 @@ public:
     FieldRunReport(engine::World& world, std::ostream& out);
 
     // Looks at the field after a frame: once the field manager has run its entry, prints the
-    // field entered or why none was, and takes the account's level and experience as the start.
+    // field entered or why none was, and takes the account's level and experience as the start;
+    // then counts a death of the player's hero. Call it after every frame: a hero that died and
+    // came back between two calls is not counted.
     void Check();
     // The summary's lines, without the pace.
     [[nodiscard]] std::vector<std::string> SummaryLines() const;
@@ -47,6 +50,7 @@ private:
         std::int64_t exp = 0;
     };
     [[nodiscard]] Account ReadAccount() const;
+    void WatchPlayerHero();
 
     engine::World& world;
     std::ostream& out;
@@ -54,6 +58,8 @@ private:
     Account start;
     std::int64_t kills = 0;
     std::int64_t gold = 0;
+    std::int64_t heroDeaths = 0;
+    bool heroWasDead = false;
     std::array<ItemCounts, 4> items{};  // by ItemRarity
     engine::Subscription rewarded;
     engine::Subscription fieldChanged;
