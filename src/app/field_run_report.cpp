@@ -10,6 +10,7 @@
 #include "engine/world.h"
 #include "field/field_drop_system.h"
 #include "field/field_manager.h"
+#include "field/field_names.h"
 #include "field/gold_rate_tracker.h"
 #include "persistence/data_manager.h"
 #include "persistence/item_manager.h"
@@ -41,7 +42,8 @@ FieldRunReport::FieldRunReport(engine::World& world, std::ostream& out) : world(
     });
     fieldChanged = game::FieldManager::OnFieldChanged().Subscribe([this](std::int32_t fieldId) {
         const game::FieldManager* field = game::FieldManager::Instance();
-        const std::string name = field != nullptr ? field->GetCurrentFieldName() : std::string();
+        // Named in the player's language, as the HUD names it.
+        const std::string name = game::GetLocalizedFieldName(field != nullptr ? field->CurrentField() : nullptr, "");
         fmt::print(this->out, "entered field {} ({})\n", fieldId, name);
         if (!entryReported) {
             entryReported = true;
@@ -90,7 +92,7 @@ std::string FieldRunReport::NoFieldReason() const {
     const std::int32_t level = hub != nullptr ? hub->AccountLevel() : 1;
     if (level < last->requiredLevel) {
         return fmt::format("the last field {} ({}) needs account level {}; the account is level {}", lastFieldId,
-                           last->fieldName, last->requiredLevel, level);
+                           game::GetLocalizedFieldName(last, ""), last->requiredLevel, level);
     }
     return fmt::format("the last field {} was not entered", lastFieldId);
 }

@@ -214,7 +214,7 @@ TEST_F(GameRunTest, TheRunNamesTheFieldItEnteredOrWhyItEnteredNone) {
         const char* said;
     } cases[] = {
         {"99", "no field entered: the last field 99 is not in the catalogue\n"},
-        {"2", "no field entered: the last field 2 (서리 골짜기) needs account level 5; the account is level 1\n"},
+        {"2", "no field entered: the last field 2 (Frost Hollow) needs account level 5; the account is level 1\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lastField);
