@@ -318,18 +318,16 @@ TEST_F(SettingsScreenTest, EachDeletionOutcomeEndsAsItShould) {
         const double confirmedAt = field.world.time().timeAsDouble;
         UiDriver::Click(Paths::DeleteAccountConfirmButton);
         EXPECT_FALSE(Settings().IsOpen());
-        field.Step(3);  // 0.75 s
+        field.Step(3);  // 0.75 s: the outcome is in, the scene not yet changed
         EXPECT_TRUE(loads.empty()) << "not before 1 s";
-        field.Step(2);
         EXPECT_EQ(service.deletions - deletionsBefore, row.signedIn ? 1 : 0);
+        EXPECT_EQ(chat->systemLines, row.deleted ? std::vector<std::string>{} : failed);
+        EXPECT_EQ(service.logouts, row.deleted ? 1 : 0);
+        field.Step(2);  // the first scene, once loaded, has taken the fakes with the field
         if (!row.deleted) {
-            EXPECT_EQ(chat->systemLines, failed);
             EXPECT_TRUE(loads.empty());
-            EXPECT_EQ(service.logouts, 0);
             continue;
         }
-        EXPECT_TRUE(chat->systemLines.empty());
-        EXPECT_EQ(service.logouts, 1);
         ASSERT_EQ(loads.size(), 1u);
         EXPECT_EQ(loads[0].buildIndex, 0);
         EXPECT_GE(loads[0].at - confirmedAt, 1.0);
