@@ -7,15 +7,20 @@
 #include <ostream>
 
 #include "combat/hero_processor.h"
+#include "engine/mathf.h"
+#include "engine/time.h"
 #include "engine/world.h"
 #include "field/field_drop_system.h"
 #include "field/field_manager.h"
 #include "field/field_names.h"
+#include "field/field_state_persistence_system.h"
 #include "field/gold_rate_tracker.h"
 #include "persistence/data_manager.h"
 #include "persistence/item_manager.h"
 #include "persistence/sign_in_service.h"
+#include "platform/localization.h"
 #include "rules/enum_names.h"
+#include "rules/hero_manager.h"
 
 namespace app {
 
@@ -62,12 +67,45 @@ FieldRunReport::Account FieldRunReport::ReadAccount() const {
 void FieldRunReport::Check() {
     engine::WorldScope scope(world);
     WatchPlayerHero();
-    if (entryReported) return;
-    const game::FieldManager* field = game::FieldManager::Instance();
+    if (entryReported && heroReported) return;
+    game::FieldManager* field = game::FieldManager::Instance();
     if (field == nullptr || !field->EntryRan()) return;
-    entryReported = true;
-    start = ReadAccount();
-    if (field->CurrentField() == nullptr) fmt::print(out, "no field entered: {}\n", NoFieldReason());
+    if (!entryReported) {
+        entryReported = true;
+        start = ReadAccount();
+        if (field->CurrentField() == nullptr) fmt::print(out, "no field entered: {}\n", NoFieldReason());
+    }
+    ReportPlayerHero(*field);
+}
+
+void FieldRunReport::ReportPlayerHero(game::FieldManager& field) {
+    // A frame after the hero appeared: its components start on the frame after it is made, and
+    // its skills, with the cool-downs it resumed, are built then.
+    game::HeroProcessor* hero = field.GetPlayerHero();
+    if (heroReported || hero == nullptr) return;
+    const std::int64_t frame = engine::Time::frameCount();
+    if (heroSeen != hero) {
+        heroSeen = hero;
+        heroSeenFrame = frame;
+    } else if (frame > heroSeenFrame) {
+        heroReported = true;
+        fmt::print(out, "{}\n", HeroLine(*hero));
+    }
+}
+
+std::string FieldRunReport::HeroLine(const game::HeroProcessor& hero) {
+    const game::HeroManager* catalogue = game::HeroManager::Instance();
+    const std::shared_ptr<game::HeroData>& record = hero.GetHeroData();
+    const game::HeroInfo* kind = catalogue != nullptr && record != nullptr ? catalogue->GetHeroInfo(record->heroUniqueId) : nullptr;
+    const std::string name = kind != nullptr ? platform::PickNameByLanguage(platform::TextLanguage::English, kind->displayName,
+                                                                           kind->displayNameEn, kind->displayNameJp)
+                                             : std::string("without a kind");
+    const auto percent = [](int current, int maximum) {
+        return maximum > 0 ? engine::Mathf::RoundToInt(static_cast<float>(current) * 100.0f / static_cast<float>(maximum)) : 100;
+    };
+    const std::size_t cooling = game::FieldStatePersistenceSystem::RunningCooldowns(hero).size();
+    return fmt::format("hero {}: HP {} %, MP {} %, {} skill{} cooling down", name, percent(hero.GetCurrentHP(), hero.GetMaxHP()),
+                       percent(hero.GetCurrentMP(), hero.GetMaxMP()), cooling, cooling == 1 ? "" : "s");
 }
 
 void FieldRunReport::WatchPlayerHero() {

@@ -1,9 +1,11 @@
 // What `herofield run` prints of the field: the field entered ("entered field 1 (Meadow)") or
 // why none was (a last field not in the catalogue or above the account's level), every later
-// field change, and at the end a summary of the play: the kills rewarded and the gold they paid,
-// the last gold per minute, the experience and level before and after, how often the player's
-// hero died, the items won by rarity (how many were sold at once or refused for a full
-// inventory) with the inventory's fill at the end, and the pace of the run.
+// field change, the player's hero once it stands on the field with the HP, MP and running
+// cool-downs it resumed ("hero Squire: HP 87 %, MP 41 %, 2 skills cooling down"), and at the end
+// a summary of the play: the kills rewarded and the gold they paid, the last gold per minute, the
+// experience and level before and after, how often the player's hero died, the items won by
+// rarity (how many were sold at once or refused for a full inventory) with the inventory's fill
+// at the end, and the pace of the run.
 #pragma once
 
 #include <array>
@@ -14,7 +16,13 @@
 #include <vector>
 
 #include "engine/event.h"
+#include "engine/ref.h"
 #include "engine/world.h"
+
+namespace game {
+class FieldManager;
+class HeroProcessor;
+}  // namespace game
 
 namespace app {
 
@@ -25,9 +33,13 @@ public:
 
     // Looks at the field after a frame: once the field manager has run its entry, prints the
     // field entered or why none was, and takes the account's level and experience as the start;
-    // then counts a death of the player's hero. Call it after every frame: a hero that died and
-    // came back between two calls is not counted.
+    // then counts a death of the player's hero, and once the player's hero has started prints its
+    // line. Call it after every frame: a hero that died and came back between two calls is not
+    // counted.
     void Check();
+    // The hero's line: its kind's English name, HP and MP as percents of the maxima, and how many
+    // of its skills are cooling down.
+    [[nodiscard]] static std::string HeroLine(const game::HeroProcessor& hero);
     // The summary's lines, without the pace.
     [[nodiscard]] std::vector<std::string> SummaryLines() const;
     // "600.00 s of game time in 2.10 s of wall time, 285.7 game seconds per wall second".
@@ -51,10 +63,14 @@ private:
     };
     [[nodiscard]] Account ReadAccount() const;
     void WatchPlayerHero();
+    void ReportPlayerHero(game::FieldManager& field);
 
     engine::World& world;
     std::ostream& out;
     bool entryReported = false;
+    bool heroReported = false;
+    engine::Ref<game::HeroProcessor> heroSeen;  // the player's hero, once it appeared
+    std::int64_t heroSeenFrame = 0;
     Account start;
     std::int64_t kills = 0;
     std::int64_t gold = 0;

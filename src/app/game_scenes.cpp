@@ -14,6 +14,7 @@
 #include "engine/scene_manager.h"
 #include "engine/service.h"
 #include "engine/ui/ui_factory.h"
+#include "field/portrait_camera_controller.h"
 #include "persistence/item_manager.h"
 #include "rules/hero_manager.h"
 #include "startup/intro_scene.h"
@@ -39,13 +40,15 @@ void BuildCatalogues() {
     engine::DontDestroyOnLoad(catalogues);
 }
 
-// The field is seen from above and behind, pitched down; the follow camera takes it over.
+// The field is seen from above and behind, pitched down, through the camera that follows the
+// player's hero (its settings are those of a new controller).
 void BuildMainCamera() {
     engine::GameObject& camera = engine::GameObject::Create("Main Camera");
     camera.SetTag(engine::Camera::kMainCameraTag);
     camera.transform().SetPositionAndRotation({0.0f, 15.0f, -16.0f}, engine::Quaternion::Euler(45.0f, 0.0f, 0.0f));
-    camera.AddComponent<engine::Camera>().fieldOfView = 45.0f;
+    camera.AddComponent<engine::Camera>();
     camera.AddComponent<engine::AudioListener>();
+    camera.AddComponent<game::PortraitCameraController>();
 }
 
 // What the field scene holds so far: the field screen (the HUD, the menu bar and the shared

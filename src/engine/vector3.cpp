@@ -35,6 +35,26 @@ Vector3 Vector3::ClampMagnitude(const Vector3& v, float maxLength) {
     return v / m * maxLength;
 }
 
+Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
+                            float deltaTime, float maxSpeed) {
+    smoothTime = Mathf::Max(0.0001f, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    const float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    // The change is limited as a length, so the direction of the follow is kept.
+    const Vector3 change = ClampMagnitude(current - target, maxSpeed * smoothTime);
+    const Vector3 limitedTarget = current - change;
+    const Vector3 temp = (velocity + change * omega) * deltaTime;
+    velocity = (velocity - temp * omega) * exp;
+    Vector3 output = limitedTarget + (change + temp) * exp;
+    // Never past the target: once the step would cross it, land on it and stop.
+    if (Dot(target - current, output - target) > 0.0f) {
+        output = target;
+        velocity = zero();
+    }
+    return output;
+}
+
 float Vector3::Angle(const Vector3& from, const Vector3& to) {
     const float denominator = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
     if (denominator < 1e-15f) return 0.0f;

@@ -45,6 +45,11 @@ struct Vector3 {
     // Moves from current toward target by at most maxDistanceDelta, never past it.
     static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
     static Vector3 ClampMagnitude(const Vector3& v, float maxLength);
+    // Mathf::SmoothDamp on the whole vector: a critically damped spring towards `target` with a
+    // smoothing time, its speed held to `maxSpeed` (as a length), `velocity` carried from call to
+    // call. It never passes the target: a step that would lands on it with no velocity left.
+    static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
+                              float deltaTime, float maxSpeed);
     // The unsigned angle between two directions, in degrees (0 when either has no direction).
     static float Angle(const Vector3& from, const Vector3& to);
     static Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal);

@@ -202,7 +202,9 @@ FieldContent ReadFieldContent(const json& document, const engine::TemplateLibrar
 
 FieldContent LoadFieldContent(const std::filesystem::path& directory, const engine::TemplateLibrary& templates,
                               const GameContent& items, const CombatContent& combat) {
-    return ReadFieldContent(ReadContentFile(directory / FieldContent::kFieldsFile), templates, items, combat);
+    FieldContent content = ReadFieldContent(ReadContentFile(directory / FieldContent::kFieldsFile), templates, items, combat);
+    content.botNames = LoadBotNames(directory);
+    return content;
 }
 
 void FieldContent::Install(engine::World& world, std::shared_ptr<const FieldContent> content) {

@@ -21,6 +21,8 @@
 #include "engine/world.h"
 #include "field/field_bgm_system.h"
 #include "field/field_drop_system.h"
+#include "field/field_hero_sync_system.h"
+#include "field/field_state_persistence_system.h"
 #include "persistence/data_manager.h"
 #include "persistence/hero_data_manager.h"
 #include "persistence/sign_in_service.h"
@@ -74,14 +76,14 @@ void FieldManager::WireSubsystems() {
         spawnSystem = dynamic_cast<engine::Component*>(spawn);
         spawn->Initialize(*this);
     }
-    if (auto* saves = object.GetComponent<IFieldStatePersistence>()) {
-        persistence = dynamic_cast<engine::Component*>(saves);
-        saves->Initialize(*this);
-    }
-    if (auto* sync = object.GetComponent<IFieldHeroSync>()) {
-        heroSync = dynamic_cast<engine::Component*>(sync);
-        sync->Initialize(*this);
-    }
+    IFieldStatePersistence* saves = object.GetComponent<IFieldStatePersistence>();
+    if (saves == nullptr) saves = &object.AddComponent<FieldStatePersistenceSystem>();
+    persistence = dynamic_cast<engine::Component*>(saves);
+    saves->Initialize(*this);
+    IFieldHeroSync* sync = object.GetComponent<IFieldHeroSync>();
+    if (sync == nullptr) sync = &object.AddComponent<FieldHeroSyncSystem>();
+    heroSync = dynamic_cast<engine::Component*>(sync);
+    sync->Initialize(*this);
     FieldDropSystem* drops = object.GetComponent<FieldDropSystem>();
     if (drops == nullptr) drops = &object.AddComponent<FieldDropSystem>();
     drops->Initialize(*this);
