@@ -35,6 +35,13 @@ public:
     // record at its hero index. Records are compared by identity, never by content.
     [[nodiscard]] static bool IsPlayerHeroData(const HeroProcessor* hero, const std::shared_ptr<HeroData>& heroRecord);
 
+    // The events' handlers. A skill of the player's hero at a level above 0 is added to the unit
+    // (or takes that level); the hero's enhancement and equipment events give the unit the
+    // event's record and rebuild its stats; an item worn at the hero's index rebuilds them too.
+    void HandleSkillLevelChanged(const std::shared_ptr<HeroData>& heroRecord, int skillId, int newLevel);
+    void HandleHeroRecordChanged(const std::shared_ptr<HeroData>& heroRecord);
+    void HandleItemEnhanced(const ItemInstance& item);
+
     // Whether the three roster events are followed (the roster existed at wiring).
     [[nodiscard]] bool FollowsRoster() const { return skillLevelChanged.Active(); }
 
@@ -45,11 +52,6 @@ private:
     void SubscribeHeroDataEvents();
     void UnsubscribeHeroDataEvents();
     [[nodiscard]] HeroProcessor* PlayerHero() const;
-
-    void HandleSkillLevelChanged(const std::shared_ptr<HeroData>& heroRecord, int skillId, int newLevel);
-    // The enhancement and equipment events alike: the unit takes the event's record and rebuilds.
-    void HandleHeroRecordChanged(const std::shared_ptr<HeroData>& heroRecord);
-    void HandleItemEnhanced(const ItemInstance& item);
 
     engine::Ref<FieldManager> manager;
     engine::Subscription skillLevelChanged;

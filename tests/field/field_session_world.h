@@ -1,7 +1,7 @@
 // A field scene for the field manager's tests: a client world with the real user-data hub and a
-// loaded record, the shipped content and the combat managers (the object pool among them), the
-// skill catalogue and the stat manager, and a field manager built in code over a small catalogue
-// of fields made in code. Frames are 0.25 s, a binary fraction, so game times add up exactly.
+// loaded record (its nickname registered to the player), the shipped content and the combat
+// managers (the object pool among them), the skill catalogue and the stat manager, and a field
+// manager built in code over a small catalogue of fields made in code. Frames are 0.25 s, a binary fraction, so game times add up exactly.
 #pragma once
 
 #include <functional>
@@ -79,6 +79,9 @@ public:
         engine::GameObject& catalogues = *engine::GameObject::Find("Catalogues");
         catalogues.AddComponent<game::SkillManager>();
         engine::GameObject::Create("StatManager").AddComponent<game::StatManager>();
+        // The record's nickname is the player's, so the field may publish under it.
+        const std::string nickname = node["profile"].value("nickname", std::string());
+        if (!nickname.empty()) backend.Load("nicknames/" + nickname, {{"userId", client.userId}, {"createdAt", 1}});
         client.LoadRecord(node);
     }
 
