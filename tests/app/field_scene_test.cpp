@@ -1,5 +1,5 @@
-// The field scene as the program builds it: its main camera and the combat managers from the
-// content; and the content check that builds every template once at load.
+// The field scene as the program builds it: its main camera following the player's hero and the
+// combat managers from the content; and the content check that builds every template once at load.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,11 +12,14 @@
 #include "combat/combat_effect_manager.h"
 #include "combat/combat_sound_manager.h"
 #include "combat/damage_number_manager.h"
+#include "combat/hero_processor.h"
 #include "combat/preference_keys.h"
 #include "engine/audio/audio_source.h"
 #include "engine/camera.h"
 #include "engine/files.h"
 #include "engine/preferences.h"
+#include "field/field_manager.h"
+#include "field/portrait_camera_controller.h"
 #include "support/game_client.h"
 #include "support/temp_dir.h"
 #include "engine/ui/ui_driver.h"
@@ -28,12 +31,17 @@ namespace fs = std::filesystem;
 
 class FieldSceneTest : public testing_support::GameClientTest {};
 
-TEST_F(FieldSceneTest, TheFieldHasAMainCameraThatHearsAndTheCombatManagers) {
+TEST_F(FieldSceneTest, TheFieldHasAMainCameraThatHearsAndFollowsTheHeroAndTheCombatManagers) {
     StartClient();
     ASSERT_TRUE(testing_support::PlayNewAccountToField(*world, "Alice1"));
     engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
     EXPECT_NE(camera->GetComponent<engine::AudioListener>(), nullptr);
+    // It follows the player's hero from the spawn on.
+    const auto* follow = camera->GetComponent<game::PortraitCameraController>();
+    ASSERT_NE(follow, nullptr);
+    ASSERT_NE(game::FieldManager::Instance()->GetPlayerHero(), nullptr);
+    EXPECT_EQ(follow->Target(), &game::FieldManager::Instance()->GetPlayerHero()->transform());
     EXPECT_EQ(&game::AutoObjectPoolManager::Instance().gameObject(), &game::CombatEffectManager::Instance()->gameObject())
         << "the pool is the scene's, not one made on demand";
     ASSERT_NE(game::CombatEffectManager::Instance(), nullptr);
