@@ -37,7 +37,8 @@ TEST_F(FieldSceneTest, TheFieldHasAMainCameraThatHearsAndFollowsTheHeroAndTheCom
     engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
     EXPECT_NE(camera->GetComponent<engine::AudioListener>(), nullptr);
-    // It follows the player's hero from the spawn on.
+    // It follows the player's hero from the spawn on (the field starts a frame after the scene).
+    world->RunFrames(2, 1.0f / 60.0f);
     const auto* follow = camera->GetComponent<game::PortraitCameraController>();
     ASSERT_NE(follow, nullptr);
     ASSERT_NE(game::FieldManager::Instance()->GetPlayerHero(), nullptr);
