@@ -102,11 +102,11 @@ std::optional<FieldHeroData> BotSpawnSystem::CreateBotFieldHeroData(const std::s
         if (hero.HeroRarity() <= row.maxAllowedRarity) kinds.push_back(&hero);
     }
     if (kinds.empty()) {
-        engine::Log::Error("bots: no hero kind of rarity {} or lower for bot level {}; a Common kind is taken instead",
-                           ToString(row.maxAllowedRarity), row.level);
         for (const HeroInfo& hero : catalogue->GetAllHeroes()) {
             if (hero.HeroRarity() == HeroRarity::Common) kinds.push_back(&hero);
         }
+        engine::Log::Error("bots: no hero kind of rarity {} or lower for bot level {}; {}", ToString(row.maxAllowedRarity),
+                           row.level, kinds.empty() ? "nor a Common one: no bot " + nickname + " is made" : "a Common kind is taken");
         if (kinds.empty()) return std::nullopt;
     }
     const HeroInfo& kind = *kinds[static_cast<std::size_t>(generator->Next(0, static_cast<int>(kinds.size())))];

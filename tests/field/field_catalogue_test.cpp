@@ -1,5 +1,6 @@
 // The field catalogue: the localized name, the shipped fields.json swept field by field against
-// what the game's play needs of it, and bad content refused with the file, entry and field named.
+// what the game's play needs of it, the bots' name words against the nickname rules, and bad
+// content refused with the file, entry and field named.
 #include "field/field_content.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,11 @@
 #include <vector>
 
 #include "field/battle_field_info.h"
+#include "field/bot_names.h"
 #include "field/field_names.h"
 #include "rules/content_reader.h"
 #include "rules/game_content.h"
+#include "startup/nickname_validator.h"
 #include "support/arena_world.h"
 #include "support/language_world.h"
 
@@ -199,6 +202,70 @@ TEST(FieldContentErrors, ABadEntryNamesTheFileTheFieldAndTheProblem) {
     json twice = MinimalFields();
     twice["fields"].push_back(twice["fields"][0]);
     EXPECT_THROW((void)ReadFieldContent(twice, *a.templates, *a.game, *a.combat), ContentError) << "two fields with one id";
+}
+
+// Every nickname the bots' words can make, with each number, passes the nickname rules of the
+// language whose list it comes from (the other list serves English, Japanese and the rest).
+TEST(ShippedBotNames, EveryNicknameTheWordsMakePassesTheNicknameRules) {
+    const BotNames names = LoadShipped().botNames;
+    ASSERT_EQ(names.defaultLanguageWords.size(), BotNames::kWordCount);
+    ASSERT_EQ(names.otherLanguageWords.size(), BotNames::kWordCount);
+    EXPECT_EQ(std::set<std::string>(names.defaultLanguageWords.begin(), names.defaultLanguageWords.end()).size(),
+              BotNames::kWordCount)
+        << "no word twice";
+    EXPECT_EQ(std::set<std::string>(names.otherLanguageWords.begin(), names.otherLanguageWords.end()).size(),
+              BotNames::kWordCount);
+    testing_support::LanguageWorld languages;
+    const NicknameValidator validator;
+    const struct {
+        const char* code;
+        const std::vector<std::string>& words;
+    } lists[] = {{"ko", names.defaultLanguageWords}, {"en", names.otherLanguageWords}, {"ja", names.otherLanguageWords}};
+    for (const auto& list : lists) {
+        languages.Select(list.code);
+        for (const std::string& word : list.words) {
+            for (int number = BotNames::kMinNumber; number <= BotNames::kMaxNumber; ++number) {
+                const std::string nickname = names.Format(word, number);
+                std::string message;
+                ASSERT_TRUE(validator.ValidateNickname(nickname, message)) << list.code << ": " << nickname << ": " << message;
+            }
+        }
+    }
+}
+
+TEST(BotNamesErrors, AWrongListOrFormatNamesTheFileAndTheField) {
+    const json shipped = ReadContentFile(std::filesystem::path(HEROFIELD_CONTENT_DIR) / BotNames::kBotsFile);
+    EXPECT_EQ(ReadBotNames(shipped).Format("Wolf", 123), "Wolf123");
+    const struct {
+        const char* pointer;
+        json value;
+        const char* named;
+    } cases[] = {
+        {"/defaultLanguageWords/24", nullptr, "defaultLanguageWords"},  // null: the entry removed below
+        {"/otherLanguageWords/3", "", "otherLanguageWords"},
+        {"/nicknameFormat", "{number}{word}", "nicknameFormat"},
+        {"/nicknameFormat", "{word}", "nicknameFormat"},
+        {"/nicknameFormat", "{word}{number", "nicknameFormat"},
+        {"/nicknameFormat", "", "nicknameFormat"},
+        {"/nickFormat", "{word}{number}", "nickFormat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pointer);
+        json document = shipped;
+        if (c.value.is_null()) {
+            document["defaultLanguageWords"].erase(24);
+        } else {
+            document[json::json_pointer(c.pointer)] = c.value;
+        }
+        try {
+            (void)ReadBotNames(document);
+            ADD_FAILURE() << "accepted";
+        } catch (const ContentError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(BotNames::kBotsFile), std::string::npos) << message;
+            EXPECT_NE(message.find(c.named), std::string::npos) << message;
+        }
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Runs the independently computed reference vectors of the field: the kill reward's gold and
 // drops after the re-seed (with the real user-data hub or none), the re-seed itself, the
-// gold-rate meter's windows and its text, and every field position helper. Floats compare
-// exactly.
+// gold-rate meter's windows and its text, every field position helper, and the bot records.
+// Floats compare exactly.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "combat/field_position_helper.h"
 #include "engine/game_object.h"
 #include "engine/world.h"
+#include "field/bot_world.h"
 #include "field/drop_world.h"
 #include "field/field_drop_system.h"
 #include "field/gold_rate_tracker.h"
@@ -201,6 +202,61 @@ void PartyMemberPositionRow(const json& in, const json& out, engine::Random& ran
     }
 }
 
+// ---- Bots --------------------------------------------------------------------------------------
+
+// The row's hero kinds, items by slot (none: no item manager) and bot level; every draw of the
+// record is the row's. The nickname is not the row's concern.
+void BotRecordRow(const json& in, const json& out, engine::Random& random) {
+    std::vector<HeroInfo> heroes;
+    for (const json& h : in.at("heroCatalogue")) {
+        std::vector<std::pair<int, int>> skills;
+        for (const json& s : h.at("learnableSkills")) skills.emplace_back(s.at("skillId").get<int>(), s.at("maxSkillLevel").get<int>());
+        heroes.push_back(testing_support::BotHeroKind(h.at("heroUniqueId").get<int>(),
+                                                      testing_support::EnumOf<HeroRarity>(h.at("heroRarity")), skills));
+    }
+    std::optional<std::vector<ItemData>> items;
+    if (!in.at("itemsBySlot").is_null()) {
+        items.emplace();
+        for (const auto& [slot, ids] : in.at("itemsBySlot").items()) {
+            for (const json& id : ids) {
+                ItemData item;
+                item.itemUniqueId = id.get<int>();
+                item.equipmentSlot = testing_support::EnumOf<EquipmentSlot>(json(slot));
+                items->push_back(item);
+            }
+        }
+    }
+    testing_support::BotWorld w({.heroes = heroes, .items = items, .botLevel = in.at("botLevel").get<int>()});
+    w.ReplayDraws(random);
+    const std::optional<FieldHeroData> record = w.bots->CreateBotFieldHeroData("Bot123");
+    if (out.at("record").is_null()) {
+        EXPECT_FALSE(record.has_value());
+        const std::string error = out.at("error").get<std::string>();
+        EXPECT_EQ(w.log.Count(engine::LogLevel::Error, error == "emptyCatalogue" ? "offers no hero" : "no hero kind of rarity"), 1);
+        return;
+    }
+    ASSERT_TRUE(record.has_value());
+    const json& r = out.at("record");
+    EXPECT_EQ(record->heroUniqueId, r.at("heroUniqueId").get<int>());
+    EXPECT_EQ(record->enhanceLevel, r.at("enhanceLevel").get<int>());
+    json skills = json::object();
+    json autoUse = json::object();
+    for (const auto& [id, level] : record->skills) skills[std::to_string(id)] = level;
+    for (const auto& [id, on] : record->skillAutoUse) autoUse[std::to_string(id)] = on;
+    EXPECT_EQ(skills, r.at("skills"));
+    EXPECT_EQ(autoUse, r.at("skillAutoUse"));
+    json equipment = json::object();
+    for (const auto& [slot, item] : record->equipment) {
+        equipment[slot] = {{"itemUniqueId", item.itemUniqueId}, {"enhanceLevel", item.enhanceLevel}};
+    }
+    EXPECT_EQ(equipment, r.at("equipment"));
+    EXPECT_EQ(record->accountLevel, r.at("accountLevel").get<int>());
+    EXPECT_EQ(record->isBot, r.at("isBot").get<bool>());
+    EXPECT_EQ(record->isPvPModeActive, r.at("isPvPModeActive").get<bool>());
+    EXPECT_EQ(record->isSealed, r.at("isSealed").get<bool>());
+    EXPECT_EQ(static_cast<int>(in.at("draws").size()), out.at("drawsUsed").get<int>());
+}
+
 TEST(ReferenceVectors, EveryRowOfTheKillRewardGoldRateAndFieldPositionOperationsMatches) {
     std::map<std::string, testing_support::RowHandler> h;
     h["FieldDropSystem.ProcessMonsterDropWithRate"] = DropRow;
@@ -212,6 +268,7 @@ TEST(ReferenceVectors, EveryRowOfTheKillRewardGoldRateAndFieldPositionOperations
     h["FieldPositionHelper.IsValidFieldPosition"] = ValidPositionRow;
     h["FieldPositionHelper.GetCircularFormation"] = CircularFormationRow;
     h["FieldPositionHelper.GetPartyMemberPosition"] = PartyMemberPositionRow;
+    h["BotSpawnSystem.CreateBotFieldHeroData"] = BotRecordRow;
     testing_support::RunReferenceRows(std::string(HEROFIELD_TEST_DATA_DIR) + "/combat_field",
                                       {"kill_rewards_and_monster.jsonl", "bots_positions_and_formation.jsonl"}, h);
 }
