@@ -82,6 +82,35 @@ TEST_F(GameRunTest, ThePublishedRecordIsRatedFromTheGameContent) {
     EXPECT_GT(std::stoi(power.out), 0) << power.out;
 }
 
+// What the field saved of the hero at the end of a run is what the next run resumes: the hero's
+// HP and MP ratios and its running cool-downs (here set between the runs as an operator would),
+// printed once the hero stands on the field; the record the field published is in the database.
+TEST_F(GameRunTest, TheNextRunResumesTheHerosStateAndTheFieldPublishesItsRecord) {
+    const Outcome first = Run({"run", "--account", "erin", "--nickname", "Erin1", "--seconds", "0.5"});
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_TRUE(Has(first.out, "hero Squire: HP 100 %, MP 100 %, 0 skills cooling down\n")) << first.out;
+
+    const Outcome id = Run({"db", "get", "nicknames/Erin1/userId"});
+    const std::string hero = "users/" + nlohmann::json::parse(id.out).get<std::string>() + "/heroes/0";
+    ASSERT_EQ(Run({"db", "set", hero + "/skills", R"({"1": 2, "5": 3})"}).code, 0);
+    ASSERT_EQ(Run({"db", "set", hero + "/skillCooldowns", R"({"1": 40, "5": 55.5})"}).code, 0);
+    ASSERT_EQ(Run({"db", "set", hero + "/lastHP", "0.87"}).code, 0);
+    ASSERT_EQ(Run({"db", "set", hero + "/lastMP", "0.4"}).code, 0);
+
+    const Outcome second = Run({"run", "--account", "erin", "--seconds", "0.5"});
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_TRUE(Has(second.out, "hero Squire: HP 87 %, MP 41 %, 2 skills cooling down\n")) << second.out;
+    const nlohmann::json saved = nlohmann::json::parse(Run({"db", "get", hero + "/skillCooldowns"}).out);
+    EXPECT_LT(saved["5"].get<double>(), 55.5) << "what ran on during the run is saved again: " << saved;
+    EXPECT_GT(saved["5"].get<double>(), 54.0) << saved;
+
+    const nlohmann::json published = nlohmann::json::parse(Run({"db", "get", "fieldHeroes/Erin1"}).out);
+    EXPECT_EQ(published["nickname"], "Erin1");
+    EXPECT_EQ(published["heroUniqueId"], 1);
+    EXPECT_EQ(published["skills"], (nlohmann::json{{"1", 2}, {"5", 3}}));
+    EXPECT_EQ(published["isBot"], false);
+}
+
 TEST_F(GameRunTest, ABadContentFolderIsNamed) {
     const Outcome bad = Run({"run", "--account", "erin", "--nickname", "Erin1", "--content-dir",
                              (dataDir.path() / "no-such-content").string()});
