@@ -32,9 +32,11 @@ void FieldHeroSyncSystem::SubscribeHeroDataEvents() {
         skillLevelChanged = HeroDataManager::OnSkillLevelChanged().Subscribe(
             [this](const std::shared_ptr<HeroData>& hero, int skillId, int level) { HandleSkillLevelChanged(hero, skillId, level); });
         heroEnhanced = HeroDataManager::OnHeroEnhanced().Subscribe(
-            [this](const std::shared_ptr<HeroData>& hero, int) { HandleHeroRecordChanged(hero); });
+            [this](const std::shared_ptr<HeroData>& hero, int level) { HandleHeroEnhanced(hero, level); });
         equipmentChanged = HeroDataManager::OnEquipmentChanged().Subscribe(
-            [this](const std::shared_ptr<HeroData>& hero, const std::string&, const EquipmentData*) { HandleHeroRecordChanged(hero); });
+            [this](const std::shared_ptr<HeroData>& hero, const std::string& slot, const EquipmentData* equipment) {
+                HandleEquipmentChanged(hero, slot, equipment);
+            });
     }
     itemEnhanced = ItemManager::OnItemEnhanced().Subscribe([this](const ItemInstance& item) { HandleItemEnhanced(item); });
 }
@@ -68,7 +70,16 @@ void FieldHeroSyncSystem::HandleSkillLevelChanged(const std::shared_ptr<HeroData
     if (newLevel > 0 && skill != nullptr) hero->AddSkill(std::move(skill), newLevel);
 }
 
-void FieldHeroSyncSystem::HandleHeroRecordChanged(const std::shared_ptr<HeroData>& heroRecord) {
+void FieldHeroSyncSystem::HandleHeroEnhanced(const std::shared_ptr<HeroData>& heroRecord, int) {
+    TakeRecordAndRebuild(heroRecord);
+}
+
+void FieldHeroSyncSystem::HandleEquipmentChanged(const std::shared_ptr<HeroData>& heroRecord, const std::string&,
+                                                 const EquipmentData*) {
+    TakeRecordAndRebuild(heroRecord);
+}
+
+void FieldHeroSyncSystem::TakeRecordAndRebuild(const std::shared_ptr<HeroData>& heroRecord) {
     HeroProcessor* hero = PlayerHero();
     if (hero == nullptr || !IsPlayerHeroData(hero, heroRecord)) return;
     hero->SetHeroData(heroRecord);

@@ -39,7 +39,9 @@ public:
     // (or takes that level); the hero's enhancement and equipment events give the unit the
     // event's record and rebuild its stats; an item worn at the hero's index rebuilds them too.
     void HandleSkillLevelChanged(const std::shared_ptr<HeroData>& heroRecord, int skillId, int newLevel);
-    void HandleHeroRecordChanged(const std::shared_ptr<HeroData>& heroRecord);
+    void HandleHeroEnhanced(const std::shared_ptr<HeroData>& heroRecord, int level);
+    void HandleEquipmentChanged(const std::shared_ptr<HeroData>& heroRecord, const std::string& slot,
+                                const EquipmentData* equipment);
     void HandleItemEnhanced(const ItemInstance& item);
 
     // Whether the three roster events are followed (the roster existed at wiring).
@@ -52,6 +54,9 @@ private:
     void SubscribeHeroDataEvents();
     void UnsubscribeHeroDataEvents();
     [[nodiscard]] HeroProcessor* PlayerHero() const;
+    // The enhancement and equipment events alike: the player's unit takes the event's record and
+    // rebuilds its stats (the level, slot and equipment are not needed).
+    void TakeRecordAndRebuild(const std::shared_ptr<HeroData>& heroRecord);
 
     engine::Ref<FieldManager> manager;
     engine::Subscription skillLevelChanged;

@@ -109,7 +109,7 @@ TEST(FieldHeroSync, WhatReachesThePlayersUnit) {
          },
          SkillId::Strike, 3, false},
         {"an equal copy of the current hero's record",
-         [](SyncField& f) { f.Sync().HandleHeroRecordChanged(std::make_shared<game::HeroData>(*f.Roster().HeroAt(0))); },
+         [](SyncField& f) { f.Sync().HandleHeroEnhanced(std::make_shared<game::HeroData>(*f.Roster().HeroAt(0)), 3); },
          SkillId::Strike, 3, false},
     };
     for (const auto& c : cases) {
