@@ -22,6 +22,7 @@
 #include "field/field_bgm_system.h"
 #include "field/field_drop_system.h"
 #include "field/field_hero_sync_system.h"
+#include "field/field_spawn_system.h"
 #include "field/field_state_persistence_system.h"
 #include "persistence/data_manager.h"
 #include "persistence/hero_data_manager.h"
@@ -72,10 +73,10 @@ void FieldManager::Awake() {
 
 void FieldManager::WireSubsystems() {
     engine::GameObject& object = gameObject();
-    if (auto* spawn = object.GetComponent<IFieldSpawnSystem>()) {
-        spawnSystem = dynamic_cast<engine::Component*>(spawn);
-        spawn->Initialize(*this);
-    }
+    IFieldSpawnSystem* spawn = object.GetComponent<IFieldSpawnSystem>();
+    if (spawn == nullptr) spawn = &object.AddComponent<FieldSpawnSystem>();
+    spawnSystem = dynamic_cast<engine::Component*>(spawn);
+    spawn->Initialize(*this);
     IFieldStatePersistence* saves = object.GetComponent<IFieldStatePersistence>();
     if (saves == nullptr) saves = &object.AddComponent<FieldStatePersistenceSystem>();
     persistence = dynamic_cast<engine::Component*>(saves);

@@ -5,11 +5,10 @@
 // It also holds the local player's hero: it spawns it from the user's current hero, swaps it for
 // another, gives it its learned skills, and keeps the player's PvP mode.
 //
-// Its sub-systems live on its object: the state persistence, the hero sync, the drop system and
-// the music player it adds itself when missing (an object may carry its own persistence or sync
-// behind the interfaces of field_subsystems.h); the population it wires when its object carries
-// one and otherwise skips its steps. Build the object inactive, set the authored fields, then
-// activate it: waking wires the music player with them.
+// Its sub-systems live on its object: the population (FieldSpawnSystem), the state persistence,
+// the hero sync, the drop system and the music player it adds itself when missing (an object may
+// carry its own behind the interfaces of field_subsystems.h). Build the object inactive, set the
+// authored fields, then activate it: waking wires the music player with them.
 //
 // One per field scene (a second destroys its own object); it is not kept across scenes. It is
 // the world's IFieldManager and ICombatFieldManager. Main thread only.

@@ -1,24 +1,232 @@
-// The field's spawn system: which players' heroes stand on the field. Here only its class-wide
-// departure notice: the chat client reports by nickname each user whose presence on the field
-// ended (silent too long, or gone from the field's channel), and the spawn system takes that
-// user's hero off the field.
+// The field's spawn system: every hero on the current field that is not the player's own (other
+// players' heroes, the player's party members' and bots), with a spawn state per nickname and the
+// bot count. It fills a field when the player enters it (field_population.cpp), reads the
+// records other players publish (field_hero_loading.cpp) and spawns one hero from a record.
+//
+// A component on the field manager's object, which adds it and calls Initialize; the bot maker
+// (IBotSpawnSystem) sits on the same object. Every routine here runs on this component.
+//
+// Field generations: each clear of the field (the field manager's ClearField, every field change,
+// the populate routine's own clear) starts a new generation. A spawn, fill or populate begun in an
+// older generation ends at its next step: a hero it was setting up is destroyed, never listed,
+// and it changes nothing of the new field's states. Routines that spawn for the field take the
+// generation when they begin and test IsCurrentGeneration after each wait.
+//
+// The chat client reports by nickname each user whose presence on the field ended (silent too
+// long, or gone from the field's channel) through the class-wide departure notice.
+//
+// Main thread only; routines interleave at their waits, and the spawn states keep one nickname
+// from being spawned twice.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/class_event.h"
 #include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "engine/vector3.h"
+#include "field/field_subsystems.h"
+#include "persistence/field_hero_codec.h"
+#include "persistence/field_hero_data.h"
+#include "persistence/user_data.h"
+#include "platform/database/snapshot.h"
 
 namespace game {
 
-class FieldSpawnSystem : public engine::Component {
+class FieldManager;
+class HeroProcessor;
+
+// The state of one nickname on the current field. Stored numbers: append only.
+enum class SpawnState : std::int32_t {
+    None = 0,      // tried and given back: it may be spawned again
+    Spawning = 1,  // claimed by a spawn that is under way, or whose record or template is missing
+    Spawned = 2,   // its hero is listed
+};
+
+// Whether the party leader's PvP mode has been applied to the player: one flag per world, kept
+// across field changes, set on joining a party and cleared on leaving it.
+struct PartyPvPSync {
+    bool synced = false;
+};
+
+class FieldSpawnSystem final : public engine::Component, public IFieldSpawnSystem {
     struct FieldUserLeftTag;
     using FieldUserLeft = engine::ClassEvent<FieldUserLeftTag, const std::string&>;
 
 public:
+    static constexpr float BOT_REPLACEMENT_COOLDOWN = 10.0f;  // least game time between two replacements
+    static constexpr float SKIP_CACHE_DURATION = 60.0f;       // lifetime of the replacement skip set
+    static constexpr float kPopulateStartDelay = 2.0f;        // from a field change to its population
+    static constexpr float kPlayerHeroPollInterval = 0.1f;    // while the population waits for the player's hero
+    // Game time a party member query may take; then it counts as an empty list.
+    static constexpr float kPartyMembersTimeout = 10.0f;
+    // Party members stand this far from their base.
+    static constexpr float kNearbyMinRadius = 2.0f;
+    static constexpr float kNearbyMaxRadius = 5.0f;
+    // With the player's hero exactly at the origin, the base near it is drawn within this share of
+    // the terrain's size around it.
+    static constexpr float kNearOriginSpread = 0.1f;
+    // Tries of bot nicknames per place of a fill before the place is given up.
+    static constexpr int kBotNicknameTries = 1000;
+
+    using SpawnCallback = std::function<void(engine::GameObject*)>;
+    using RecordCallback = std::function<void(std::optional<FieldHeroData>)>;
+    using BatchCallback = std::function<void(std::map<std::string, FieldHeroData>)>;
+    using MembersCallback = std::function<void(std::vector<std::string>)>;
+
+    // --- The departure notice, one per world. ---
     // Raised with the nickname of each user whose presence on the current field ended.
     static engine::Listenable<const std::string&>& OnFieldUserLeft() { return FieldUserLeft::Get(); }
     static void NotifyFieldUserLeft(const std::string& nickname) { FieldUserLeft::Get().Raise(nickname); }
+
+    // Whether the party leader's PvP mode has been applied to the player (PartyPvPSync).
+    [[nodiscard]] static bool PartyLeaderPvPSynced();
+    static void SetPartyLeaderPvPSynced(bool synced);
+
+    FieldSpawnSystem() = default;
+
+    // --- Wiring. ---
+    // Keeps the manager and hands it to the bot maker of this object (none: no bot is spawned,
+    // with one warning).
+    void Initialize(FieldManager& manager) override;
+
+    // --- State. ---
+    // Every hero this system spawned and has not removed, in the order they were listed (a copy;
+    // an entry reads as none once its object is gone).
+    [[nodiscard]] std::vector<engine::Ref<engine::GameObject>> OtherPlayerHeroes() const override { return otherHeroes; }
+    [[nodiscard]] int CurrentBotCount() const override { return currentBotCount; }
+    [[nodiscard]] float LastBotReplacementTime() const override { return lastBotReplacementTime; }
+    [[nodiscard]] bool IsReplacingBot() const override { return isReplacingBot; }
+    // The nickname's state; none when it has no entry.
+    [[nodiscard]] std::optional<SpawnState> GetSpawnState(const std::string& nickname) const;
+    [[nodiscard]] const std::map<std::string, SpawnState>& SpawnStates() const { return spawnStates; }
+    [[nodiscard]] const std::vector<std::string>& PrioritySpawnNicknames() const { return prioritySpawnNicknames; }
+    [[nodiscard]] bool EnablePrioritySpawn() const { return enablePrioritySpawn; }
+    [[nodiscard]] bool IsPopulating() const { return populateRoutine.IsRunning(); }
+    [[nodiscard]] std::uint64_t FieldGeneration() const { return fieldGeneration; }
+    [[nodiscard]] bool IsCurrentGeneration(std::uint64_t generation) const { return generation == fieldGeneration; }
+    [[nodiscard]] const std::set<std::string>& SkippedUsers() const { return skippedUsers; }
+
+    // --- The players present on the field (the chat's field users). ---
+    // Their nicknames in the chat's order, without the player's own; empty without a chat client.
+    [[nodiscard]] std::vector<std::string> GetFieldUserNicknames() const;
+    // Those that are not empty and have no spawn state.
+    [[nodiscard]] std::vector<std::string> GetUnspawnedFieldUsers() const;
+    // Some field user is not Spawned (no entry, None or Spawning).
+    [[nodiscard]] bool HasUnspawnedUsers() const override;
+
+    // --- Positions on the current field (the world's generator). ---
+    // A point drawn within the current field's spawn margin; the origin without a field.
+    [[nodiscard]] engine::Vector3 GetRandomSpawnPosition() const;
+    // A point 2 to 5 units from `base` on the ground.
+    [[nodiscard]] static engine::Vector3 GetNearbySpawnPosition(const engine::Vector3& base);
+    // A point 2 to 5 units from the player's hero (from a point near the origin when the hero is
+    // at the origin or missing).
+    [[nodiscard]] engine::Vector3 GetPositionNearPlayer() const;
+
+    // --- Spawning one hero. ---
+    // Spawns `nickname`'s hero from `preloadedData`, else from a made-up record for a bot, else
+    // from the published record it reads. Refused (onSpawned gets none) for the player's own
+    // nickname unless a bot, and for a nickname already Spawning or Spawned. A missing record or
+    // template ends it quietly: the nickname stays Spawning and onSpawned is not called. A hero
+    // is listed, Spawned and handed to onSpawned after its two set-up frames, with full HP and MP.
+    // A spawn overtaken by a clear of the field destroys its hero and hands none.
+    [[nodiscard]] engine::Routine SpawnFieldHero(std::string nickname, bool isBot, std::optional<FieldHeroData> preloadedData,
+                                                 std::optional<engine::Vector3> spawnPosition,
+                                                 SpawnCallback onSpawned = {});
+    // After a frame, registers `hero` with the field when it is not registered (with a warning).
+    [[nodiscard]] engine::Routine EnsureHeroRegistered(engine::Ref<HeroProcessor> hero, std::string nickname);
+
+    // --- Reading published records (field_hero_loading.cpp). Each reports once, before it ends. ---
+    // The records of the listed nicknames, read all at once; a nickname whose read failed, whose
+    // record is absent or unreadable (or that is no single database key) is absent from the map.
+    [[nodiscard]] engine::Routine LoadFieldHeroDataBatch(std::vector<std::string> nicknames, BatchCallback callback);
+    // One record, or none.
+    [[nodiscard]] engine::Routine LoadFieldHeroData(std::string nickname, RecordCallback callback);
+    // The leader first, then the members of the leader's party, from the party service; empty at
+    // once without one, and empty when its query fails or has not answered within 10 s.
+    [[nodiscard]] engine::Routine LoadPartyMembers(std::string leaderNickname, MembersCallback callback);
+    // The record a snapshot of fieldHeroes/<nickname> holds; none when it does not exist. Throws
+    // FieldHeroRecordError, naming the key, for a value that cannot be read (an integer or a flag
+    // whose text does not parse, an equipment entry without its item or its level).
+    [[nodiscard]] static std::optional<FieldHeroData> ParseFieldHeroData(const platform::database::Snapshot& snapshot);
+    // The hero record another player's hero carries: the record's kind, enhancement (0 to 10),
+    // seal, its equipment (a copy; items the item catalogue lacks dropped, enhancement 0 to the
+    // item's maximum), its skills the kind can learn (levels 1 to the kind's maximum; others
+    // dropped), full HP and MP, and auto-use: the record's entries for those skills, or every
+    // kept skill on when the record has none.
+    [[nodiscard]] static HeroData CreateHeroDataFromFieldData(const FieldHeroData& record);
+    // A new map with the same entries; empty for none.
+    [[nodiscard]] static std::map<std::int32_t, std::int32_t> ConvertSkillLevels(
+        const std::map<std::int32_t, std::int32_t>* levels);
+
+    // --- Population (field_population.cpp). ---
+    // Replaces the priority list and its switch.
+    void SetPrioritySpawnSettings(const std::vector<std::string>& nicknames, bool enabled) override;
+    // Stops the running populate routine and starts a new one.
+    void StartSpawningOtherPlayers() override;
+    // The field's clear: stops the populate routine, destroys every listed hero and every hero
+    // being set up, forgets the spawn states, the bot count and the skip set, and starts a new
+    // generation.
+    void ClearAllOtherPlayerHeroes() override;
+    // Fills the current field up to its cap on other players: priority users, then the field's
+    // users in random order, then bots. Begins with a 2 s wait and a wait for the player's hero.
+    [[nodiscard]] engine::Routine PopulateField();
+    // Fills `emptySlotCount` more places: field users not on the field yet in random order, then
+    // bots whose nicknames are not on it.
+    [[nodiscard]] engine::Routine FillEmptySlots(int emptySlotCount);
+    // Replaces one bot by a present user. The search for a user comes with the departures' and
+    // replacements' routines: until then an attempt takes its turn and finds nobody.
+    [[nodiscard]] engine::Routine TryReplaceSingleBot() override;
+
+    // Empties the replacement skip set (noting when) when it holds anything.
+    void ClearSkippedUsersCache();
+    [[nodiscard]] bool IsNotSkipped(const std::string& nickname) const { return !skippedUsers.contains(nickname); }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    // The population's own clear (ClearAllOtherPlayerHeroes without stopping the routine).
+    void ClearOtherHeroes();
+    // Reads `nickname`'s record and, for a player in no party, spawns the hero (which reads the
+    // record again), then marks the nickname in `handled` and takes a place, whatever the spawn
+    // gave. Without a record (warned when asked) or with a party leader, nothing is taken.
+    [[nodiscard]] engine::Routine PlaceSoloUser(std::string nickname, bool warnWithoutRecord, std::set<std::string>* handled,
+                                                int* placesUsed);
+    // Draws a new order of `list` from the world's generator (for n from its length down to 2,
+    // k in 0..n-1, swap n-1 and k).
+    static void Shuffle(std::vector<std::string>& list);
+    [[nodiscard]] static std::string OwnNickname();
+    [[nodiscard]] IBotSpawnSystem* BotMaker() const;
+    [[nodiscard]] std::set<std::string> ListedNicknames() const;
+    // Finishes a spawn that the field's clear overtook: destroys its hero, hands none.
+    static void Abandon(engine::GameObject* hero, const SpawnCallback& onSpawned);
+
+    engine::Ref<FieldManager> fieldManager;
+    engine::Ref<engine::Component> botSpawnSystem;  // IBotSpawnSystem
+    std::vector<engine::Ref<engine::GameObject>> otherHeroes;
+    std::vector<engine::Ref<engine::GameObject>> heroesBeingSpawned;  // created, not yet listed
+    std::vector<std::string> prioritySpawnNicknames;
+    bool enablePrioritySpawn = false;
+    engine::RoutineHandle populateRoutine;
+    std::map<std::string, SpawnState> spawnStates;
+    int currentBotCount = 0;
+    float lastBotReplacementTime = 0.0f;
+    bool isReplacingBot = false;
+    std::set<std::string> skippedUsers;
+    float skippedUsersClearedAt = 0.0f;
+    std::uint64_t fieldGeneration = 0;
 };
+
+[[nodiscard]] std::string_view ToString(SpawnState state);
 
 }  // namespace game

@@ -1,10 +1,12 @@
 // What the field manager asks of the systems that share its object and of the follow camera:
-// the population of other players' heroes and bots, the saving of the local hero's state and
-// its published record, and the camera that follows the local hero. The manager wires whichever
-// of them its object carries when it wakes and skips every step of one that is absent; the
-// camera is found when the local hero is spawned.
+// the population of other players' heroes and bots, the maker of bots, the saving of the local
+// hero's state and its published record, and the camera that follows the local hero. The manager
+// adds the population (FieldSpawnSystem) when its object has none and wires whichever of the
+// others it carries when it wakes, skipping every step of one that is absent; the camera is
+// found when the local hero is spawned.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "engine/routine.h"
 #include "engine/service.h"
 #include "engine/transform.h"
+#include "persistence/field_hero_data.h"
 
 namespace game {
 
@@ -38,6 +41,22 @@ public:
 
 protected:
     ~IFieldSpawnSystem() = default;
+};
+
+// Makes up bots: a nickname for a bot, and the record it is spawned from, whose strength follows
+// the current field's bot level. On the field manager's object; the population hands it the
+// manager.
+class IBotSpawnSystem {
+public:
+    virtual void Initialize(FieldManager& manager) = 0;
+    // A nickname for a bot; the same index in the same millisecond gives the same nickname.
+    [[nodiscard]] virtual std::string GenerateBotNickname(int botIndex) = 0;
+    // A bot's record, named GenerateBotNickname(botIndex); none when the hero catalogue offers no
+    // hero kind.
+    [[nodiscard]] virtual std::optional<FieldHeroData> GenerateBotHero(int botIndex) = 0;
+
+protected:
+    ~IBotSpawnSystem() = default;
 };
 
 // The local hero's saved state, its published record and the debounced PvP save.

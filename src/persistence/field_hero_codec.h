@@ -1,9 +1,11 @@
 // The stored form of the published field-hero record (fieldHeroes/<nickname>): the update the
-// hub publishes it with and the record's key table. Its reader is the field session's, which
-// reads other players' records by nickname with these keys.
+// hub publishes it with, the record's key table, and the reading of a record that the field
+// session builds other players' heroes from.
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
 #include <string_view>
 
 #include "persistence/field_hero_data.h"
@@ -11,6 +13,12 @@
 #include "platform/database/reference.h"
 
 namespace game {
+
+// A present value of a published record that cannot be read; the message names its key.
+class FieldHeroRecordError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class FieldHeroCodec {
 public:
@@ -43,6 +51,13 @@ public:
     // named stay. `lastUpdateTime` is the time of this write (the record's empty text is not
     // stored); skill ids are decimal keys.
     [[nodiscard]] static nlohmann::json Update(const FieldHeroData& record, nlohmann::json lastUpdateTime);
+    // The record a snapshot of fieldHeroes/<nickname> holds, none when it does not exist. Read:
+    // heroUniqueId, enhanceLevel, isSealed, nickname, combatPower, isPvPModeActive, partyLeader,
+    // equipment (one entry per child, both of its values required), skills and skillAutoUse (the
+    // children with integer keys); the other fields keep a new record's defaults. Integers and
+    // flags are read from their text form ("true"/"false" in any letter case). Throws
+    // FieldHeroRecordError for a present value that does not read, a text held as a map included.
+    [[nodiscard]] static std::optional<FieldHeroData> Read(const platform::database::Snapshot& snapshot);
 };
 
 }  // namespace game
