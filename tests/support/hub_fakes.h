@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -140,7 +141,10 @@ public:
     }
     [[nodiscard]] std::string CurrentPartyLeader() const override { return leader; }
     [[nodiscard]] std::vector<std::string> CurrentPartyMembers() const override { return members; }
+    // The member query's answer; none: the leader alone at once.
+    std::function<engine::Task<std::vector<std::string>>(const std::string& leader)> membersAnswer;
     engine::Task<std::vector<std::string>> GetPartyMembers(std::string leaderNickname) override {
+        if (membersAnswer) return membersAnswer(leaderNickname);
         return engine::Task<std::vector<std::string>>::FromResult({std::move(leaderNickname)});
     }
 };
