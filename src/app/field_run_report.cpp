@@ -4,12 +4,14 @@
 #include <fmt/format.h>
 #include <fmt/ostream.h>
 
+#include <map>
 #include <ostream>
 
 #include "combat/hero_processor.h"
 #include "engine/mathf.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "combat/hero_processor.h"
 #include "field/field_drop_system.h"
 #include "field/field_manager.h"
 #include "field/field_names.h"
@@ -156,7 +158,34 @@ std::vector<std::string> FieldRunReport::SummaryLines() const {
         won += fmt::format("; inventory {} of {} slots used", inventory->UsedSlots(), inventory->CurrentInventorySize());
     }
     lines.push_back(std::move(won));
+    lines.push_back(OtherHeroesLine());
     return lines;
+}
+
+std::string FieldRunReport::OtherHeroesLine() const {
+    engine::WorldScope scope(world);
+    const game::FieldManager* field = game::FieldManager::Instance();
+    std::vector<std::string> players;
+    std::map<int, int> botsByLevel;  // enhancement level -> bots
+    int bots = 0;
+    if (field != nullptr) {
+        for (const engine::Ref<engine::GameObject>& object : field->OtherPlayerHeroes()) {
+            const auto* hero = object ? object->GetComponent<game::HeroProcessor>() : nullptr;
+            if (hero == nullptr) continue;
+            if (hero->HeroType() == game::HeroType::Bot) {
+                ++botsByLevel[hero->GetEnhanceLevel()];
+                ++bots;
+            } else {
+                players.push_back(fmt::format("{} ({})", hero->GetNickname(), game::ToString(hero->HeroType())));
+            }
+        }
+    }
+    std::string line = "field: other heroes: ";
+    line += players.empty() ? std::string("no players") : fmt::format("{}", fmt::join(players, ", "));
+    if (bots == 0) return line + ", no bots";
+    std::vector<std::string> levels;
+    for (const auto& [level, count] : botsByLevel) levels.push_back(fmt::format("+{} x{}", level, count));
+    return line + fmt::format(", {} bot{} ({})", bots, bots == 1 ? "" : "s", fmt::join(levels, ", "));
 }
 
 std::string FieldRunReport::PaceLine(double gameSeconds, double wallSeconds) {

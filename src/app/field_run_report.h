@@ -5,7 +5,8 @@
 // a summary of the play: the kills rewarded and the gold they paid, the last gold per minute, the
 // experience and level before and after, how often the player's hero died, the items won by
 // rarity (how many were sold at once or refused for a full inventory) with the inventory's fill
-// at the end, and the pace of the run.
+// at the end, the other heroes on the field (players by nickname and type, bots by enhancement
+// level), and the pace of the run.
 #pragma once
 
 #include <array>
@@ -44,6 +45,8 @@ public:
     [[nodiscard]] std::vector<std::string> SummaryLines() const;
     // "600.00 s of game time in 2.10 s of wall time, 285.7 game seconds per wall second".
     [[nodiscard]] static std::string PaceLine(double gameSeconds, double wallSeconds);
+    // "field: other heroes: Lee (OtherPlayer), 9 bots (+0 x4, +1 x5)"; "no players", "no bots".
+    [[nodiscard]] std::string OtherHeroesLine() const;
     // Prints the summary and the pace.
     void PrintSummary(double gameSeconds, double wallSeconds) const;
 
