@@ -1,15 +1,24 @@
-// The solo field as the program plays it: a new account's hero on field 1 of the shipped
-// catalogue, with the field scene's screens and managers, stepped at the program's 1/60 s.
-// - a frame of it at the field's monster cap: goal under 1 % of a 16.7 ms frame (167 us);
-// - an hour of it: goal under 2 s of wall time.
+// The field as the program plays it: a new account's hero on field 1 of the shipped catalogue,
+// with the field scene's screens and managers, stepped at the program's 1/60 s.
+// - a frame of the solo field (no other heroes) at its monster cap: goal under 1 % of a 16.7 ms
+//   frame (167 us);
+// - an hour of it: goal under 2 s of wall time;
+// - a frame of a full field at its monster cap, the local hero and 19 others built from records
+//   of every class: goal under 1 % of a 16.7 ms frame.
 #include <benchmark/benchmark.h>
+
+#include <fmt/format.h>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/world.h"
 #include "field/field_drop_system.h"
 #include "field/field_manager.h"
+#include "field/field_spawn_system.h"
+#include "rules/hero_manager.h"
+#include "rules/hero_skill_data.h"
 #include "support/game_client.h"
 
 namespace {
@@ -26,6 +35,15 @@ struct SoloField {
     SoloField() {
         (void)testing_support::PlayNewAccountToField(*world, "Bench1");
         rewarded = game::FieldDropSystem::OnKillRewarded().Subscribe([this](const game::KillReward&) { ++kills; });
+        // No other heroes: once the scene's entry ran, the field is entered again with no place
+        // for them.
+        (void)testing_support::RunUntil(*world, [] {
+            const game::FieldManager* manager = game::FieldManager::Instance();
+            return manager != nullptr && manager->EntryRan();
+        }, 10.0, kFrame);
+        game::FieldManager& field = *game::FieldManager::Instance();
+        for (game::BattleFieldInfo& entry : field.fieldDatabase) entry.maxOtherPlayers = 0;
+        field.ChangeField(field.CurrentFieldId());
     }
     [[nodiscard]] static int Monsters() {
         game::FieldManager* field = game::FieldManager::Instance();
@@ -62,5 +80,43 @@ void BM_AnHourOfTheSoloField(benchmark::State& state) {
     state.counters["kills"] = static_cast<double>(kills);
 }
 BENCHMARK(BM_AnHourOfTheSoloField)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The solo field with 19 other heroes spawned from records: a kind of each class and rarity in
+// turn, enhanced, with their kinds' first two skills and a weapon; every other one a bot.
+struct FullField : SoloField {
+    static constexpr int kOthers = 19;
+
+    FullField() {
+        game::FieldSpawnSystem& spawn = *game::FieldManager::Instance()->GetComponent<game::FieldSpawnSystem>();
+        (void)testing_support::RunUntil(*world, [&] { return !spawn.IsPopulating(); }, 10.0, kFrame);
+        const std::vector<game::HeroInfo>& kinds = game::HeroManager::Instance()->heroList;
+        for (int i = 0; i < kOthers; ++i) {
+            const game::HeroInfo& kind = kinds[static_cast<std::size_t>(i) % kinds.size()];
+            game::FieldHeroData record;
+            record.heroUniqueId = kind.heroUniqueId;
+            record.enhanceLevel = i % 8;
+            record.equipment["MainWeapon"] = game::EquipmentData{101, i % 5};
+            if (const game::HeroSkillData* table = kind.SkillData()) {
+                for (std::size_t s = 0; s < table->learnableSkills.size() && s < 2; ++s) {
+                    record.skills[static_cast<std::int32_t>(table->learnableSkills[s]->skillData->skillId)] = 1 + i % 3;
+                }
+            }
+            (void)spawn.StartRoutine(spawn.SpawnFieldHero(fmt::format("Other{}", i), i % 2 == 0, record, std::nullopt));
+        }
+        (void)testing_support::RunUntil(
+            *world, [&] { return static_cast<int>(spawn.OtherPlayerHeroes().size()) >= kOthers; }, 10.0, kFrame);
+    }
+};
+
+void BM_FrameOfAFullFieldAtItsMonsterCap(benchmark::State& state) {
+    FullField field;
+    (void)testing_support::RunUntil(*field.world, [] { return SoloField::Monsters() >= SoloField::Cap(); }, 600.0, kFrame);
+    for (auto _ : state) field.world->Step(kFrame);
+    state.counters["others"] = static_cast<double>(game::FieldManager::Instance()->OtherPlayerHeroes().size());
+    state.counters["heroes"] = static_cast<double>(game::FieldManager::Instance()->GetAliveHeroes().size());
+    state.counters["monsters"] = SoloField::Monsters();
+    state.counters["cap"] = SoloField::Cap();
+}
+BENCHMARK(BM_FrameOfAFullFieldAtItsMonsterCap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
