@@ -277,8 +277,9 @@ int RunGame(const GameRunOptions& options, std::istream* terminal, std::ostream&
         Seat& seat = seats[i];
         if (i > 0 || options.account) ForgetKeptSignInOfAnotherAccount(*seat.world, seat.account, *seat.out);
         const std::optional<std::string> nickname = i == 0 ? options.nickname : options.companions[i - 1].nickname;
-        seat.player = std::make_unique<HeadlessPlayer>(
-            *seat.world, PlayerScript{seat.account, nickname, i == 0 ? terminal : nullptr}, *seat.out);
+        PlayerScript script{seat.account, nickname, i == 0 ? terminal : nullptr};
+        if (i > 0) script.nicknameOption = fmt::format("--with {}=NICK", seat.account);
+        seat.player = std::make_unique<HeadlessPlayer>(*seat.world, std::move(script), *seat.out);
         seat.watch = std::make_unique<PartyWatch>(*seat.world, *seat.out, "");
         seat.chat = std::make_unique<ChatWatch>(*seat.world, *seat.out);
         seat.field = std::make_unique<FieldRunReport>(*seat.world, *seat.out);

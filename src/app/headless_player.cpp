@@ -143,10 +143,10 @@ std::optional<std::string> HeadlessPlayer::NextNickname(bool again) {
     if (script.nickname && !again) return script.nickname;
     if (script.nickname || script.terminal == nullptr) {
         Stop(kNeedsInput, script.nickname
-                              ? fmt::format("herofield run: the nickname {} cannot be used; choose another with --nickname",
-                                            *script.nickname)
-                              : fmt::format("herofield run: {} is a new account and needs a nickname: pass --nickname NICK",
-                                            script.accountName));
+                              ? fmt::format("herofield run: the nickname {} cannot be used; choose another with {}",
+                                            *script.nickname, script.nicknameOption)
+                              : fmt::format("herofield run: {} is a new account and needs a nickname: pass {}",
+                                            script.accountName, script.nicknameOption));
         return std::nullopt;
     }
     fmt::print(out, "choose a nickname (2 to 8 letters or digits): ");

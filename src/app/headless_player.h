@@ -19,6 +19,8 @@ struct PlayerScript {
     // The nickname a new account takes; none: asked on `terminal` when there is one.
     std::optional<std::string> nickname;
     std::istream* terminal = nullptr;  // null: no one to ask
+    // How the command line gives this player's nickname, for the errors that ask for one.
+    std::string nicknameOption = "--nickname NICK";
 };
 
 class HeadlessPlayer {

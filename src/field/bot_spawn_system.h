@@ -23,13 +23,14 @@
 #include "field/bot_names.h"
 #include "field/bot_random.h"
 #include "field/bot_spec_range.h"
+#include "field/field_subsystems.h"
 #include "persistence/field_hero_data.h"
 
 namespace game {
 
 class FieldManager;
 
-class BotSpawnSystem final : public engine::Component {
+class BotSpawnSystem final : public engine::Component, public IBotSpawnSystem {
 public:
     static constexpr std::int32_t kNicknameSeedStep = 137;  // per bot index
     static constexpr std::int32_t kBotAccountLevel = 100;
@@ -38,13 +39,13 @@ public:
     BotSpawnSystem() = default;
 
     // Remembers the manager: its current field's bot level and id go into each record.
-    void Initialize(FieldManager& manager);
+    void Initialize(FieldManager& manager) override;
 
     // A nickname for the bot of `botIndex` (the spawn system's bot count, or a running index it
     // raises until the nickname is free on the field).
-    [[nodiscard]] std::string GenerateBotNickname(std::int32_t botIndex);
+    [[nodiscard]] std::string GenerateBotNickname(std::int32_t botIndex) override;
     // The record of a new bot: CreateBotFieldHeroData(GenerateBotNickname(botIndex)).
-    [[nodiscard]] std::optional<FieldHeroData> GenerateBotHero(std::int32_t botIndex);
+    [[nodiscard]] std::optional<FieldHeroData> GenerateBotHero(std::int32_t botIndex) override;
     // The record of a bot named `nickname`; none, with an error logged, when the hero catalogue
     // is missing or has no hero kind to offer.
     [[nodiscard]] std::optional<FieldHeroData> CreateBotFieldHeroData(const std::string& nickname);

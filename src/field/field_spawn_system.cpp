@@ -16,6 +16,7 @@
 #include "engine/random.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "field/bot_spawn_system.h"
 #include "field/field_manager.h"
 #include "field/field_users.h"
 #include "persistence/data_manager.h"
@@ -41,12 +42,10 @@ void FieldSpawnSystem::SetPartyLeaderPvPSynced(bool synced) {
 
 void FieldSpawnSystem::Initialize(FieldManager& manager) {
     fieldManager = &manager;
-    if (auto* bots = gameObject().GetComponent<IBotSpawnSystem>()) {
-        botSpawnSystem = dynamic_cast<engine::Component*>(bots);
-        bots->Initialize(manager);
-    } else {
-        engine::Log::Warning("field: no bot maker beside the spawn system; the places left on a field stay empty");
-    }
+    IBotSpawnSystem* bots = gameObject().GetComponent<IBotSpawnSystem>();
+    if (bots == nullptr) bots = &gameObject().AddComponent<BotSpawnSystem>();
+    botSpawnSystem = dynamic_cast<engine::Component*>(bots);
+    bots->Initialize(manager);
 }
 
 void FieldSpawnSystem::OnDestroy() {

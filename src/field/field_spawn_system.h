@@ -4,7 +4,8 @@
 // records other players publish (field_hero_loading.cpp) and spawns one hero from a record.
 //
 // A component on the field manager's object, which adds it and calls Initialize; the bot maker
-// (IBotSpawnSystem) sits on the same object. Every routine here runs on this component.
+// (BotSpawnSystem, or another IBotSpawnSystem the object carries) sits on the same object. Every
+// routine here runs on this component.
 //
 // Field generations: each clear of the field (the field manager's ClearField, every field change,
 // the populate routine's own clear) starts a new generation. A spawn, fill or populate begun in an
@@ -94,8 +95,8 @@ public:
     FieldSpawnSystem() = default;
 
     // --- Wiring. ---
-    // Keeps the manager and hands it to the bot maker of this object (none: no bot is spawned,
-    // with one warning).
+    // Keeps the manager and hands it to the bot maker of this object, adding a BotSpawnSystem
+    // when there is none.
     void Initialize(FieldManager& manager) override;
 
     // --- State. ---

@@ -1,9 +1,8 @@
 // What the field manager asks of the systems that share its object and of the follow camera:
 // the population of other players' heroes and bots, the maker of bots, the saving of the local
 // hero's state and its published record, and the camera that follows the local hero. The manager
-// adds the population (FieldSpawnSystem) when its object has none and wires whichever of the
-// others it carries when it wakes, skipping every step of one that is absent; the camera is
-// found when the local hero is spawned.
+// and the population add the game's own of each when the object carries none; the camera is
+// found when the local hero is spawned, and every step that needs it is skipped without one.
 #pragma once
 
 #include <optional>
@@ -44,8 +43,8 @@ protected:
 };
 
 // Makes up bots: a nickname for a bot, and the record it is spawned from, whose strength follows
-// the current field's bot level. On the field manager's object; the population hands it the
-// manager.
+// the current field's bot level (BotSpawnSystem). On the field manager's object; the population
+// adds one when the object carries none and hands it the manager.
 class IBotSpawnSystem {
 public:
     virtual void Initialize(FieldManager& manager) = 0;

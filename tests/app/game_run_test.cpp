@@ -220,6 +220,25 @@ TEST_F(GameRunTest, CompanionAccountsJoinThePlayersParty) {
     EXPECT_TRUE(Has(refused.err, "the account name \"a/b\" is refused")) << refused.err;
 }
 
+// Each companion plays through the intro to its last field; the players see each other's heroes
+// there and bots take the free places. A companion's nickname is checked like the player's: one
+// taken or missing ends the run with an error naming it and the option that gives it.
+TEST_F(GameRunTest, CompanionsMeetOnTheFieldAmongBotsAndTheirNicknamesAreCheckedLikeThePlayers) {
+    const Outcome played = Run({"run", "--account", "kim", "--nickname", "Kim", "--with", "lee=Lee", "--seconds", "6"});
+    ASSERT_EQ(played.code, 0) << played.out << played.err;
+    EXPECT_TRUE(Has(played.out, "\nfield: other heroes: Lee (OtherPlayer), 9 bots (+")) << played.out;
+    EXPECT_TRUE(Has(played.out, "\nlee: field: other heroes: Kim (OtherPlayer), 9 bots (+")) << played.out;
+
+    const Outcome taken = Run({"run", "--account", "kim", "--with", "park=Lee", "--seconds", "1"});
+    EXPECT_EQ(taken.code, 2);
+    EXPECT_TRUE(Has(taken.out, "park: herofield run: the nickname Lee cannot be used; choose another with --with park=NICK"))
+        << taken.out;
+    const Outcome missing = Run({"run", "--account", "kim", "--with", "choi", "--seconds", "1"});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_TRUE(Has(missing.out, "choi: herofield run: choi is a new account and needs a nickname: pass --with choi=NICK"))
+        << missing.out;
+}
+
 }  // namespace
 
 // The field a run enters, and a last field it cannot enter said as such rather than idled on.

@@ -1,6 +1,6 @@
 // Two clients made as the program makes them, on one backend: B plays field 1 with an enhanced,
-// equipped hero and publishes its record; A enters the field and shows B's hero from that record,
-// clamps a record the operator forged, and hears once that B left.
+// equipped hero and publishes its record; A enters the field and shows B's hero from that record
+// and bots in the places left, clamps a record the operator forged, and hears once that B left.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -50,6 +50,19 @@ protected:
         }
         return nullptr;
     }
+    [[nodiscard]] std::vector<engine::Ref<engine::GameObject>> Others() {
+        engine::WorldScope scope(*a);
+        game::FieldManager* field = game::FieldManager::Instance();
+        return field != nullptr ? field->OtherPlayerHeroes() : std::vector<engine::Ref<engine::GameObject>>{};
+    }
+    [[nodiscard]] int BotsOnAsField() {
+        int bots = 0;
+        for (const engine::Ref<engine::GameObject>& object : Others()) {
+            const auto* hero = object ? object->GetComponent<game::HeroProcessor>() : nullptr;
+            if (hero != nullptr && hero->HeroType() == game::HeroType::Bot) ++bots;
+        }
+        return bots;
+    }
     bool RoundsUntil(const std::function<bool()>& done, int frames) {
         for (int i = 0; i < frames && !done(); ++i) Round();
         return done();
@@ -86,6 +99,9 @@ TEST_F(OtherPlayersOnFieldTest, AShowsBsPublishedHeroClampsAForgedRecordAndHears
     EXPECT_EQ(shown->GetHeroData()->skills.at(static_cast<std::int32_t>(learned)), 3);
     const game::HeroStatsController& stats = *shown->StatsController();
     EXPECT_EQ(stats.CurrentHP(), stats.MaxHP());
+    // Bots take the places left: the field's cap is 10.
+    ASSERT_TRUE(RoundsUntil([&] { return Others().size() == 10; }, 400)) << Others().size();
+    EXPECT_EQ(BotsOnAsField(), 9);
 
     // The operator forges B's record; A's next entry of the field reads it, clamped.
     game.Load("fieldHeroes/Bob1/enhanceLevel", 99);

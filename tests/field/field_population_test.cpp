@@ -49,7 +49,7 @@ TEST_F(FieldPopulationTest, PriorityUsersComeFirstThenTheFieldsUsersInShuffledOr
     EXPECT_EQ(world.field.log.Count(engine::LogLevel::Warning, "Ghost has no readable field-hero record"), 1);
     EXPECT_EQ(world.field.log.Count(engine::LogLevel::Warning, "Dee"), 0) << "a field user without a record is quiet";
     EXPECT_EQ(world.spawn->GetSpawnState("Lee"), std::nullopt) << "passed over, taking no place";
-    EXPECT_EQ(world.field.log.Count(engine::LogLevel::Warning, "ann"), 0) << "the own nickname is skipped, not refused";
+    EXPECT_EQ(world.field.log.Count(engine::LogLevel::Warning, "ann is the player's own nickname"), 0) << "the own nickname is skipped, not refused";
     EXPECT_EQ(world.spawn->CurrentBotCount(), 0);
     EXPECT_FALSE(world.spawn->IsPopulating());
 

@@ -96,6 +96,8 @@ public:
 
     // The manager over fields 1 and 2 (caps `cap1` and `cap2`), entered on the next frame.
     explicit SpawnWorld(int cap1 = 0, int cap2 = 0, const nlohmann::json& node = FieldUserNode(1)) : field(node) {
+        // ann owns her nickname, so her own record is published.
+        field.backend.Load("nicknames/ann", {{"userId", field.client.userId}, {"createdAt", 1}});
         manager = &field.AddManager({QuietField(1, cap1), QuietField(2, cap2)},
                                     [this](engine::GameObject& object) {
                                         object.AddComponent<engine::AudioSource>().playOnAwake = false;
