@@ -16,6 +16,7 @@
 
 namespace {
 
+using testing_support::FieldSessionWorld;
 using testing_support::PublishedRecord;
 using testing_support::SpawnWorld;
 
@@ -122,6 +123,25 @@ TEST_F(FieldPopulationTest, AFillTakesFieldUsersNotOnTheFieldThenBotsWithNicknam
     world.Run(world.spawn->FillEmptySlots(0));
     world.StepFor(1.0f);
     EXPECT_EQ(world.Listed().size(), 5u);
+}
+
+// The field manager's due test on the real spawn system: with bots on the field and a present user
+// not spawned, an attempt starts every 10 s (it finds nobody yet); none starts without such a user.
+TEST_F(FieldPopulationTest, ABotReplacementIsAttemptedEvery10SecondsWhileBotsAndAnUnspawnedUserAreThere) {
+    Present({"Dee"}, {"Dee"});  // present, without a record: never spawned
+    std::vector<float> attempts;
+    while (FieldSessionWorld::Now() < 25.0f) {
+        world.Step();
+        const float last = world.spawn->LastBotReplacementTime();
+        if (last > 0.0f && (attempts.empty() || attempts.back() != last)) attempts.push_back(last);
+    }
+    EXPECT_EQ(world.spawn->CurrentBotCount(), 3);
+    EXPECT_EQ(attempts, (std::vector<float>{10.0f, 20.0f}));
+    EXPECT_FALSE(world.spawn->IsReplacingBot());
+
+    world.users.users.clear();
+    world.StepFor(12.0f);
+    EXPECT_EQ(world.spawn->LastBotReplacementTime(), 20.0f) << "nobody waits for a place";
 }
 
 // The session watch's clear and a field change stop the population and void what it was making.
