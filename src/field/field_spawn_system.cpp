@@ -25,13 +25,13 @@
 
 namespace game {
 
-std::string_view ToString(SpawnState state) {
-    switch (state) {
-        case SpawnState::None: return "None";
-        case SpawnState::Spawning: return "Spawning";
-        case SpawnState::Spawned: return "Spawned";
-    }
-    return "Unknown";
+namespace {
+constexpr std::array<std::string_view, 3> kSpawnStateNames = {"None", "Spawning", "Spawned"};
+}  // namespace
+
+template <>
+std::span<const std::string_view> NamesOf<SpawnState>() {
+    return kSpawnStateNames;
 }
 
 bool FieldSpawnSystem::PartyLeaderPvPSynced() { return engine::World::Current().registry().GetOrCreate<PartyPvPSync>().synced; }

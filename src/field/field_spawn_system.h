@@ -25,6 +25,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@
 #include "persistence/field_hero_data.h"
 #include "persistence/user_data.h"
 #include "platform/database/snapshot.h"
+#include "rules/enum_names.h"
 
 namespace game {
 
@@ -228,6 +230,7 @@ private:
     std::uint64_t fieldGeneration = 0;
 };
 
-[[nodiscard]] std::string_view ToString(SpawnState state);
+template <>
+std::span<const std::string_view> NamesOf<SpawnState>();
 
 }  // namespace game
