@@ -102,7 +102,9 @@ TEST_F(FieldSpawnSystemTest, TheStatesOfASpawnAsTheRoutineMeetsEachCase) {
         EXPECT_EQ(world.spawn->GetSpawnState(row.nickname), row.state);
         EXPECT_EQ(outcome.calls, row.calls);
         EXPECT_EQ(outcome.hero != nullptr, row.hero);
-        if (row.warning != nullptr) EXPECT_EQ(world.field.log.Count(engine::LogLevel::Warning, row.warning), 1);
+        if (row.warning != nullptr) {
+            EXPECT_EQ(world.field.log.Count(engine::LogLevel::Warning, row.warning), 1);
+        }
     }
     EXPECT_EQ(world.Listed(), (std::vector<std::string>{"Bo", "ann"}));
     EXPECT_EQ(world.spawn->CurrentBotCount(), 1);
