@@ -226,8 +226,8 @@ TEST_F(GameRunTest, CompanionAccountsJoinThePlayersParty) {
 TEST_F(GameRunTest, CompanionsMeetOnTheFieldAmongBotsAndTheirNicknamesAreCheckedLikeThePlayers) {
     const Outcome played = Run({"run", "--account", "kim", "--nickname", "Kim", "--with", "lee=Lee", "--seconds", "6"});
     ASSERT_EQ(played.code, 0) << played.out << played.err;
-    EXPECT_TRUE(Has(played.out, "\nfield: other heroes: Lee (OtherPlayer), 9 bots (+")) << played.out;
-    EXPECT_TRUE(Has(played.out, "\nlee: field: other heroes: Kim (OtherPlayer), 9 bots (+")) << played.out;
+    EXPECT_TRUE(Has(played.out, "\nfield: other heroes: Lee (OtherPlayer), 3 bots (+")) << played.out;
+    EXPECT_TRUE(Has(played.out, "\nlee: field: other heroes: Kim (OtherPlayer), 3 bots (+")) << played.out;
 
     const Outcome taken = Run({"run", "--account", "kim", "--with", "park=Lee", "--seconds", "1"});
     EXPECT_EQ(taken.code, 2);

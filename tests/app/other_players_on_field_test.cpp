@@ -99,9 +99,9 @@ TEST_F(OtherPlayersOnFieldTest, AShowsBsPublishedHeroClampsAForgedRecordAndHears
     EXPECT_EQ(shown->GetHeroData()->skills.at(static_cast<std::int32_t>(learned)), 3);
     const game::HeroStatsController& stats = *shown->StatsController();
     EXPECT_EQ(stats.CurrentHP(), stats.MaxHP());
-    // Bots take the places left: the field's cap is 10.
-    ASSERT_TRUE(RoundsUntil([&] { return Others().size() == 10; }, 400)) << Others().size();
-    EXPECT_EQ(BotsOnAsField(), 9);
+    // Bots take the places left: field 1 holds 4 other heroes.
+    ASSERT_TRUE(RoundsUntil([&] { return Others().size() == 4; }, 400)) << Others().size();
+    EXPECT_EQ(BotsOnAsField(), 3);
 
     // The operator forges B's record; A's next entry of the field reads it, clamped.
     game.Load("fieldHeroes/Bob1/enhanceLevel", 99);
