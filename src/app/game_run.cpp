@@ -97,6 +97,7 @@ struct Seat {
     std::unique_ptr<HeadlessPlayer> player;
     std::unique_ptr<PartyWatch> watch;
     std::unique_ptr<ChatWatch> chat;
+    std::unique_ptr<ChatTyping> typing;  // the first player's --say lines
     std::unique_ptr<FieldRunReport> field;
 
     [[nodiscard]] std::string Nickname() const {
@@ -120,10 +121,12 @@ public:
             seat.world->Step(FrameStep(*seat.world, options.step));
             seat.player->Act();
             seat.watch->Check();
+            if (onField && seat.typing) seat.typing->Check(double(fieldFrames + 1) * options.step);
             seat.chat->Check();
             seat.field->Check();
         }
         ++frames;
+        if (onField) ++fieldFrames;
         if (onField && options.idle && !idleEntered) idleEntered = EnterIdleModeFromSubMenu(*seats.front().world);
         if (onField && options.afterFieldFrame) options.afterFieldFrame(*seats.front().world);
     }
@@ -179,6 +182,7 @@ private:
     bool idleEntered = false;
     bool onField = false;
     std::int64_t frames = 0;
+    std::int64_t fieldFrames = 0;
 };
 
 // The first player makes a party (or keeps the one it leads) and invites each companion, who
@@ -282,6 +286,7 @@ int RunGame(const GameRunOptions& options, std::istream* terminal, std::ostream&
         seat.player = std::make_unique<HeadlessPlayer>(*seat.world, std::move(script), *seat.out);
         seat.watch = std::make_unique<PartyWatch>(*seat.world, *seat.out, "");
         seat.chat = std::make_unique<ChatWatch>(*seat.world, *seat.out);
+        if (i == 0 && !options.say.empty()) seat.typing = std::make_unique<ChatTyping>(*seat.world, options.say, *seat.out);
         seat.field = std::make_unique<FieldRunReport>(*seat.world, *seat.out);
     }
     bool stopAnnounced = false;

@@ -17,6 +17,7 @@
 #include "field/portrait_camera_controller.h"
 #include "persistence/item_manager.h"
 #include "rules/hero_manager.h"
+#include "social/basic_chat_ui.h"
 #include "startup/intro_scene.h"
 #include "startup/level_loader.h"
 #include "startup/notice_manager.h"
@@ -65,7 +66,7 @@ void BuildFieldScene() {
     BuildMainCamera();
     game::BuildCombatManagers();
     BuildFieldSession();
-    HeadlessChatWindow& chat = BuildFieldChat();
+    game::BasicChatUI& chat = BuildFieldChat(canvas);
     if (game::SettingsUI* settings = screen.settings.Get()) settings->basicChatUI = &chat;
 }
 

@@ -36,7 +36,7 @@ TEST(FieldChatTest, TheRunPrintsTheConnectionAndEverySystemLineAndPlayersMeetOnT
     ASSERT_EQ(app::RunGame(options, nullptr, out, err), 0) << out.str() << err.str();
     const std::string text = out.str();
     const auto connected = text.find("\nchat: connected, field 1, 1 user\n");
-    const auto line = text.find("\nchat system: a line of the game\n");
+    const auto line = text.find(" a line of the game\n");
     EXPECT_NE(connected, std::string::npos) << text;
     EXPECT_NE(text.find("\nlee: chat: connected, field 1, "), std::string::npos) << text;
     EXPECT_NE(line, std::string::npos) << text;

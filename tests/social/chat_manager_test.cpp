@@ -33,16 +33,22 @@ class ChatWindow final : public engine::Component, public game::IChatWindow {
 public:
     std::vector<std::string> lines;
     void AddSystemMessage(const std::string& message) override { lines.push_back(message); }
+    void OnReceiveMessage(const std::string& sender, const std::string& message) override {
+        lines.push_back(sender + ": " + message);
+    }
     void ApplyChatSize() override {}
 };
 
 struct ChatPlayer {
-    ChatPlayer(Backend& backend, const std::string& nickname, int fieldId)
+    ChatPlayer(Backend& backend, const std::string& nickname, int fieldId, bool offlineReward = false)
         : nickname(nickname), client(backend, nickname, "device-" + nickname, /*ownsClock=*/false) {
         client.AddHub();
         backend.Load("nicknames/" + nickname, {{"userId", client.userId}, {"createdAt", 1}});
         nlohmann::json node = testing_support::SampleUserNode(nickname);
         node["field"]["lastFieldId"] = fieldId;
+        // No offline reward unless a test asks for one: its line would come whenever the server
+        // clock is ready.
+        if (!offlineReward) node["account"]["sessions"].erase("lastActivityAt");
         client.LoadRecord(node);
         engine::WorldScope scope(world());
         network = &platform::NetworkMonitor::Current();
@@ -160,6 +166,12 @@ protected:
         return done();
     }
     void RoundsFor(double seconds) { Rounds(static_cast<int>(seconds / kHubStep)); }
+    // Steps past the greeting and what follows it (the offline reward), then forgets the lines.
+    void PastGreeting(ChatPlayer& player) {
+        ASSERT_TRUE(RoundsUntil([&] { return !player.window->lines.empty(); }, 12));
+        RoundsFor(1.0);
+        player.window->lines.clear();
+    }
 
     Backend backend;
     std::vector<std::unique_ptr<ChatPlayer>> players;
@@ -298,6 +310,7 @@ TEST_F(ChatManagerTest, OwnEchoesAreSkippedButTheOwnItemFindComesBack) {
 TEST_F(ChatManagerTest, ReconnectionWithTheNetworkDownBacksOffAndFailsOnce) {
     ChatPlayer& ann = Player("Ann");
     ASSERT_TRUE(RoundsUntil([&] { return ann.chat->IsConnected(); }, 12));
+    PastGreeting(ann);
     ann.network->SetOffline(true);
     Rounds(2);
     ASSERT_FALSE(ann.chat->IsConnected());
@@ -340,6 +353,7 @@ TEST_F(ChatManagerTest, FocusWhileConnectedAnnouncesOnceAndKeepsTheConnection) {
     ChatPlayer& ann = Player("Ann");
     RawChat& cee = Raw("cee");
     ASSERT_TRUE(RoundsUntil([&] { return ann.chat->IsConnected() && ann.chat->GetFieldUserCount() == 1; }, 12));
+    PastGreeting(ann);
     // Just after a periodic announcement.
     auto announcements = [&] {
         return std::count_if(cee.heard.begin(), cee.heard.end(),
