@@ -188,13 +188,15 @@ engine::Task<void> PartyManagementUI::RefreshUIAsync(Self self) {
     PartyManagementUI* screen = self.Get();
     PartyManager* party = screen != nullptr ? screen->partyManager.Get() : nullptr;
     if (party == nullptr) co_return;
+    const std::uint64_t redraw = ++screen->screenRedraws;
     const bool hasParty = party->IsInParty();
     std::optional<Party::PartyData> record;
     if (hasParty) {
         engine::Task<std::optional<Party::PartyData>> read = party->GetPartyData(party->CurrentPartyLeader());
         record = co_await read;
         screen = self.Get();
-        if (screen == nullptr) co_return;
+        // A redraw begun since has the newer state: this one's record must not overwrite it.
+        if (screen == nullptr || screen->screenRedraws != redraw) co_return;
     }
     for (const engine::Ref<engine::GameObject>& section : {screen->noPartySection, screen->invitationSection}) {
         if (engine::GameObject* object = section.Get()) object->SetActive(!hasParty);
@@ -224,6 +226,7 @@ std::string PartyManagementUI::HeroNameOf(const FieldHeroData& record) {
 engine::Task<void> PartyManagementUI::RefreshPartyMembersAsync(Self self, Party::PartyData party) {
     PartyManagementUI* screen = self.Get();
     if (screen == nullptr) co_return;
+    const std::uint64_t rebuild = ++screen->memberRebuilds;
     std::vector<std::string> shown;
     for (const auto& [nickname, member] : party.members) {
         if (nickname != party.leaderNickname) shown.push_back(nickname);
@@ -249,7 +252,8 @@ engine::Task<void> PartyManagementUI::RefreshPartyMembersAsync(Self self, Party:
         engine::Task<std::optional<FieldHeroData>> read = service->GetFieldHeroDataForUI(nickname);
         const std::optional<FieldHeroData> record = co_await read;
         screen = self.Get();
-        if (screen == nullptr) co_return;
+        // A rebuild begun since holds the newer party: this one would bring back rows it removed.
+        if (screen == nullptr || screen->memberRebuilds != rebuild) co_return;
         if (!record) continue;  // no row, or the old one as it was
         // Looked up after the record came: an overlapping redraw may have made the row meanwhile.
         PartyMemberSlot* slot = nullptr;

@@ -12,7 +12,9 @@
 //   until the next redraw.
 //
 // Service calls are awaited on the main thread; a redraw begun before the screen is destroyed
-// stops at its next step. An invitation load asked for while one runs is dropped. The component
+// stops at its next step, and so does one overtaken by a later redraw, so a view drawn from an
+// older record never replaces a newer one (a member who left does not come back). An invitation
+// load asked for while one runs is dropped. The component
 // sits on a host that stays active; `canvas` is its shown and hidden panel.
 #pragma once
 
@@ -105,6 +107,9 @@ public:
     engine::Task<void> LoadInvitations();
     // Refreshes the hero, enhancement and combat power of every member row (`party` is not used).
     engine::Task<void> UpdatePartyMemberData(Party::PartyData party);
+    // The step of LoadInvitations that makes the rows of the invitations it got: one per leader
+    // in the order given (a later invitation of the same leader is logged and skipped).
+    void ShowInvitations(const std::vector<Party::PartyInvite>& invites);
 
     // --- Controls and events. ---
     void OnCreatePartyClick();
@@ -134,8 +139,6 @@ private:
 
     // The hero's shown name: the catalogue's, else the missing-name placeholder.
     [[nodiscard]] static std::string HeroNameOf(const FieldHeroData& record);
-    // The rows of the invitations of one load, one per leader.
-    void ShowInvitations(const std::vector<Party::PartyInvite>& invites);
 
     static engine::Task<void> RefreshUIAsync(Self self);
     static engine::Task<void> RefreshPartyMembersAsync(Self self, Party::PartyData party);
@@ -150,6 +153,9 @@ private:
     std::map<std::string, engine::Ref<engine::GameObject>> memberSlots;
     std::vector<engine::Ref<engine::GameObject>> invitationSlots;
     bool isLoadingInvitations = false;
+    // Counts of the redraws and member rebuilds begun: only the latest of overlapping ones goes on.
+    std::uint64_t screenRedraws = 0;
+    std::uint64_t memberRebuilds = 0;
     std::vector<engine::Subscription> buttonClicks;
     engine::Subscription partyEvents;
     engine::Subscription fieldChanged;

@@ -53,7 +53,7 @@ constexpr std::array<std::string_view, 11> kJapaneseTexts = {
     // Kanji of the screens' texts (the shop's among them).
     "平和安圏拡個枠軽移筋冷括弧各基件条次程費代購",
     // Kanji of the chat and the party screen.
-    "覧獲測",
+    "覧獲測残承諾拒否",
 };
 
 }  // namespace
