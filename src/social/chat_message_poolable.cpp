@@ -12,12 +12,10 @@ namespace game {
 
 ChatMessagePoolable& ChatMessagePoolable::Build(engine::Transform& parent) {
     using namespace engine::ui;
-    RectTransform& row = CreateElement("ChatMessage", parent, {kRowWidth, kRowHeight});
-    engine::GameObject& object = row.gameObject();
+    HorizontalLayoutGroup& layout = CreateRow("ChatMessage", parent, {kRowWidth, kRowHeight});
+    layout.SetChildControlWidth(true);  // each text as wide as it reads
+    engine::GameObject& object = layout.gameObject();
     object.SetActive(false);  // every reference set before the row wakes
-    auto& layout = object.AddComponent<HorizontalLayoutGroup>();
-    layout.SetChildControlWidth(true);
-    layout.SetChildAlignment(TextAnchor::MiddleLeft);
     auto& self = object.AddComponent<ChatMessagePoolable>();
     Text& nickname = CreateText("NicknameText", object.transform(), "", kFontSize, {0.0f, kRowHeight});
     nickname.SetHorizontalOverflow(HorizontalWrapMode::Overflow);

@@ -32,12 +32,8 @@ std::string Fill(const LocalizedText& format, platform::TextLanguage language, s
 PartyInvitationSlot& PartyInvitationSlot::Build(engine::Transform& parent) {
     using namespace engine::ui;
     const platform::TextLanguage language = DisplayLanguage();
-    RectTransform& row = CreateElement("PartyInvitationSlot", parent, {kRowWidth, kRowHeight});
-    engine::GameObject& object = row.gameObject();
+    engine::GameObject& object = CreateRow("PartyInvitationSlot", parent, {kRowWidth, kRowHeight}, 10.0f).gameObject();
     object.SetActive(false);  // every reference set before the row wakes
-    auto& layout = object.AddComponent<HorizontalLayoutGroup>();
-    layout.SetSpacing(10.0f);
-    layout.SetChildAlignment(TextAnchor::MiddleLeft);
     auto& self = object.AddComponent<PartyInvitationSlot>();
     self.fromText = &CreateText("FromText", object.transform(), "", 28, {280.0f, kRowHeight});
     self.timeLeftText = &CreateText("TimeLeftText", object.transform(), "", 24, {240.0f, kRowHeight});

@@ -14,12 +14,8 @@ namespace game {
 PartyMemberSlot& PartyMemberSlot::Build(engine::Transform& parent) {
     using namespace engine::ui;
     const platform::TextLanguage language = DisplayLanguage();
-    RectTransform& row = CreateElement("PartyMemberSlot", parent, {kRowWidth, kRowHeight});
-    engine::GameObject& object = row.gameObject();
+    engine::GameObject& object = CreateRow("PartyMemberSlot", parent, {kRowWidth, kRowHeight}, 10.0f).gameObject();
     object.SetActive(false);  // every reference set before the row wakes
-    auto& layout = object.AddComponent<HorizontalLayoutGroup>();
-    layout.SetSpacing(10.0f);
-    layout.SetChildAlignment(TextAnchor::MiddleLeft);
     auto& self = object.AddComponent<PartyMemberSlot>();
     Text& mark = CreateText("LeaderIcon", object.transform(), PartyMemberSlotTexts::LeaderMark, 28, {40.0f, kRowHeight});
     Text& name = CreateText("NicknameText", object.transform(), "", 28, {180.0f, kRowHeight});
