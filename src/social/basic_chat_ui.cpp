@@ -83,7 +83,6 @@ BasicChatUI& BasicChatUI::Build(engine::Transform& parent) {
 // ---- Life ------------------------------------------------------------------------------------
 
 void BasicChatUI::Awake() {
-    for (std::size_t size = 0; size < chatHeights.size(); ++size) chatHeights[size] = kHeightPerSize * static_cast<float>(size);
     if (engine::GameObject* panel = chatPanel.Get()) panel->SetActive(false);
     if (engine::ui::Button* send = sendButton.Get()) {
         send->onClick().Clear();

@@ -170,7 +170,11 @@ private:
     std::string lastSentMessage;
     float lastRepeatTime = 0.0f;
     std::deque<float> sendTimes;
-    std::array<float, 11> chatHeights{};
+    std::array<float, 11> chatHeights = [] {
+        std::array<float, 11> heights{};
+        for (std::size_t size = 0; size < heights.size(); ++size) heights[size] = kHeightPerSize * static_cast<float>(size);
+        return heights;
+    }();
     std::shared_ptr<engine::ui::TouchScreenKeyboard> touchKeyboard;
     float lastCullTime = 0.0f;
     std::vector<engine::Subscription> controls;
