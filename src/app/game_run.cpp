@@ -32,6 +32,7 @@
 #include "platform/auth/auth_client.h"
 #include "platform/auth/local_account_store.h"
 #include "platform/database/database_client.h"
+#include "social/party_management_ui.h"
 #include "social/party_manager.h"
 #include "startup/application.h"
 
@@ -97,6 +98,7 @@ struct Seat {
     std::unique_ptr<HeadlessPlayer> player;
     std::unique_ptr<PartyWatch> watch;
     std::unique_ptr<ChatWatch> chat;
+    std::unique_ptr<ChatTyping> typing;  // the first player's --say lines
     std::unique_ptr<FieldRunReport> field;
 
     [[nodiscard]] std::string Nickname() const {
@@ -120,10 +122,12 @@ public:
             seat.world->Step(FrameStep(*seat.world, options.step));
             seat.player->Act();
             seat.watch->Check();
+            if (onField && seat.typing) seat.typing->Check(double(fieldFrames + 1) * options.step);
             seat.chat->Check();
             seat.field->Check();
         }
         ++frames;
+        if (onField) ++fieldFrames;
         if (onField && options.idle && !idleEntered) idleEntered = EnterIdleModeFromSubMenu(*seats.front().world);
         if (onField && options.afterFieldFrame) options.afterFieldFrame(*seats.front().world);
     }
@@ -149,6 +153,7 @@ public:
         return 0;
     }
     [[nodiscard]] std::int64_t Frames() const { return frames; }
+    [[nodiscard]] double PartyStepLimit() const { return options.partyStepLimitSeconds; }
 
     // Starts a party operation in `seat`'s world and steps until it is done; its failure (or
     // that it did not end) is printed on the seat's lines. True on success.
@@ -179,6 +184,7 @@ private:
     bool idleEntered = false;
     bool onField = false;
     std::int64_t frames = 0;
+    std::int64_t fieldFrames = 0;
 };
 
 // The first player makes a party (or keeps the one it leads) and invites each companion, who
@@ -203,6 +209,21 @@ void FormParty(Table& table, std::vector<Seat>& seats) {
         if (!table.Perform(host, [&](game::PartyManager& party) { return party.SendInvite(nickname); })) continue;
         table.Perform(guest, [&](game::PartyManager& party) { return party.AcceptInvite(leader); });
     }
+}
+
+// The party screen of a player in a party, redrawn from the party service, as it reads.
+void PrintPartyScreen(Table& table, Seat& seat) {
+    std::optional<engine::Task<void>> redraw;
+    {
+        engine::WorldScope scope(*seat.world);
+        if (game::PartyManagementUI* screen = game::PartyManagementUI::Instance()) redraw = screen->RefreshUI();
+    }
+    if (!redraw) return;
+    if (!table.StepUntil([&] { return redraw->IsCompleted(); }, table.PartyStepLimit())) {
+        fmt::print(*seat.out, "party screen: the redraw did not end in time\n");
+        return;
+    }
+    for (const std::string& line : DescribePartyScreen(*seat.world)) fmt::print(*seat.out, "{}\n", line);
 }
 
 }  // namespace
@@ -282,6 +303,7 @@ int RunGame(const GameRunOptions& options, std::istream* terminal, std::ostream&
         seat.player = std::make_unique<HeadlessPlayer>(*seat.world, std::move(script), *seat.out);
         seat.watch = std::make_unique<PartyWatch>(*seat.world, *seat.out, "");
         seat.chat = std::make_unique<ChatWatch>(*seat.world, *seat.out);
+        if (i == 0 && !options.say.empty()) seat.typing = std::make_unique<ChatTyping>(*seat.world, options.say, *seat.out);
         seat.field = std::make_unique<FieldRunReport>(*seat.world, *seat.out);
     }
     bool stopAnnounced = false;
@@ -322,6 +344,10 @@ int RunGame(const GameRunOptions& options, std::istream* terminal, std::ostream&
             if (seat.player->OnField()) seat.field->PrintSummary(played(), wall);
         }
         code = table.ExitCode();
+    }
+    for (Seat& seat : seats) {
+        const game::PartyManager* party = seat.Party();
+        if (seat.player->OnField() && party != nullptr && party->IsInParty() && !stopAsked()) PrintPartyScreen(table, seat);
     }
     for (Seat& seat : seats) {
         if (seat.player->OnField()) PrintScreens(*seat.world, options.show, *seat.out);

@@ -53,6 +53,9 @@ struct GameRunOptions {
     // The player makes a party (or keeps the one it leads) and invites every companion, who
     // accepts.
     bool party = false;
+    // Lines the player types into the chat input and sends, one every 3 s of field time, the
+    // first 3 s after entering the field.
+    std::vector<std::string> say;
     // Game time a party step may take.
     double partyStepLimitSeconds = 30.0;
     // Screens each player reads and prints one line of before the run quits (screen_show.h).

@@ -17,6 +17,10 @@
 #include "field/portrait_camera_controller.h"
 #include "persistence/item_manager.h"
 #include "rules/hero_manager.h"
+#include "social/basic_chat_ui.h"
+#include "rules/localized_text.h"
+#include "social/party_management_ui.h"
+#include "social/party_screen_texts.h"
 #include "startup/intro_scene.h"
 #include "startup/level_loader.h"
 #include "startup/notice_manager.h"
@@ -51,6 +55,15 @@ void BuildMainCamera() {
     camera.AddComponent<game::PortraitCameraController>();
 }
 
+// The party screen in the screens' layer, opened by the menu bar's party button.
+void BuildPartyScreen(game::FieldScreen& screen) {
+    engine::GameObject* layer = screen.screens.Get();
+    if (layer == nullptr) return;
+    game::PartyManagementUI& party = game::PartyManagementUI::Build(layer->transform());
+    party.BindOpenButton(
+        screen.AddMenuButton("PartyButton", game::PartyManagementUITexts::MenuLabel.Get(game::DisplayLanguage())));
+}
+
 // What the field scene holds so far: the field screen (the HUD, the menu bar and the shared
 // confirmation popups) under its notice panel, its loading page, the sky, the main camera, the
 // combat managers (pool, hit effects, volumes, combat sound, damage numbers), the field
@@ -59,13 +72,14 @@ void BuildFieldScene() {
     engine::ui::CreateEventSystem();
     engine::GameObject& canvas = engine::ui::CreateCanvas(std::string(game::FieldScreenPaths::Canvas));
     game::FieldScreen& screen = game::FieldScreen::Build(canvas);
+    BuildPartyScreen(screen);
     game::NoticeManager::Build(canvas.transform());
     game::LevelLoader::Build();
     engine::GameObject::Create("Sky").AddComponent<game::RotateSky>();
     BuildMainCamera();
     game::BuildCombatManagers();
     BuildFieldSession();
-    HeadlessChatWindow& chat = BuildFieldChat();
+    game::BasicChatUI& chat = BuildFieldChat(canvas);
     if (game::SettingsUI* settings = screen.settings.Get()) settings->basicChatUI = &chat;
 }
 

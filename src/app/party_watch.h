@@ -6,6 +6,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "engine/event.h"
 #include "engine/world.h"
@@ -40,5 +41,10 @@ private:
     bool settled = false;
     engine::Subscription events;
 };
+
+// What the world's party screen shows now: "party screen: <title>" and one line per member row
+// in its order on screen ("party screen row: Kim ★ | Aria +0 | Power 120", "| Kick" when its
+// kick button shows). Nothing without a party screen.
+[[nodiscard]] std::vector<std::string> DescribePartyScreen(engine::World& world);
 
 }  // namespace app

@@ -47,6 +47,10 @@ void AddRunCommand(CLI::App& cli, std::function<std::filesystem::path()> dataDir
     command->add_flag("--party", options->party, "Make a party and invite every --with account, who accepts");
     command->add_flag("--idle", options->idle,
                       "Enter idle mode from the sub-menu on reaching the field; print its overlay before quitting");
+    command->add_option("--say", options->say,
+                        "Type TEXT into the chat input and send it, one line every 3 s from entering the field; may be "
+                        "repeated")
+        ->type_name("TEXT");
     command->add_option("--show", options->show, "Before quitting, print one line of each screen named (comma-separated)")
         ->delimiter(',')
         ->check(CLI::IsMember(ShowableScreens()))

@@ -19,9 +19,11 @@ std::wstring Wide(std::string_view utf8) {
 }
 
 const std::wregex& Compiled(std::string_view pattern) {
-    // The two patterns are constants: compile each once.
+    // The patterns are constants: compile each once.
     static const std::wregex defaultPattern(Wide(NicknameForm::kDefaultLanguagePattern));
     static const std::wregex otherPattern(Wide(NicknameForm::kOtherLanguagesPattern));
+    static const std::wregex filter(Wide(NicknameForm::kNotANicknameCharacterPattern));
+    if (pattern == NicknameForm::kNotANicknameCharacterPattern) return filter;
     return pattern == NicknameForm::kDefaultLanguagePattern ? defaultPattern : otherPattern;
 }
 
@@ -39,6 +41,11 @@ bool NicknameForm::HoldsRefusedCharacter(std::string_view nickname) {
 
 bool NicknameForm::MatchesPattern(std::string_view nickname, std::string_view pattern) {
     return std::regex_match(Wide(nickname), Compiled(pattern));
+}
+
+std::string NicknameForm::RemoveNonNicknameCharacters(std::string_view text) {
+    const std::wstring kept = std::regex_replace(Wide(text), Compiled(kNotANicknameCharacterPattern), L"");
+    return engine::text::FromCodePoints(std::u32string(kept.begin(), kept.end()));
 }
 
 bool NicknameForm::IsWellFormed(std::string_view nickname) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -24,11 +25,17 @@ struct NicknameForm {
     static constexpr std::string_view kOtherLanguagesPattern =
         "^[0-9A-Za-z\\u3041-\\u3096\\u30A1-\\u30FA\\u30FC\\u4E00-\\u9FFF]+$";
 
+    // The characters neither pattern allows, as one class: what a typed nickname loses.
+    static constexpr std::string_view kNotANicknameCharacterPattern =
+        "[^0-9A-Za-z\\uAC00-\\uD7A3\\u3041-\\u3096\\u30A1-\\u30FA\\u30FC\\u4E00-\\u9FFF]";
+
     [[nodiscard]] static std::size_t Length(std::string_view nickname);
     // A control character or one of kRefusedCharacters.
     [[nodiscard]] static bool HoldsRefusedCharacter(std::string_view nickname);
     // `pattern` is one of the two above; it must cover the whole nickname.
     [[nodiscard]] static bool MatchesPattern(std::string_view nickname, std::string_view pattern);
+    // `text` without every character that kNotANicknameCharacterPattern matches.
+    [[nodiscard]] static std::string RemoveNonNicknameCharacters(std::string_view text);
     // 2 to 8 units, the default language's or the other languages' pattern, no refused
     // character, one database key.
     [[nodiscard]] static bool IsWellFormed(std::string_view nickname);

@@ -1,7 +1,8 @@
 // What the player's data calls of the screens: the hero management screen's detail panel, which
-// the inventory refreshes after a worn item changes, and the chat window's system lines. The
-// screens implement these on their components; the inventory and the settings screen find them
-// among the active objects of the loaded scenes and do nothing while there are none.
+// the inventory refreshes after a worn item changes, and the chat window (system lines, other
+// players' lines, its size). The screens implement these on their components; the inventory and
+// the settings screen find them among the active objects of the loaded scenes and do nothing
+// while there are none.
 #pragma once
 
 #include <memory>
@@ -34,6 +35,9 @@ class IChatWindow {
 public:
     // Appends one line marked as a system message.
     virtual void AddSystemMessage(const std::string& message) = 0;
+    // Appends another player's chat line; `sender` is its header (the chat header format with
+    // the sender's level and nickname).
+    virtual void OnReceiveMessage(const std::string& sender, const std::string& message) = 0;
     // Reads the chat-size preference (game::ChatSizePreference) and applies it: below 1 hides the
     // chat log, 1 to 10 show it at that height.
     virtual void ApplyChatSize() = 0;

@@ -12,6 +12,7 @@
 #include "engine/service.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "platform/localization.h"
 #include "persistence/data_manager.h"
 
 namespace game {
@@ -58,6 +59,9 @@ void ChatManager::Start() {
         engine::Log::Error("{}", kNoUserRecordError);
     }
     fieldChanged = DataManager::OnFieldChanged().Subscribe([this](std::int32_t fieldId) { ChangeFieldChannel(fieldId); });
+    StartRoutine(WelcomeRoutine());
+    localeChanged = platform::Localization::Current().OnSelectedLocaleChanged().Subscribe(
+        [this] { StartRoutine(LocaleChangedNoticeRoutine()); });
 }
 
 void ChatManager::Update() {
@@ -85,6 +89,7 @@ void ChatManager::OnDestroy() {
     if (duplicate) return;
     fieldChanged.Unsubscribe();
     DisconnectChat();
+    localeChanged.Unsubscribe();
     StopFocusCheck();
     // Ends the session at the service at once; the listener (this) is not called again.
     chatClient.reset();
@@ -182,23 +187,6 @@ engine::Routine ChatManager::ReconnectRoutine() {
     }
 }
 
-// ---- Global chat -----------------------------------------------------------------------------
-
-void ChatManager::SendGlobalMessage(const std::string& message) {
-    if (!isConnected || message.empty()) return;
-    if (const DataManager* hub = DataManager::Instance()) level = hub->AccountLevel();
-    chatClient->PublishMessage(globalChatChannel, chat_wire::FormatChatLine(nickname, level, message));
-}
-
-void ChatManager::SendGlobalItemAcquisition(const std::string& itemName, std::int32_t rarity, std::int32_t enhanceLevel) {
-    if (!isConnected) return;
-    chatClient->PublishMessage(globalChatChannel, chat_wire::FormatItemAcquisition(nickname, itemName, rarity, enhanceLevel));
-}
-
-void ChatManager::AddSystemMessage(const std::string& message) {
-    if (IChatWindow* window = chatWindow.Get()) window->AddSystemMessage(message);
-}
-
 // ---- Received messages -----------------------------------------------------------------------
 
 void ChatManager::OnMessagesReceived(const std::string& channelName, const std::vector<std::string>& senders,
@@ -207,9 +195,10 @@ void ChatManager::OnMessagesReceived(const std::string& channelName, const std::
                                            : channelName == GetFieldChannelName() ? chat_wire::ChannelKind::CurrentField
                                                                                   : chat_wire::ChannelKind::Other;
     for (std::size_t i = 0; i < messages.size() && i < senders.size(); ++i) {
-        const chat_wire::Received received = chat_wire::ReadChatMessage(channel, senders[i] == userId, messages[i]);
-        // Chat lines and item finds are shown by the chat window's handlers, which come with it.
+        chat_wire::Received received = chat_wire::ReadChatMessage(channel, senders[i] == userId, messages[i]);
         if (const auto* presence = std::get_if<chat_wire::Presence>(&received)) HandlePresence(senders[i], *presence);
+        if (auto* line = std::get_if<chat_wire::ChatLine>(&received)) HandleGlobalLine(senders[i], std::move(*line));
+        if (auto* find = std::get_if<chat_wire::ItemAcquisition>(&received)) HandleGlobalLine(senders[i], std::move(*find));
     }
 }
 

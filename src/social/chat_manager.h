@@ -8,24 +8,30 @@
 // - Field presence: every 5 s it announces the player on the field channel; from the others'
 //   announcements it keeps the users on the field (IFieldUsers). A user silent for more than
 //   15 s, or reported gone from the channel, is dropped and FieldSpawnSystem::NotifyFieldUserLeft
-//   names it; a disconnection or a field change empties the list and tells nobody. An announced
-//   nickname counts only when it has the shape of a nickname and the nickname registry names the
-//   sender as its owner (read once per user id; the user is listed after the answer).
+//   names it; a disconnection or a field change empties the list and tells nobody.
+// - What another player sends counts only when its nickname has the shape of a nickname and the
+//   nickname registry names the sender as its owner (read once per user id, for the nickname it
+//   first used; a presence is listed and a chat line or item find shown after the answer).
 // - When the game comes back to the foreground it checks the connection after 0.5 s and, when
 //   there is none it can use, reconnects: up to five attempts of 5 s each with a growing pause
 //   between them (2, 4, 6, 8, 10 s), then the connection-failed line in the chat window. A
 //   disconnection while in the foreground is not retried.
-// - The player's chat lines and item finds go to the global channel; received chat lines and
-//   item finds are read (chat_message.h) and not yet shown.
+// - Global chat (chat_manager_global.cpp): the player's chat lines and item finds go to the
+//   global channel; received chat lines reach the chat window as other players' lines and item
+//   finds as system lines, their texts cleaned as the window cleans its own. The chat commands,
+//   the greeting at start (then the offline reward) and after a change of language.
 //
 // One per world (a second destroys its own object). Main thread only: chat callbacks come from
 // the client's Service(), which Update calls.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "engine/component.h"
@@ -38,7 +44,9 @@
 #include "platform/chat/chat_client.h"
 #include "platform/chat/chat_client_listener.h"
 #include "rules/localized_text.h"
+#include "social/chat_manager_texts.h"
 #include "social/chat_message.h"
+#include "social/party_paths.h"
 
 namespace game {
 
@@ -61,9 +69,11 @@ public:
     static constexpr float kSettleSeconds = 0.5f;
     static constexpr const char* kNoUserRecordError = "chat: no user record is loaded; the chat is not connected";
     // The system line when a reconnection gave up.
-    static constexpr LocalizedText kConnectionFailedText{"채팅 서버에 연결할 수 없습니다.",
-                                                         "Could not connect to the chat server.",
-                                                         "チャットサーバーに接続できませんでした。"};
+    static constexpr LocalizedText kConnectionFailedText = chat_manager_texts::ConnectionFailed;
+    // What starts a chat command: the separator of the party paths.
+    static constexpr std::string_view kCommandPrefix = PartyPaths::Separator;
+    // Seconds before the greeting, and between it and the offline reward.
+    static constexpr float kGreetingDelaySeconds = 0.5f;
 
     // Settings, as the scene configures the component.
     std::string chatAppId = kDefaultChatAppId;
@@ -96,6 +106,15 @@ public:
     void AddSystemMessage(const std::string& message) override;
     // The connection-failed line in the selected language.
     [[nodiscard]] static std::string GetConnectionFailedText();
+    // Answers a chat command (the help or the gold-rate command, in any case, with blanks after
+    // it) with system lines and returns true; false for any other text, a text with a blank
+    // before the prefix included, which the chat window then sends as a chat line.
+    bool ProcessCommand(const std::string& message);
+    // The line announcing a find, in the selected language; the item name as the finder sent it.
+    [[nodiscard]] static std::string FormatItemAcquisitionMessage(std::string_view nickname, std::string_view itemName,
+                                                                  std::int32_t rarity, std::int32_t enhanceLevel);
+    // Rare, Legendary and Mythic each have their own; every other value the fourth.
+    [[nodiscard]] static std::string_view GetRarityText(std::int32_t rarity);
 
     // --- Field presence. ---
     [[nodiscard]] std::vector<std::shared_ptr<FieldUserInfo>> GetFieldUsers() const override;
@@ -136,6 +155,8 @@ private:
         std::int32_t level = 0;
         float seenTime = 0.0f;
     };
+    // A chat line or item find that waits for its nickname's answer.
+    using WaitingLine = std::variant<chat_wire::ChatLine, chat_wire::ItemAcquisition>;
 
     // --- Chat service callbacks. ---
     void OnConnected() override;
@@ -148,9 +169,22 @@ private:
 
     void RunPresenceTimers();
     void HandlePresence(const std::string& sender, const chat_wire::Presence& presence);
+    // A chat line or item find from `sender`: shown once its nickname is known to be the
+    // sender's, dropped when it is not.
+    void HandleGlobalLine(const std::string& sender, WaitingLine line);
+    void ShowGlobalLine(const WaitingLine& line);
+    // What is known of `sender`'s claim to `claimed`; on first sight the claim is made,
+    // Reading, and `first` set: the caller then starts CheckNicknameOwner after noting what
+    // waits for the answer. Refused for a text that is no nickname and for another nickname
+    // than the one the sender first used.
+    NicknameClaim::Check ClaimOf(const std::string& sender, const std::string& claimed, bool& first);
     // Starts reading the registry entry of `nickname` for `sender`.
     void CheckNicknameOwner(const std::string& sender, const std::string& nickname);
     void OnNicknameChecked(const std::string& sender, bool owned);
+    // No answer for `sender`: its claim is forgotten (asked again next time) with what waited.
+    void ForgetClaim(const std::string& sender);
+    engine::Routine WelcomeRoutine();
+    engine::Routine LocaleChangedNoticeRoutine();
     // Forgets the field's users and the presences waiting for an answer; tells nobody.
     void ClearFieldUsers();
     // Removes `userId`'s entry and names it to the spawn system.
@@ -170,12 +204,14 @@ private:
     std::map<std::string, std::shared_ptr<FieldUserInfo>> fieldUsers;
     std::map<std::string, NicknameClaim> nicknameClaims;
     std::map<std::string, WaitingPresence> waitingPresences;
+    std::map<std::string, std::deque<WaitingLine>> waitingLines;
     engine::Ref<IChatWindow> chatWindow;
     engine::RoutineHandle focusCheck;
     int reconnectAttempts = 0;
     float nextPresenceTime = 0.0f;
     float nextExpiryCheckTime = 0.0f;
     engine::Subscription fieldChanged;
+    engine::Subscription localeChanged;
     bool duplicate = false;
 };
 

@@ -2,6 +2,7 @@
 // move to another field's channel.
 #include <utility>
 
+#include "engine/log.h"
 #include "engine/service.h"
 #include "engine/task.h"
 #include "field/field_spawn_system.h"
@@ -102,12 +103,8 @@ void ChatManager::HandlePresence(const std::string& sender, const chat_wire::Pre
         known->second->lastSeenTime = now;
         return;
     }
-    // A nickname is a database key of its registry entry: no other shape is looked up.
-    if (!NicknameForm::IsWellFormed(presence.nickname)) return;
-    auto [claim, first] = nicknameClaims.try_emplace(sender, NicknameClaim{presence.nickname});
-    // A user id is answered for the nickname it first announced; another is not read again.
-    if (claim->second.nickname != presence.nickname) return;
-    switch (claim->second.check) {
+    bool first = false;
+    switch (ClaimOf(sender, presence.nickname, first)) {
         case NicknameClaim::Check::Owned:
             fieldUsers[sender] = std::make_shared<FieldUserInfo>(sender, presence.nickname, presence.level, now);
             return;
@@ -120,11 +117,23 @@ void ChatManager::HandlePresence(const std::string& sender, const chat_wire::Pre
     }
 }
 
+ChatManager::NicknameClaim::Check ChatManager::ClaimOf(const std::string& sender, const std::string& claimed, bool& first) {
+    first = false;
+    // A nickname is a database key of its registry entry: no other shape is looked up.
+    if (!NicknameForm::IsWellFormed(claimed)) return NicknameClaim::Check::Refused;
+    // The player's own messages come back only as its item finds, under the nickname it connected with.
+    if (sender == userId) return claimed == nickname ? NicknameClaim::Check::Owned : NicknameClaim::Check::Refused;
+    auto [claim, made] = nicknameClaims.try_emplace(sender, NicknameClaim{claimed});
+    first = made;
+    // A user id is answered for the nickname it first used; another is not read again.
+    if (claim->second.nickname != claimed) return NicknameClaim::Check::Refused;
+    return claim->second.check;
+}
+
 void ChatManager::CheckNicknameOwner(const std::string& sender, const std::string& claimed) {
     auto* database = engine::Service<platform::database::DatabaseClient>::Find(world());
     if (database == nullptr) {
-        nicknameClaims.erase(sender);  // asked again at the next announcement
-        waitingPresences.erase(sender);
+        ForgetClaim(sender);  // asked again next time
         return;
     }
     const engine::Task<platform::database::Snapshot> read =
@@ -134,19 +143,32 @@ void ChatManager::CheckNicknameOwner(const std::string& sender, const std::strin
         ChatManager* manager = self.Get();
         if (manager == nullptr) return;
         if (answer.IsFaulted()) {
-            // No answer is no verdict: the next announcement asks again.
-            manager->nicknameClaims.erase(sender);
-            manager->waitingPresences.erase(sender);
+            // No answer is no verdict: the next message asks again.
+            engine::Log::Warning("chat: the nickname of {} could not be checked: {}", sender, answer.ErrorMessage());
+            manager->ForgetClaim(sender);
             return;
         }
         manager->OnNicknameChecked(sender, NicknameRegistry::IsOwner(answer.Result().Value(), sender));
     });
 }
 
+void ChatManager::ForgetClaim(const std::string& sender) {
+    nicknameClaims.erase(sender);
+    waitingPresences.erase(sender);
+    waitingLines.erase(sender);
+}
+
 void ChatManager::OnNicknameChecked(const std::string& sender, bool owned) {
     const auto claim = nicknameClaims.find(sender);
     if (claim == nicknameClaims.end()) return;
     claim->second.check = owned ? NicknameClaim::Check::Owned : NicknameClaim::Check::Refused;
+    if (const auto lines = waitingLines.find(sender); lines != waitingLines.end()) {
+        const std::deque<WaitingLine> waiting = std::move(lines->second);
+        waitingLines.erase(lines);
+        if (owned) {
+            for (const WaitingLine& line : waiting) ShowGlobalLine(line);
+        }
+    }
     const auto waiting = waitingPresences.find(sender);
     if (waiting == waitingPresences.end()) return;  // gone from the field meanwhile
     const WaitingPresence presence = waiting->second;

@@ -18,6 +18,9 @@ struct PartyPaths {
     using DatabasePaths = platform::database::DatabasePaths;
     using Reference = platform::database::Reference;
 
+    // What separates the keys of the paths below.
+    static constexpr std::string_view Separator = "/";
+
     static constexpr std::string_view Parties = DatabasePaths::Parties;
     static constexpr std::string_view PartyInvites = DatabasePaths::PartyInvites;
     // A party node.

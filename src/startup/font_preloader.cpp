@@ -18,7 +18,7 @@ namespace game {
 namespace {
 
 // The fixed texts the Japanese character set is joined from.
-constexpr std::array<std::string_view, 10> kJapaneseTexts = {
+constexpr std::array<std::string_view, 11> kJapaneseTexts = {
     // ASCII as Japanese texts use it (digits, Latin letters, punctuation).
     " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~",
     // Hiragana.
@@ -52,6 +52,8 @@ constexpr std::array<std::string_view, 10> kJapaneseTexts = {
     "電話番号状況障害確立網線路協力願致頂恐縮誠申訳御座居処置対応案内情報",
     // Kanji of the screens' texts (the shop's among them).
     "平和安圏拡個枠軽移筋冷括弧各基件条次程費代購",
+    // Kanji of the chat and the party screen.
+    "覧獲測残承諾拒否",
 };
 
 }  // namespace

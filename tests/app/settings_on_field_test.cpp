@@ -3,19 +3,21 @@
 // chat window's size, and a setting outliving the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "app/field_chat.h"
 #include "combat/audio_manager.h"
 #include "combat/preference_keys.h"
 #include "engine/game_object.h"
 #include "engine/preferences.h"
 #include "engine/scene_manager.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_driver.h"
 #include "persistence/chat_service.h"
 #include "persistence/data_manager.h"
+#include "social/basic_chat_ui.h"
 #include "platform/auth/auth_client.h"
 #include "startup/login_manager.h"
 #include "startup/scene_indices.h"
@@ -34,8 +36,9 @@ protected:
         StartClient({.name = "phone"});
         ASSERT_TRUE(testing_support::PlayNewAccountToField(*world, "Alice1"));
         Run(0.1);  // the field's first frame: its screens and its chat start
-        chat = engine::FindFirstObjectOfType<app::HeadlessChatWindow>();
+        chat = engine::FindFirstObjectOfType<game::BasicChatUI>();
         ASSERT_NE(chat, nullptr) << "the field scene's chat window";
+        chatLines = game::BasicChatUI::OnLineShown().Subscribe([this](const std::string& line) { shownLines.push_back(line); });
         ASSERT_NE(game::IChatManager::Instance(), nullptr) << "the field scene's chat client";
         loaded = engine::SceneManager::Current().OnSceneLoaded().Subscribe([this](engine::Scene& scene) {
             loads.push_back({scene.buildIndex(), world->time().timeAsDouble});
@@ -64,7 +67,15 @@ protected:
         int buildIndex;
         double at;
     };
-    app::HeadlessChatWindow* chat = nullptr;
+    // Whether the chat log shows, and its height in chat-size steps.
+    [[nodiscard]] bool LogShown() const { return chat->scrollRect->gameObject().activeSelf(); }
+    [[nodiscard]] float Height() const {
+        return chat->scrollRect->GetComponent<engine::ui::RectTransform>()->rect().height / game::BasicChatUI::kHeightPerSize;
+    }
+
+    game::BasicChatUI* chat = nullptr;
+    std::vector<std::string> shownLines;  // what the chat window showed, as it reads
+    engine::Subscription chatLines;
     std::vector<Load> loads;
     engine::Subscription loaded;
 };
@@ -87,7 +98,9 @@ TEST_F(SettingsOnFieldTest, AFailedDeletionPostsTheFailureAndKeepsThePlayerOnThe
                                              "offline");
     ConfirmDeletion();
     Run(2.0);
-    EXPECT_EQ(std::vector<std::string>(chat->lines.begin(), chat->lines.end()), Failed());
+    // Among the chat's lines (the greeting comes too), the failure once.
+    const std::string failure = game::BasicChatUI::GetSystemTag() + " " + Failed()[0];
+    EXPECT_EQ(std::count(shownLines.begin(), shownLines.end(), failure), 1) << testing::PrintToString(shownLines);
     EXPECT_TRUE(loads.empty());
     EXPECT_TRUE(testing_support::OnField(*world));
     EXPECT_TRUE(game::LoginManager::Instance()->IsLoggedIn());
@@ -105,14 +118,14 @@ TEST_F(SettingsOnFieldTest, LogoutSignsOutAndGoesToTheFirstSceneHalfASecondLater
 }
 
 TEST_F(SettingsOnFieldTest, ChatSizeZeroHidesTheFieldsChatLogAndOneShowsItAgain) {
-    EXPECT_TRUE(chat->IsLogShown());
-    EXPECT_EQ(chat->Height(), 3) << "the default size";
+    EXPECT_TRUE(LogShown());
+    EXPECT_EQ(Height(), 3.0f) << "the default size";
     auto& slider = UiDriver::Get<engine::ui::Slider>(SettingsPaths::ChatSizeSlider);
     slider.SetValue(0.0f);
-    EXPECT_FALSE(chat->IsLogShown());
+    EXPECT_FALSE(LogShown());
     slider.SetValue(1.0f);
-    EXPECT_TRUE(chat->IsLogShown());
-    EXPECT_EQ(chat->Height(), 1);
+    EXPECT_TRUE(LogShown());
+    EXPECT_EQ(Height(), 1.0f);
 }
 
 TEST_F(SettingsOnFieldTest, AChangedVolumeOutlivesTheRun) {

@@ -41,6 +41,9 @@ public:
     std::vector<std::string> lines;
     std::vector<int> sizes;
     void AddSystemMessage(const std::string& message) override { lines.push_back(message); }
+    void OnReceiveMessage(const std::string& sender, const std::string& message) override {
+        lines.push_back(sender + ": " + message);
+    }
     void ApplyChatSize() override { sizes.push_back(game::ChatSizePreference::Stored()); }
 };
 

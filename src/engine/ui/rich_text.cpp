@@ -161,6 +161,29 @@ std::vector<ColoredRun> RichText::ColoredRuns(std::string_view text, const Color
     return runs;
 }
 
+std::string RichText::RemoveTags(std::string_view text) {
+    std::string current(text);
+    for (bool removed = true; removed;) {
+        removed = false;
+        std::string next;
+        next.reserve(current.size());
+        std::size_t i = 0;
+        while (i < current.size()) {
+            const std::size_t close = current[i] == '<' ? current.find_first_of("<>", i + 1) : std::string::npos;
+            if (close != std::string::npos && current[close] == '>' &&
+                ReadTag(std::string_view(current).substr(i + 1, close - i - 1))) {
+                removed = true;
+                i = close + 1;
+                continue;
+            }
+            next.push_back(current[i]);
+            ++i;
+        }
+        current = std::move(next);
+    }
+    return current;
+}
+
 std::string RichText::Colorize(std::string_view text, const Color& color) {
     return fmt::format("<color=#{}>{}</color>", color.ToHtmlStringRGB(), text);
 }

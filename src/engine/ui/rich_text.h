@@ -28,6 +28,10 @@ struct ColoredRun {
 struct RichText {
     // The visible text: every markup tag removed.
     [[nodiscard]] static std::string StripMarkup(std::string_view text);
+    // The text without any well-formed tag, opening or closing, whether or not it would count as
+    // markup where it stands; removal repeats until none is left ("<<b>b>" gives ""), so the
+    // result holds no tag and removing again changes nothing.
+    [[nodiscard]] static std::string RemoveTags(std::string_view text);
     // The visible text in runs of one colour (neighbours of one colour merged); text outside
     // every colour tag has `baseColor`. Empty runs are left out.
     [[nodiscard]] static std::vector<ColoredRun> ColoredRuns(std::string_view text, const Color& baseColor);

@@ -54,6 +54,14 @@ Image& CreateImage(std::string name, Transform& parent, const Color& color, Vect
     return image;
 }
 
+HorizontalLayoutGroup& CreateRow(std::string name, Transform& parent, Vector2 size, float spacing) {
+    RectTransform& rt = CreateElement(std::move(name), parent, size);
+    auto& layout = rt.gameObject().AddComponent<HorizontalLayoutGroup>();
+    layout.SetSpacing(spacing);
+    layout.SetChildAlignment(TextAnchor::MiddleLeft);
+    return layout;
+}
+
 Text& CreateText(std::string name, Transform& parent, std::string_view text, int fontSize, Vector2 size) {
     RectTransform& rt = CreateElement(std::move(name), parent, size);
     Text& label = rt.gameObject().AddComponent<Text>();

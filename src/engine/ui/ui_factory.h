@@ -18,6 +18,7 @@ namespace engine::ui {
 
 class Button;
 class Dropdown;
+class HorizontalLayoutGroup;
 class Image;
 class InputField;
 class RectTransform;
@@ -34,6 +35,9 @@ GameObject& CreateEventSystem(std::string name = "EventSystem");
 RectTransform& CreateElement(std::string name, Transform& parent, Vector2 size = {100.0f, 100.0f});
 // An element stretched over its parent.
 RectTransform& CreateStretched(std::string name, Transform& parent);
+// An element that lays its children out left to right, `spacing` apart, each at its own size
+// and centred on the left edge (a list's row).
+HorizontalLayoutGroup& CreateRow(std::string name, Transform& parent, Vector2 size, float spacing = 0.0f);
 Image& CreateImage(std::string name, Transform& parent, const Color& color = Color::white(),
                    Vector2 size = {100.0f, 100.0f});
 Text& CreateText(std::string name, Transform& parent, std::string_view text, int fontSize = 14,

@@ -72,3 +72,34 @@ TEST(RichText, ColorizeWritesMarkupThatReadsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+struct RemoveRow {
+    const char* name;
+    const char* text;
+    const char* removed;
+};
+
+const RemoveRow kRemoveRows[] = {
+    {"plain text", "a < b > c", "a < b > c"},
+    {"opening and closing tags", "<color=#FF0000>red</color> <b>x</b>", "red x"},
+    {"a closing tag with nothing open", "a</color>b</i>", "ab"},
+    {"an open tag", "<size=40>big", "big"},
+    {"not tags stay", "<color=#12>x <colour=red> <size=0>", "<color=#12>x <colour=red> <size=0>"},
+    {"a tag that removal would form", "<<b>b>x<co<i>lor=red>y", "xy"},
+    {"a bracket before a tag", "<<b>x", "<x"},
+    {"multi-byte text", "<b>용사</b>の剣", "용사の剣"},
+};
+
+TEST(RichText, RemoveTagsLeavesNoTagAndRemovingAgainChangesNothing) {
+    for (const RemoveRow& row : kRemoveRows) {
+        SCOPED_TRACE(row.name);
+        const std::string removed = RichText::RemoveTags(row.text);
+        EXPECT_EQ(removed, row.removed);
+        EXPECT_EQ(RichText::RemoveTags(removed), removed);
+        EXPECT_EQ(RichText::StripMarkup(removed), removed) << "nothing of it reads as markup";
+    }
+}
+
+}  // namespace
