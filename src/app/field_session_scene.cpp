@@ -7,6 +7,7 @@
 #include "field/field_content.h"
 #include "field/field_manager.h"
 #include "field/gold_rate_tracker.h"
+#include "field/party_group_manager.h"
 #include "persistence/stat_manager.h"
 
 namespace app {
@@ -28,6 +29,7 @@ void BuildFieldSession() {
     }
     object.SetActive(true);
     engine::GameObject::Create("GoldRateTracker").AddComponent<game::GoldRateTracker>();
+    engine::GameObject::Create("PartyGroupManager").AddComponent<game::PartyGroupManager>();
     if (game::StatManager::Instance() == nullptr) engine::GameObject::Create("StatManager").AddComponent<game::StatManager>();
 }
 

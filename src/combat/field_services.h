@@ -79,22 +79,23 @@ protected:
     ~IFieldDropSystem() = default;
 };
 
-// One party group among the heroes on the field.
-struct PartyGroup {
+// What the combat runtime reads of one party group among the heroes on the field: who leads it.
+// The field's groups (field/party_group.h) add their members to it.
+struct PartyGroupBase {
     engine::Ref<HeroProcessor> leader;  // the leader's hero while it is on the field
-    std::string partyLeaderNickname;
+    std::string partyLeaderNickname;    // the group's identity
 };
 
 class IPartyGroupManager {
 public:
     // The group `hero` is registered in; null for a missing hero or one in no group.
-    [[nodiscard]] virtual const PartyGroup* GetHeroPartyGroup(const HeroProcessor* hero) const = 0;
+    [[nodiscard]] virtual const PartyGroupBase* GetHeroPartyGroup(const HeroProcessor* hero) const = 0;
 
     // False when either hero is missing or in no group; else whether both groups have the same
     // leader nickname.
     [[nodiscard]] bool AreInSameParty(const HeroProcessor* hero1, const HeroProcessor* hero2) const {
-        const PartyGroup* group1 = GetHeroPartyGroup(hero1);
-        const PartyGroup* group2 = GetHeroPartyGroup(hero2);
+        const PartyGroupBase* group1 = GetHeroPartyGroup(hero1);
+        const PartyGroupBase* group2 = GetHeroPartyGroup(hero2);
         return group1 != nullptr && group2 != nullptr && group1->partyLeaderNickname == group2->partyLeaderNickname;
     }
 

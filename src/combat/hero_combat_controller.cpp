@@ -126,13 +126,13 @@ void HeroCombatController::SetTarget(engine::GameObject* target) {
 bool HeroCombatController::IsLeaderOrSolo() const {
     const IPartyGroupManager* groups = IPartyGroupManager::Instance();
     if (groups == nullptr) return true;
-    const PartyGroup* group = groups->GetHeroPartyGroup(hero.Get());
+    const PartyGroupBase* group = groups->GetHeroPartyGroup(hero.Get());
     return group == nullptr || group->leader.Get() == hero.Get();
 }
 
 HeroProcessor* HeroCombatController::GetPartyLeader() const {
     const IPartyGroupManager* groups = IPartyGroupManager::Instance();
-    const PartyGroup* group = groups != nullptr ? groups->GetHeroPartyGroup(hero.Get()) : nullptr;
+    const PartyGroupBase* group = groups != nullptr ? groups->GetHeroPartyGroup(hero.Get()) : nullptr;
     return group != nullptr ? group->leader.Get() : nullptr;
 }
 

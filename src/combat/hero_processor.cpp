@@ -402,7 +402,7 @@ void HeroProcessor::NoteHeroHit(HeroProcessor& attacker, engine::GameObject* att
     recentAttacker = &attacker;
     recentAttackTime = engine::Time::time();
     if (const IPartyGroupManager* groups = IPartyGroupManager::Instance()) {
-        const PartyGroup* group = groups->GetHeroPartyGroup(this);
+        const PartyGroupBase* group = groups->GetHeroPartyGroup(this);
         HeroProcessor* leader = group != nullptr ? group->leader.Get() : nullptr;
         if (leader != nullptr && leader != this) {
             if (HeroCombatController* leaderCombat = leader->CombatController()) leaderCombat->OnPartyMemberAttacked(attackerObject);
@@ -538,7 +538,7 @@ engine::Vector3 HeroProcessor::GetRespawnPosition() {
             leaderName = party->CurrentPartyLeader();
         }
     } else if (const IPartyGroupManager* groups = IPartyGroupManager::Instance()) {
-        if (const PartyGroup* group = groups->GetHeroPartyGroup(this)) leaderName = group->partyLeaderNickname;
+        if (const PartyGroupBase* group = groups->GetHeroPartyGroup(this)) leaderName = group->partyLeaderNickname;
     }
     if (!leaderName.empty() && leaderName != name) {
         const HeroProcessor* leader = FindFieldHeroByNickname(leaderName);

@@ -170,7 +170,7 @@ engine::Routine ArenaField::FinishFieldHeroRoutine(engine::Ref<HeroProcessor> he
 void ArenaField::JoinPartyGroup(HeroProcessor& hero, const std::string& leaderNickname) {
     LeavePartyGroup(hero);
     members.emplace_back(&hero, leaderNickname);
-    PartyGroup& group = groups.try_emplace(leaderNickname, PartyGroup{nullptr, leaderNickname}).first->second;
+    PartyGroupBase& group = groups.try_emplace(leaderNickname, PartyGroupBase{nullptr, leaderNickname}).first->second;
     if (hero.GetNickname() == leaderNickname) group.leader = &hero;
 }
 
@@ -178,7 +178,7 @@ void ArenaField::LeavePartyGroup(HeroProcessor& hero) {
     std::erase_if(members, [&hero](const auto& m) { return m.first.Get() == &hero || !m.first; });
 }
 
-const PartyGroup* ArenaField::GetHeroPartyGroup(const HeroProcessor* hero) const {
+const PartyGroupBase* ArenaField::GetHeroPartyGroup(const HeroProcessor* hero) const {
     if (hero == nullptr) return nullptr;
     for (const auto& [member, leaderNickname] : members) {
         if (member.Get() != hero) continue;

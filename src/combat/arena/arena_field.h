@@ -88,7 +88,7 @@ public:
     [[nodiscard]] std::int32_t CurrentFieldId() const override { return fieldId; }
     void SaveCurrentHeroState() override { ++heroStateSaves; }
     void ClearField() override { ++clears; }
-    [[nodiscard]] const PartyGroup* GetHeroPartyGroup(const HeroProcessor* hero) const override;
+    [[nodiscard]] const PartyGroupBase* GetHeroPartyGroup(const HeroProcessor* hero) const override;
     void ProcessMonsterDropWithRate(const engine::Vector3& position, float dropRate) override {
         drops.push_back({position, dropRate});
     }
@@ -110,7 +110,7 @@ private:
     int monsterSpawns = 0;
     FieldUnits units;
     std::vector<engine::Ref<engine::GameObject>> otherHeroes;
-    std::map<std::string, PartyGroup> groups;  // by leader nickname
+    std::map<std::string, PartyGroupBase> groups;  // by leader nickname
     std::vector<std::pair<engine::Ref<HeroProcessor>, std::string>> members;  // hero -> leader nickname
 };
 
