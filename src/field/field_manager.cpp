@@ -10,6 +10,7 @@
 #include "combat/field_position_helper.h"
 #include "combat/hero_combat_controller.h"
 #include "combat/hero_processor.h"
+#include "combat/hero_status_bar.h"
 #include "combat/monster_processor.h"
 #include "combat/skill_manager.h"
 #include "engine/game_object.h"
@@ -123,6 +124,10 @@ void FieldManager::Start() {
     }
     EnterLastField();
     SpawnPlayerHero();
+    if (IPartyManager* party = IPartyManager::Instance()) {
+        partyEvents = party->OnPartyEvent().Subscribe(
+            [this](PartyEventType type, const std::string& nickname) { HandleFieldPartyEvent(type, nickname); });
+    }
     if (IFieldSpawnSystem* spawn = SpawnSystem()) {
         spawn->SetPrioritySpawnSettings(prioritySpawnNicknamesEditor, enablePrioritySpawnEditor);
     }
@@ -317,6 +322,7 @@ void FieldManager::OnApplicationQuit() {
 
 void FieldManager::OnDestroy() {
     if (!isRegistered) return;  // a duplicate that never ran
+    partyEvents.Unsubscribe();
     SaveCurrentHeroState();
     ClearField();
     if (FieldBGMSystem* music = BGMSystem()) music->StopBGM();
@@ -400,6 +406,11 @@ void FieldManager::ChangeHero() {
         replacement->transform().SetPositionAndRotation(position, rotation);
     }
     isChangingHero = false;
+    const IPartyManager* party = IPartyManager::Instance();
+    HeroProcessor* replacement = units.PlayerHero();
+    if (party != nullptr && party->IsInParty() && replacement != nullptr) {
+        if (IFieldSpawnSystem* spawn = SpawnSystem()) spawn->RestoreLocalPartyGroup(*replacement);
+    }
 }
 
 void FieldManager::ApplyHeroSkills(HeroProcessor& hero, const HeroData* heroData) const {
@@ -438,7 +449,66 @@ void FieldManager::TogglePvPMode() {
     if (HeroProcessor* hero = units.PlayerHero(); hero != nullptr && !hero->IsDead()) {
         if (HeroCombatController* combat = hero->CombatController()) combat->OnPvPModeChanged(isPvPModeActive);
     }
+    if (const IPartyManager* party = IPartyManager::Instance(); party != nullptr && party->IsPartyLeader()) {
+        ApplyPvPModeToLocalParty(isPvPModeActive);
+    }
     if (saves != nullptr) saves->SchedulePvPModeSave();
+}
+
+void FieldManager::ApplyPvPModeToLocalParty(bool flag) {
+    // The combat controllers may drop targets; the registry itself is not changed meanwhile.
+    const std::vector<engine::Ref<HeroProcessor>> heroes = units.Heroes().Entries();
+    for (const engine::Ref<HeroProcessor>& entry : heroes) {
+        HeroProcessor* hero = entry.Get();
+        if (hero == nullptr || hero->HeroType() != game::HeroType::LocalPartyMember) continue;
+        hero->SetPvPMode(flag);
+        if (HeroCombatController* combat = hero->CombatController()) combat->OnPvPModeChanged(flag);
+    }
+}
+
+// --- The party service's events. ---
+
+void FieldManager::HandleFieldPartyEvent(PartyEventType type, const std::string& nickname) {
+    IFieldSpawnSystem* spawn = SpawnSystem();
+    switch (type) {
+        case PartyEventType::Created:
+            RefreshPlayerPartyColor();
+            break;
+        case PartyEventType::Joined:
+            if (spawn != nullptr) spawn->HandlePartyJoin();
+            RefreshPlayerPartyColor();
+            PvPModeChangedEvent::Get().Raise(isPvPModeActive);
+            break;
+        case PartyEventType::Disbanded:
+        case PartyEventType::Left:
+        case PartyEventType::Kicked:
+            // A disband or a leave also arrives as Kicked: the leave finds nothing left the second time.
+            if (spawn != nullptr) spawn->HandlePartyLeave();
+            RefreshPlayerPartyColor();
+            PvPModeChangedEvent::Get().Raise(isPvPModeActive);
+            break;
+        case PartyEventType::MemberJoined:
+            if (spawn != nullptr) spawn->SpawnSinglePartyMember(nickname);
+            break;
+        case PartyEventType::MemberLeft:
+        case PartyEventType::MemberKicked:
+            if (spawn != nullptr) spawn->RemoveSinglePartyMember(nickname);
+            break;
+        case PartyEventType::InviteSent:
+        case PartyEventType::InviteReceived:
+        case PartyEventType::InviteAccepted:
+        case PartyEventType::InviteRejected:
+        case PartyEventType::InviteExpired:
+            break;
+    }
+}
+
+void FieldManager::RefreshPlayerPartyColor() {
+    HeroProcessor* hero = units.PlayerHero();
+    HeroStatusBar* bar = hero != nullptr ? hero->StatusBar() : nullptr;
+    if (bar == nullptr) return;
+    const IPartyManager* party = IPartyManager::Instance();
+    bar->ForceUpdatePartyColor(party != nullptr && party->IsInParty());
 }
 
 }  // namespace game

@@ -25,12 +25,14 @@
 #include "engine/audio/audio_source.h"
 #include "engine/class_event.h"
 #include "engine/component.h"
+#include "engine/event.h"
 #include "engine/object_template.h"
 #include "engine/quaternion.h"
 #include "engine/ref.h"
 #include "engine/transform.h"
 #include "field/battle_field_info.h"
 #include "field/field_subsystems.h"
+#include "persistence/party_service.h"
 
 namespace game {
 
@@ -118,9 +120,11 @@ public:
     void ForceRecalculatePlayerStats();
     [[nodiscard]] engine::GameObject* PlayerHeroObject() const { return playerHeroObject.Get(); }
     [[nodiscard]] bool IsPvPModeActive() const override { return isPvPModeActive; }
-    // Flips the PvP mode, announces it, keeps it in the user's field branch and tells the
-    // player's living hero.
+    // Flips the PvP mode, announces it, keeps it in the user's field branch, tells the player's
+    // living hero and, when the player leads a party, the party members' heroes.
     void TogglePvPMode();
+    // Sets the PvP flag of every registered LocalPartyMember hero and tells its combat.
+    void ApplyPvPModeToLocalParty(bool flag);
 
 protected:
     void Awake() override;
@@ -141,6 +145,10 @@ private:
     void SpawnPlayerHero();
     void ForgetPlayerHero();
     void SaveOnLeave();
+    // The party service's events, routed to the population while the manager lives.
+    void HandleFieldPartyEvent(PartyEventType type, const std::string& nickname);
+    // Colours the player's name on its bar as a party member's, or not.
+    void RefreshPlayerPartyColor();
     [[nodiscard]] IFieldSpawnSystem* SpawnSystem() const;
     [[nodiscard]] IFieldStatePersistence* Persistence() const;
 
@@ -156,6 +164,7 @@ private:
     float nextMonsterSpawnTime = 0.0f;
     bool entryRan = false;
     bool isRegistered = false;
+    engine::Subscription partyEvents;
 
     engine::Ref<engine::Component> spawnSystem;       // IFieldSpawnSystem
     engine::Ref<engine::Component> persistence;       // IFieldStatePersistence

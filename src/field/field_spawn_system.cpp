@@ -27,11 +27,17 @@ namespace game {
 
 namespace {
 constexpr std::array<std::string_view, 3> kSpawnStateNames = {"None", "Spawning", "Spawned"};
+constexpr std::array<std::string_view, 2> kReplacementTypeNames = {"Solo", "Party"};
 }  // namespace
 
 template <>
 std::span<const std::string_view> NamesOf<SpawnState>() {
     return kSpawnStateNames;
+}
+
+template <>
+std::span<const std::string_view> NamesOf<ReplacementType>() {
+    return kReplacementTypeNames;
 }
 
 bool FieldSpawnSystem::PartyLeaderPvPSynced() { return engine::World::Current().registry().GetOrCreate<PartyPvPSync>().synced; }
@@ -46,9 +52,11 @@ void FieldSpawnSystem::Initialize(FieldManager& manager) {
     if (bots == nullptr) bots = &gameObject().AddComponent<BotSpawnSystem>();
     botSpawnSystem = dynamic_cast<engine::Component*>(bots);
     bots->Initialize(manager);
+    fieldUserLeft = OnFieldUserLeft().Subscribe([this](const std::string& nickname) { HandleFieldUserLeft(nickname); });
 }
 
 void FieldSpawnSystem::OnDestroy() {
+    fieldUserLeft.Unsubscribe();
     if (populateRoutine.IsRunning()) StopRoutine(populateRoutine);
     // Heroes being set up are not listed yet: they go with the routines that were making them.
     for (const engine::Ref<engine::GameObject>& hero : heroesBeingSpawned) {
@@ -62,6 +70,24 @@ IBotSpawnSystem* FieldSpawnSystem::BotMaker() const { return dynamic_cast<IBotSp
 std::string FieldSpawnSystem::OwnNickname() {
     const DataManager* hub = DataManager::Instance();
     return hub != nullptr ? hub->Nickname() : std::string();
+}
+
+std::string FieldSpawnSystem::OwnPartyLeader() {
+    const IPartyManager* party = IPartyManager::Instance();
+    return party != nullptr ? party->CurrentPartyLeader() : std::string();
+}
+
+bool FieldSpawnSystem::IsOwnPartyRecord(const FieldHeroData& record) {
+    const std::string leader = OwnPartyLeader();
+    return !leader.empty() && record.partyLeader == leader;
+}
+
+engine::GameObject* FieldSpawnSystem::FindListedHero(const std::string& nickname) const {
+    for (const engine::Ref<engine::GameObject>& object : otherHeroes) {
+        const HeroProcessor* hero = object ? object->GetComponent<HeroProcessor>() : nullptr;
+        if (hero != nullptr && hero->GetNickname() == nickname) return object.Get();
+    }
+    return nullptr;
 }
 
 std::optional<SpawnState> FieldSpawnSystem::GetSpawnState(const std::string& nickname) const {
@@ -188,8 +214,11 @@ engine::Routine FieldSpawnSystem::SpawnFieldHero(std::string nickname, bool isBo
     const engine::TemplateRef source = catalogue != nullptr ? catalogue->GetHeroPrefab(record->heroUniqueId) : nullptr;
     if (source == nullptr) co_return;
 
+    // The player's party member: by the party service, or by a record naming the player's leader
+    // (which the service may not have heard of yet).
     const IPartyManager* party = IPartyManager::Instance();
-    const bool isMyPartyMember = party != nullptr && party->IsInParty() && party->IsMyPartyMember(nickname);
+    const bool isMyPartyMember =
+        party != nullptr && party->IsInParty() && (party->IsMyPartyMember(nickname) || (!isBot && IsOwnPartyRecord(*record)));
     engine::Vector3 position;
     if (spawnPosition) {
         position = *spawnPosition;
@@ -277,22 +306,6 @@ engine::Routine FieldSpawnSystem::EnsureHeroRegistered(engine::Ref<HeroProcessor
     if (registered) co_return;
     engine::Log::Warning("field: the hero of {} was not registered with the field; registering it", nickname);
     manager->RegisterHero(*unit);
-}
-
-// --- Bot replacement. ---
-
-engine::Routine FieldSpawnSystem::TryReplaceSingleBot() {
-    if (isReplacingBot || currentBotCount <= 0) co_return;
-    isReplacingBot = true;
-    lastBotReplacementTime = engine::Time::time();
-    // The cool-down runs from every attempt; no user is offered yet.
-    isReplacingBot = false;
-}
-
-void FieldSpawnSystem::ClearSkippedUsersCache() {
-    if (skippedUsers.empty()) return;
-    skippedUsers.clear();
-    skippedUsersClearedAt = engine::Time::time();
 }
 
 }  // namespace game

@@ -14,7 +14,13 @@
 // generation when they begin and test IsCurrentGeneration after each wait.
 //
 // The chat client reports by nickname each user whose presence on the field ended (silent too
-// long, or gone from the field's channel) through the class-wide departure notice.
+// long, or gone from the field's channel) through the class-wide departure notice; the spawn
+// system answers it by removing that user's hero (or a whole foreign party once none of it is
+// left) and putting another user, party or a bot in its place (field_replacement.cpp). While
+// bots are on the field, the field manager starts a bot's replacement by a present user at most
+// every 10 s. The player's own party is kept beside the player's hero and in its group
+// (field_party_members.cpp): a record whose party leader is the player's own party leader is the
+// player's party wherever it is met, never a foreign party, and takes no place.
 //
 // Main thread only; routines interleave at their waits, and the spawn states keep one nickname
 // from being spawned twice.
@@ -31,6 +37,7 @@
 
 #include "engine/class_event.h"
 #include "engine/component.h"
+#include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
@@ -46,6 +53,7 @@ namespace game {
 
 class FieldManager;
 class HeroProcessor;
+class PartyGroup;
 
 // The state of one nickname on the current field. Stored numbers: append only.
 enum class SpawnState : std::int32_t {
@@ -60,9 +68,37 @@ struct PartyPvPSync {
     bool synced = false;
 };
 
+// What can take a bot's or a departed player's place. Stored numbers: append only.
+enum class ReplacementType : std::int32_t {
+    Solo = 0,   // a user in no party
+    Party = 1,  // a whole party, whatever its size
+};
+
+// One candidate for a place on the field.
+struct ReplacementCandidate {
+    ReplacementType Type = ReplacementType::Solo;
+    std::string MainNickname;                       // the solo user, or the party's leader
+    std::optional<FieldHeroData> UserData;          // the solo user's record
+    std::vector<std::string> PartyMembers;          // the party's nicknames, leader first
+    std::map<std::string, FieldHeroData> PartyData;  // a record for every one of them
+};
+
+// A place that changed hands: a bot gave way to a user or a party, or a departed user or party
+// gave way to another or to a bot.
+struct PlaceHandover {
+    enum class Reason : std::int32_t { BotReplaced = 0, Departure = 1 };
+    Reason reason = Reason::BotReplaced;
+    std::vector<std::string> gone;  // the bot, the departed user, or the departed party (leader first)
+    std::string takenBy;            // the candidate's nickname (a party's leader) or the new bot's; empty when its spawn failed
+    bool takenByBot = false;
+    ReplacementType takenByType = ReplacementType::Solo;
+};
+
 class FieldSpawnSystem final : public engine::Component, public IFieldSpawnSystem {
     struct FieldUserLeftTag;
+    struct PlaceHandedOverTag;
     using FieldUserLeft = engine::ClassEvent<FieldUserLeftTag, const std::string&>;
+    using PlaceHandedOver = engine::ClassEvent<PlaceHandedOverTag, const PlaceHandover&>;
 
 public:
     static constexpr float BOT_REPLACEMENT_COOLDOWN = 10.0f;  // least game time between two replacements
@@ -84,11 +120,15 @@ public:
     using RecordCallback = std::function<void(std::optional<FieldHeroData>)>;
     using BatchCallback = std::function<void(std::map<std::string, FieldHeroData>)>;
     using MembersCallback = std::function<void(std::vector<std::string>)>;
+    using CandidateCallback = std::function<void(std::optional<ReplacementCandidate>)>;
 
     // --- The departure notice, one per world. ---
     // Raised with the nickname of each user whose presence on the current field ended.
     static engine::Listenable<const std::string&>& OnFieldUserLeft() { return FieldUserLeft::Get(); }
     static void NotifyFieldUserLeft(const std::string& nickname) { FieldUserLeft::Get().Raise(nickname); }
+    // Raised when a replacement of a bot or of a departed user or party has spawned (or failed
+    // to spawn) what takes the place.
+    static engine::Listenable<const PlaceHandover&>& OnPlaceHandedOver() { return PlaceHandedOver::Get(); }
 
     // Whether the party leader's PvP mode has been applied to the player (PartyPvPSync).
     [[nodiscard]] static bool PartyLeaderPvPSynced();
@@ -98,7 +138,7 @@ public:
 
     // --- Wiring. ---
     // Keeps the manager and hands it to the bot maker of this object, adding a BotSpawnSystem
-    // when there is none.
+    // when there is none; answers the departure notice from now on.
     void Initialize(FieldManager& manager) override;
 
     // --- State. ---
@@ -180,31 +220,114 @@ public:
     // being set up, forgets the spawn states, the bot count and the skip set, and starts a new
     // generation.
     void ClearAllOtherPlayerHeroes() override;
-    // Fills the current field up to its cap on other players: priority users, then the field's
-    // users in random order, then bots. Begins with a 2 s wait and a wait for the player's hero.
+    // Fills the current field up to its cap on other players: priority users, then the player's
+    // own party (no place), then the field's users in random order, then bots; a user in no party
+    // takes a place, a whole foreign party one. Begins with a 2 s wait and a wait for the
+    // player's hero.
     [[nodiscard]] engine::Routine PopulateField();
-    // Fills `emptySlotCount` more places: field users not on the field yet in random order, then
-    // bots whose nicknames are not on it.
+    // Fills `emptySlotCount` more places: field users not on the field yet in random order (a
+    // party only when none of it is on the field), then bots whose nicknames are not on it.
     [[nodiscard]] engine::Routine FillEmptySlots(int emptySlotCount);
-    // Replaces one bot by a present user. The search for a user comes with the departures' and
-    // replacements' routines: until then an attempt takes its turn and finds nobody.
+
+    // --- Bot replacement and departures (field_replacement.cpp). ---
+    // Replaces at most one bot by a present user or party not yet on the field; the cool-down
+    // runs from every attempt, also one that finds nobody.
     [[nodiscard]] engine::Routine TryReplaceSingleBot() override;
+    // A present user not on the field, in random order: one in no party, or its whole party when
+    // none of it is claimed on the field (else the user is skipped for up to 60 s). The bot
+    // searches use the skip set; the departure searches neither read nor change it. A user whose
+    // party is the player's own is brought beside the player on the way and is no candidate.
+    [[nodiscard]] engine::Routine FindReplacementCandidate(CandidateCallback callback);
+    [[nodiscard]] engine::Routine FindPartyCandidate(std::string partyLeader, std::string checkedNickname,
+                                                     CandidateCallback callback);
+    [[nodiscard]] engine::Routine FindDepartureReplacement(CandidateCallback callback);
+    [[nodiscard]] engine::Routine FindDeparturePartyCandidate(std::string partyLeader, CandidateCallback callback);
+    // The first listed bot, or null.
+    [[nodiscard]] engine::GameObject* FindFirstBot() const;
+    // Removes the bot, then spawns the candidate where it stood.
+    [[nodiscard]] engine::Routine ReplaceBot(engine::Ref<engine::GameObject> botToReplace, ReplacementCandidate candidate);
+    // A solo candidate at `basePosition`; a party's leader there and the others 2 to 5 units
+    // around it, grouped. `spawned` (may be null) counts the heroes that came.
+    [[nodiscard]] engine::Routine SpawnCandidateAt(ReplacementCandidate candidate, engine::Vector3 basePosition,
+                                                   int* spawned = nullptr);
+    void RemoveBot(engine::GameObject* hero);
+    void RemoveHeroByNickname(engine::GameObject* hero, const std::string& nickname);
+    // The bot count taken again from the list.
+    void RecountBots();
+    // The departure notice's answer: a user's hero goes and another takes its place; a foreign
+    // party's heroes stay until none of them is left on the field's channel.
+    void HandleFieldUserLeft(const std::string& nickname);
+    void HandleFieldPartyMemberLeft(const PartyGroup& group, const std::string& nickname);
+    [[nodiscard]] engine::Routine ReplaceDepartedHero(engine::Ref<engine::GameObject> heroToRemove, std::string nickname);
+    // The party led by `partyLeaderNickname` goes; one candidate or one bot takes its place.
+    [[nodiscard]] engine::Routine ReplaceDepartedParty(std::string partyLeaderNickname);
 
     // Empties the replacement skip set (noting when) when it holds anything.
     void ClearSkippedUsersCache();
     [[nodiscard]] bool IsNotSkipped(const std::string& nickname) const { return !skippedUsers.contains(nickname); }
 
+    // --- The player's party on the field (field_party_members.cpp). ---
+    void HandlePartyJoin() override;
+    void HandlePartyLeave() override;
+    void SpawnSinglePartyMember(const std::string& memberNickname) override;
+    // Removes the member's LocalPartyMember hero (the last listed); its place is not refilled.
+    // The player's own nickname is warned about and changes nothing.
+    void RemoveSinglePartyMember(const std::string& memberNickname) override;
+    void RestoreLocalPartyGroup(HeroProcessor& newLocalHero) override;
+    // The party's heroes already on the field become the player's party members in place (one
+    // place refilled when any did), the others are spawned near the player, and all are grouped
+    // with the player's hero; the player takes the leader's recorded PvP mode.
+    [[nodiscard]] engine::Routine JoinPartyOnField();
+    // Every LocalPartyMember hero goes with the local group; nothing is refilled.
+    [[nodiscard]] engine::Routine LeavePartyOnField();
+    // A new member's hero joins the player's: a solo or a foreign leader's hero on the field is
+    // converted in place (its former party removed, one place refilled), else it is spawned.
+    [[nodiscard]] engine::Routine AddPartyMemberOnField(std::string memberNickname);
+    [[nodiscard]] engine::Routine RebuildLocalPartyGroup(engine::Ref<HeroProcessor> newLocalHero);
+
 protected:
     void OnDestroy() override;
 
 private:
+    struct PopulateRun;
+
     // The population's own clear (ClearAllOtherPlayerHeroes without stopping the routine).
     void ClearOtherHeroes();
-    // Reads `nickname`'s record and, for a player in no party, spawns the hero (which reads the
-    // record again), then marks the nickname in `handled` and takes a place, whatever the spawn
-    // gave. Without a record (warned when asked) or with a party leader, nothing is taken.
-    [[nodiscard]] engine::Routine PlaceSoloUser(std::string nickname, bool warnWithoutRecord, std::set<std::string>* handled,
-                                                int* placesUsed);
+    // Reads `nickname`'s record and places it: a player in no party is spawned (reading the
+    // record again) and takes a place, whatever the spawn gave; a foreign party is spawned whole
+    // for one place; the player's own party is the own party step's (`priority`) or is brought
+    // beside the player. Without a record (warned for a priority user) nothing is taken.
+    [[nodiscard]] engine::Routine PlaceFieldUser(std::string nickname, bool priority, PopulateRun* run);
+    // The own party step: the leader's PvP mode once per membership, then the members' records
+    // in one read and their heroes near the player, grouped with the player's.
+    [[nodiscard]] engine::Routine PlaceOwnParty(PopulateRun* run);
+    // A party's members at `base` (the leader) and 2 to 5 units around it (the others), each from
+    // its record in `records` when given, grouped under the leader. Nicknames in `handled` and the
+    // player's own are passed over; each spawned one is added to it.
+    [[nodiscard]] engine::Routine SpawnPartyAt(std::string leader, std::vector<std::string> members, engine::Vector3 base,
+                                               const std::map<std::string, FieldHeroData>* records,
+                                               std::set<std::string>* handled, int* spawned);
+    // A member of the player's party (by the party service or by its record) spawned near the
+    // player's hero and put in the local group.
+    [[nodiscard]] engine::Routine JoinOwnParty(std::string nickname, std::optional<FieldHeroData> record);
+    // Adds `hero` to the local group, making it (with the player's hero) when there is none.
+    void AddToLocalPartyGroup(HeroProcessor& hero);
+    // The candidate searches, for a bot (with the skip set) or after a departure (without).
+    [[nodiscard]] engine::Routine SearchCandidate(bool forBot, CandidateCallback callback);
+    [[nodiscard]] engine::Routine SearchPartyCandidate(std::string partyLeader, std::string checkedNickname, bool forBot,
+                                                       CandidateCallback callback);
+    // After a departure: the candidate, else a bot named after the bot count, at `base`.
+    [[nodiscard]] engine::Routine FillDepartedPlace(std::vector<std::string> gone, engine::Vector3 base);
+    // Takes `object` out of the list (its state forgotten, unregistered) and destroys it.
+    void Discard(engine::GameObject& object, const std::string& nickname);
+    // Makes a listed hero the player's party member in place (re-registered with the field).
+    void ConvertToLocalPartyMember(HeroProcessor& hero);
+    // The first listed object whose hero carries `nickname`, or null.
+    [[nodiscard]] engine::GameObject* FindListedHero(const std::string& nickname) const;
+    // The leader of the player's party; empty in none or without a party service.
+    [[nodiscard]] static std::string OwnPartyLeader();
+    // Whether a record's party is the player's own.
+    [[nodiscard]] static bool IsOwnPartyRecord(const FieldHeroData& record);
     // Draws a new order of `list` from the world's generator (for n from its length down to 2,
     // k in 0..n-1, swap n-1 and k).
     static void Shuffle(std::vector<std::string>& list);
@@ -228,9 +351,12 @@ private:
     std::set<std::string> skippedUsers;
     float skippedUsersClearedAt = 0.0f;
     std::uint64_t fieldGeneration = 0;
+    engine::Subscription fieldUserLeft;
 };
 
 template <>
 std::span<const std::string_view> NamesOf<SpawnState>();
+template <>
+std::span<const std::string_view> NamesOf<ReplacementType>();
 
 }  // namespace game

@@ -19,6 +19,7 @@
 namespace game {
 
 class FieldManager;
+class HeroProcessor;
 
 // Other players' heroes, parties and bots on the field.
 class IFieldSpawnSystem {
@@ -37,6 +38,19 @@ public:
     [[nodiscard]] virtual bool HasUnspawnedUsers() const = 0;
     // Replaces one bot by a present user; it sets IsReplacingBot and LastBotReplacementTime.
     [[nodiscard]] virtual engine::Routine TryReplaceSingleBot() = 0;
+
+    // The player's party on the field. Each starts its routine on the spawn system's own object
+    // and returns; RemoveSinglePartyMember acts at once.
+    // The player joined a party: its members' heroes join the player's.
+    virtual void HandlePartyJoin() = 0;
+    // The player's party ended for the player (disbanded, left, lost): its members' heroes go.
+    virtual void HandlePartyLeave() = 0;
+    // A member joined the player's party: its hero comes near the player's.
+    virtual void SpawnSinglePartyMember(const std::string& memberNickname) = 0;
+    // A member left the player's party: its hero goes.
+    virtual void RemoveSinglePartyMember(const std::string& memberNickname) = 0;
+    // The player changed heroes while in a party: the party's group is rebuilt around the new one.
+    virtual void RestoreLocalPartyGroup(HeroProcessor& newLocalHero) = 0;
 
 protected:
     ~IFieldSpawnSystem() = default;

@@ -12,14 +12,17 @@
 
 #include "combat/base_hero_motion.h"
 #include "combat/hero_processor.h"
+#include "combat/hero_status_bar.h"
 #include "combat/monster_processor.h"
 #include "engine/audio/audio_source.h"
 #include "engine/awaitables.h"
+#include "engine/ui/ui_driver.h"
 #include "field/field_bgm_system.h"
 #include "field/field_drop_system.h"
 #include "persistence/hero_data_manager.h"
 #include "persistence/stat_manager.h"
 #include "field/field_session_world.h"
+#include "support/hub_fakes.h"
 
 namespace {
 
@@ -49,6 +52,13 @@ public:
     [[nodiscard]] bool IsReplacingBot() const override { return replacing; }
     [[nodiscard]] bool HasUnspawnedUsers() const override { return unspawnedUsers; }
     [[nodiscard]] engine::Routine TryReplaceSingleBot() override { return Replace(); }
+    void HandlePartyJoin() override { Note("join"); }
+    void HandlePartyLeave() override { Note("leave"); }
+    void SpawnSinglePartyMember(const std::string& nickname) override { Note("member joined " + nickname); }
+    void RemoveSinglePartyMember(const std::string& nickname) override { Note("member left " + nickname); }
+    void RestoreLocalPartyGroup(game::HeroProcessor& hero) override {
+        Note("restore group around " + std::to_string(hero.GetHeroData() ? hero.GetHeroData()->heroUniqueId : 0));
+    }
 
 private:
     void Note(const std::string& call) {
@@ -363,6 +373,105 @@ TEST_F(FieldManagerTest, ChangeHeroPutsTheNewHeroWhereTheOldOneStoodAndIsRefused
     field.hub.HeroDataManager()->SetLastUsedHero(0);
     manager->ChangeHero();
     EXPECT_EQ(Player(), mage);
+}
+
+// The party service's events reach the population as the routing table says, with the player's
+// party colour and the PvP announcement where the table asks for them; a hero change in a party
+// rebuilds the local group around the new hero.
+TEST_F(FieldManagerTest, PartyEventsAreRoutedToThePopulation) {
+    using game::PartyEventType;
+    auto& party = engine::GameObject::Create("Party").AddComponent<testing_support::FakePartyManager>();
+    party.Initialize(field.hub);
+    Start([&](engine::GameObject& object) { object.AddComponent<RecordingSpawnSystem>().calls = &calls; });
+    field.Step();
+    ASSERT_NE(Player(), nullptr);
+    ASSERT_NE(Player()->StatusBar(), nullptr);
+    int pvpAnnounced = 0;
+    engine::Subscription pvp = game::FieldManager::OnPvPModeChanged().Subscribe([&](bool) { ++pvpAnnounced; });
+    const auto nameInPartyColour = [&] {
+        const game::HeroStatusBar& bar = *Player()->StatusBar();
+        const auto runs = engine::ui::UiDriver::ColoredRuns(engine::ui::UiDriver::PathOf(bar.gameObject()) + "/Canvas/StatusBar/Name");
+        return !runs.empty() && runs.front().color == bar.PartyColor();
+    };
+
+    const struct {
+        PartyEventType type;
+        const char* leader;  // the service's state as the event comes
+        std::vector<std::string> calls;
+        bool pvpAnnounced;
+        bool partyColour;
+    } rows[] = {
+        {PartyEventType::Created, "ann", {}, false, true},
+        {PartyEventType::Joined, "Lee", {"join"}, true, true},
+        {PartyEventType::MemberJoined, "Lee", {"member joined Mo"}, false, true},
+        {PartyEventType::MemberLeft, "Lee", {"member left Mo"}, false, true},
+        {PartyEventType::MemberKicked, "Lee", {"member left Mo"}, false, true},
+        {PartyEventType::Left, "", {"leave"}, true, false},
+        {PartyEventType::Kicked, "", {"leave"}, true, false},
+        {PartyEventType::Disbanded, "", {"leave"}, true, false},
+        {PartyEventType::InviteSent, "", {}, false, false},
+        {PartyEventType::InviteReceived, "", {}, false, false},
+        {PartyEventType::InviteAccepted, "", {}, false, false},
+        {PartyEventType::InviteRejected, "", {}, false, false},
+        {PartyEventType::InviteExpired, "", {}, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(game::ToString(row.type));
+        calls.clear();
+        pvpAnnounced = 0;
+        party.leader = row.leader;
+        party.Raise(row.type, "Mo");
+        EXPECT_EQ(calls, row.calls);
+        EXPECT_EQ(pvpAnnounced, row.pvpAnnounced ? 1 : 0);
+        if (row.type <= PartyEventType::Kicked) EXPECT_EQ(nameInPartyColour(), row.partyColour);
+    }
+
+    // A hero change: in a party the group is rebuilt around the new hero; in none, nothing.
+    party.leader = "Lee";
+    calls.clear();
+    field.hub.HeroDataManager()->SetLastUsedHero(1);
+    manager->ChangeHero();
+    EXPECT_EQ(calls, (std::vector<std::string>{"restore group around 5"}));
+    field.Step();
+    party.leader.clear();
+    calls.clear();
+    field.hub.HeroDataManager()->SetLastUsedHero(0);
+    manager->ChangeHero();
+    EXPECT_TRUE(calls.empty());
+
+    // Destroyed with the scene, the manager hears no more.
+    engine::Destroy(manager->gameObject());
+    field.Step();
+    calls.clear();
+    party.Raise(PartyEventType::Joined, "Lee");
+    EXPECT_TRUE(calls.empty());
+}
+
+// The leader's PvP toggle reaches the heroes of its party members; a member's toggle does not.
+TEST_F(FieldManagerTest, TheLeadersPvPToggleReachesItsPartyMembersHeroes) {
+    auto& party = engine::GameObject::Create("Party").AddComponent<testing_support::FakePartyManager>();
+    party.Initialize(field.hub);
+    Start();
+    field.Step();
+    const auto heroOfType = [&](game::HeroType type) -> game::HeroProcessor& {
+        auto& hero = engine::GameObject::Create("Hero").AddComponent<game::HeroProcessor>();
+        hero.SetHeroType(type);
+        manager->RegisterHero(hero);
+        return hero;
+    };
+    game::HeroProcessor& member = heroOfType(game::HeroType::LocalPartyMember);
+    game::HeroProcessor& stranger = heroOfType(game::HeroType::OtherPlayer);
+
+    party.leader = "Lee";  // a member
+    manager->TogglePvPMode();
+    ASSERT_TRUE(manager->IsPvPModeActive());
+    EXPECT_FALSE(member.IsPvPModeActive());
+
+    party.leader = "ann";  // the leader
+    manager->TogglePvPMode();
+    manager->TogglePvPMode();
+    EXPECT_TRUE(member.IsPvPModeActive());
+    EXPECT_FALSE(stranger.IsPvPModeActive());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The population of a field with scripted shuffles: cap 0, the priority users first (the own
-// nickname skipped, an unreadable one warned, a party's member passed over), the field's users up
+// nickname skipped, an unreadable one warned), the field's users up
 // to the cap, bots for the rest, the restart on a field change; the fill of further places; and a
 // clear of the field during the population's wait or a spawn, which leaves the field empty.
 #include <gtest/gtest.h>
@@ -38,8 +38,7 @@ protected:
 
 TEST_F(FieldPopulationTest, PriorityUsersComeFirstThenTheFieldsUsersInShuffledOrderUpToTheCapThenBots) {
     Present({"ann", "Bo", "Cy", "Pia", "Dee", "Eve"}, {"Dee"});
-    world.Publish("Lee", PublishedRecord("Lee", 1, {{"partyLeader", "Lead"}}));  // a party's member
-    world.spawn->SetPrioritySpawnSettings({"ann", "", "Ghost", "Lee", "Pia", "Pia"}, true);
+    world.spawn->SetPrioritySpawnSettings({"ann", "", "Ghost", "Pia", "Pia"}, true);
     // Pia's position, then the shuffle of [Bo, Cy, Pia, Dee, Eve]: k = 0 for n = 5..2 gives
     // [Cy, Pia, Dee, Eve, Bo].
     Random().Script({10.0, -10.0, 0, 0, 0, 0});
@@ -49,7 +48,6 @@ TEST_F(FieldPopulationTest, PriorityUsersComeFirstThenTheFieldsUsersInShuffledOr
     EXPECT_EQ(world.Hero("Pia")->transform().position(), engine::Vector3(10.0f, 0.0f, -10.0f));
     EXPECT_EQ(world.field.log.Count(engine::LogLevel::Warning, "Ghost has no readable field-hero record"), 1);
     EXPECT_EQ(world.field.log.Count(engine::LogLevel::Warning, "Dee"), 0) << "a field user without a record is quiet";
-    EXPECT_EQ(world.spawn->GetSpawnState("Lee"), std::nullopt) << "passed over, taking no place";
     EXPECT_EQ(world.field.log.Count(engine::LogLevel::Warning, "ann is the player's own nickname"), 0) << "the own nickname is skipped, not refused";
     EXPECT_EQ(world.spawn->CurrentBotCount(), 0);
     EXPECT_FALSE(world.spawn->IsPopulating());

@@ -26,6 +26,7 @@ struct Groups {
     engine::World world;
     engine::WorldScope scope{world};
     testing_support::LogCapture log{world};  // heroes without a field say so
+    Groups() { world.log().SetConsoleLevel(engine::LogLevel::Error); }
     PartyGroupManager& groups = engine::GameObject::Create("Groups").AddComponent<PartyGroupManager>();
     std::map<std::string, engine::Ref<HeroProcessor>> heroes;
 

@@ -147,6 +147,8 @@ public:
         if (membersAnswer) return membersAnswer(leaderNickname);
         return engine::Task<std::vector<std::string>>::FromResult({std::move(leaderNickname)});
     }
+    // Announces a change, as the real service does after its state changed.
+    void Raise(game::PartyEventType type, const std::string& nickname) { RaisePartyEvent(type, nickname); }
 };
 
 // Makes `world`'s hub fill `slot` with a new T named `name` logging into `calls`.
