@@ -1,13 +1,15 @@
 // A field scene for the spawn system's tests: the field session world (the real hub with ann's
 // record, the shipped content) with its field manager, whose object carries a scripted bot maker,
-// a stand-in for the chat's field users, records that other players published (written as the
-// operator), and a catalogue of two fields without monsters, so that nothing but the spawn
-// system draws from the world's generator.
+// a stand-in for the chat's field users, the field's party groups, records that other players
+// published (written as the operator), a catalogue of two fields without monsters, so that
+// nothing but the spawn system draws from the world's generator, and on request a stand-in for
+// the party service with parties set by the test.
 #pragma once
 
 #include <fmt/format.h>
 
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +23,8 @@
 #include "field/field_session_world.h"
 #include "field/field_spawn_system.h"
 #include "field/field_users.h"
+#include "field/party_group_manager.h"
+#include "support/hub_fakes.h"
 
 namespace testing_support {
 
@@ -90,14 +94,22 @@ class SpawnWorld {
 public:
     FieldSessionWorld field;
     FakeFieldUsers& users = engine::GameObject::Create("ChatUsers").AddComponent<FakeFieldUsers>();
+    game::PartyGroupManager& groups = engine::GameObject::Create("PartyGroups").AddComponent<game::PartyGroupManager>();
+    FakePartyManager* party = nullptr;
+    // The parties the party service answers for, by leader: the leader first, then its members.
+    // A leader without an entry is answered alone, as the service answers for a party it cannot find.
+    std::map<std::string, std::vector<std::string>> parties;
     ScriptedBotMaker* bots = nullptr;
     game::FieldManager* manager = nullptr;
     game::FieldSpawnSystem* spawn = nullptr;
 
-    // The manager over fields 1 and 2 (caps `cap1` and `cap2`), entered on the next frame.
-    explicit SpawnWorld(int cap1 = 0, int cap2 = 0, const nlohmann::json& node = FieldUserNode(1)) : field(node) {
+    // The manager over fields 1 and 2 (caps `cap1` and `cap2`), entered on the next frame; with
+    // `withParty`, a party service (ann in no party) is there before it starts.
+    explicit SpawnWorld(int cap1 = 0, int cap2 = 0, const nlohmann::json& node = FieldUserNode(1), bool withParty = false)
+        : field(node) {
         // ann owns her nickname, so her own record is published.
         field.backend.Load("nicknames/ann", {{"userId", field.client.userId}, {"createdAt", 1}});
+        if (withParty) UseParty();
         manager = &field.AddManager({QuietField(1, cap1), QuietField(2, cap2)},
                                     [this](engine::GameObject& object) {
                                         object.AddComponent<engine::AudioSource>().playOnAwake = false;
@@ -107,6 +119,29 @@ public:
         field.Step();
     }
 
+    // Puts a party service on the hub, with ann in the party of `leader` (none: in no party).
+    FakePartyManager& UseParty(const std::string& leader = "") {
+        if (party == nullptr) {
+            party = &engine::GameObject::Create("Party").AddComponent<FakePartyManager>();
+            party->Initialize(field.hub);
+            party->membersAnswer = [this](const std::string& leader) {
+                const auto found = parties.find(leader);
+                return engine::Task<std::vector<std::string>>::FromResult(
+                    found != parties.end() ? found->second : std::vector<std::string>{leader});
+            };
+        }
+        SetOwnParty(leader);
+        return *party;
+    }
+    // ann's party as the service knows it: led by `leader`, its members (ann among them when she
+    // does not lead) from `parties`.
+    void SetOwnParty(const std::string& leader) {
+        party->leader = leader;
+        party->members.clear();
+        if (const auto found = parties.find(leader); found != parties.end() && found->second.size() > 1) {
+            party->members.assign(found->second.begin() + 1, found->second.end());
+        }
+    }
     // Writes `record` at fieldHeroes/<nickname> as the operator.
     void Publish(const std::string& nickname, const nlohmann::json& record) {
         field.backend.Load("fieldHeroes/" + nickname, record);
@@ -124,6 +159,28 @@ public:
         for (const engine::Ref<engine::GameObject>& object : spawn->OtherPlayerHeroes()) {
             const auto* hero = object ? object->GetComponent<game::HeroProcessor>() : nullptr;
             nicknames.push_back(hero != nullptr ? hero->GetNickname() : "<gone>");
+        }
+        return nicknames;
+    }
+    // The type of each listed hero, by nickname.
+    [[nodiscard]] std::map<std::string, game::HeroType> Types() const {
+        std::map<std::string, game::HeroType> types;
+        for (const engine::Ref<engine::GameObject>& object : spawn->OtherPlayerHeroes()) {
+            const auto* hero = object ? object->GetComponent<game::HeroProcessor>() : nullptr;
+            if (hero != nullptr) types[hero->GetNickname()] = hero->HeroType();
+        }
+        return types;
+    }
+    [[nodiscard]] int Bots() const {
+        int bots = 0;
+        for (const auto& [nickname, type] : Types()) bots += type == game::HeroType::Bot ? 1 : 0;
+        return bots;
+    }
+    // The nicknames of the heroes in the group of `leader`, leader first; empty without a group.
+    [[nodiscard]] std::vector<std::string> GroupOf(const std::string& leader) const {
+        std::vector<std::string> nicknames;
+        if (const game::PartyGroup* group = groups.GetPartyGroup(leader)) {
+            for (const game::HeroProcessor* hero : group->GetAllMembers()) nicknames.push_back(hero->GetNickname());
         }
         return nicknames;
     }
