@@ -253,4 +253,38 @@ TEST_F(FieldPartiesTest, AMemberWhoLeftThePartyTakesItsHeroWithIt) {
     EXPECT_NE(world.manager->GetPlayerHero(), nullptr);
 }
 
+// The own party met again: in a party of two led by the player, the member leaves the field's
+// channel (its hero goes, replaced as a user in no party would be) and comes back; the search for
+// a bot's replacement meets its record, which names the player as leader, and brings it back into
+// the local group beside the player, never as a foreign party and without taking a place.
+TEST_F(FieldPartiesTest, AMemberOfTheOwnPartyWhoComesBackRejoinsTheLocalGroup) {
+    SpawnWorld world(2, 2, testing_support::FieldUserNode(1), true);
+    world.parties = {{"ann", {"ann", "Mo"}}};
+    world.SetOwnParty("ann");
+    Present(world, {{"Mo", InParty("Mo", "ann")}});
+    Populate(world);
+    game::HeroProcessor* player = world.manager->GetPlayerHero();
+    ASSERT_EQ(world.Hero("Mo")->HeroType(), HeroType::LocalPartyMember);
+    ASSERT_EQ(world.Bots(), 2);
+
+    world.users.users.pop_back();
+    game::FieldSpawnSystem::NotifyFieldUserLeft("Mo");
+    world.Step(4);
+    EXPECT_EQ(world.Hero("Mo"), nullptr);
+    EXPECT_EQ(world.Bots(), 3) << "replaced as a user in no party";
+    EXPECT_TRUE(world.groups.AreInSameParty(player, player)) << "the player keeps its group";
+
+    Present(world, {{"Mo", nlohmann::json()}});
+    const float attemptsFrom = world.spawn->LastBotReplacementTime();
+    world.StepFor(12.0f);
+    EXPECT_GT(world.spawn->LastBotReplacementTime(), attemptsFrom);
+    ASSERT_NE(world.Hero("Mo"), nullptr);
+    EXPECT_EQ(world.Hero("Mo")->HeroType(), HeroType::LocalPartyMember);
+    EXPECT_TRUE(world.groups.AreInSameParty(player, world.Hero("Mo")));
+    ASSERT_NE(world.groups.GetPartyGroup("ann"), nullptr);
+    EXPECT_TRUE(world.groups.GetPartyGroup("ann")->isLocalParty) << "never a foreign group under the own leader";
+    EXPECT_EQ(world.GroupOf("ann"), (std::vector<std::string>{"ann", "Mo"}));
+    EXPECT_EQ(world.Bots(), 3) << "it takes no bot's place";
+}
+
 }  // namespace
