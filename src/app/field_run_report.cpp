@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <fmt/ostream.h>
 
+#include <algorithm>
 #include <map>
 #include <ostream>
 
@@ -15,6 +16,7 @@
 #include "field/field_drop_system.h"
 #include "field/field_manager.h"
 #include "field/field_names.h"
+#include "field/field_spawn_system.h"
 #include "field/field_state_persistence_system.h"
 #include "field/gold_rate_tracker.h"
 #include "persistence/data_manager.h"
@@ -31,6 +33,22 @@ namespace {
 constexpr std::array<game::ItemRarity, 4> kRarities{game::ItemRarity::Normal, game::ItemRarity::Rare,
                                                     game::ItemRarity::Legendary, game::ItemRarity::Mythic};
 
+// "Lee", "Lee and Park", "Lee, Park and Choi".
+std::string Names(const std::vector<std::string>& nicknames) {
+    if (nicknames.empty()) return "nobody";
+    if (nicknames.size() == 1) return nicknames.front();
+    const std::vector<std::string> head(nicknames.begin(), nicknames.end() - 1);
+    return fmt::format("{} and {}", fmt::join(head, ", "), nicknames.back());
+}
+
+// What took a place: "Lee", "Kim's party", "Bot7 (a bot)", "nobody".
+std::string Newcomer(const game::PlaceHandover& handover) {
+    if (handover.takenBy.empty()) return "nobody";
+    if (handover.takenByBot) return handover.takenBy + " (a bot)";
+    if (handover.takenByType == game::ReplacementType::Party) return handover.takenBy + "'s party";
+    return handover.takenBy;
+}
+
 }  // namespace
 
 FieldRunReport::FieldRunReport(engine::World& world, std::ostream& out) : world(world), out(out) {
@@ -45,6 +63,13 @@ FieldRunReport::FieldRunReport(engine::World& world, std::ostream& out) : world(
             ++counts.won;
             if (item.outcome == game::KillRewardItemOutcome::SoldAtOnce) ++counts.soldAtOnce;
             if (item.outcome == game::KillRewardItemOutcome::RefusedFull) ++counts.refused;
+        }
+    });
+    handedOver = game::FieldSpawnSystem::OnPlaceHandedOver().Subscribe([this](const game::PlaceHandover& handover) {
+        if (handover.reason == game::PlaceHandover::Reason::BotReplaced) {
+            botsReplaced.push_back(fmt::format("{} by {}", Names(handover.gone), Newcomer(handover)));
+        } else {
+            departures.push_back(fmt::format("{} for {}", Names(handover.gone), Newcomer(handover)));
         }
     });
     fieldChanged = game::FieldManager::OnFieldChanged().Subscribe([this](std::int32_t fieldId) {
@@ -145,8 +170,9 @@ std::vector<std::string> FieldRunReport::SummaryLines() const {
     std::vector<std::string> lines;
     lines.push_back(fmt::format("field: {} kills rewarded, {} gold from kills, last gold per minute {:.0f}", kills, gold,
                                 perMinute));
-    lines.push_back(fmt::format("field: level {} with {} experience before, level {} with {} experience after",
-                                start.level, start.exp, now.level, now.exp));
+    const std::int32_t levelUps = std::max(0, now.level - start.level);
+    lines.push_back(fmt::format("field: level {} with {} experience before, level {} with {} experience after ({} level-up{})",
+                                start.level, start.exp, now.level, now.exp, levelUps, levelUps == 1 ? "" : "s"));
     lines.push_back(fmt::format("field: the hero died {} {}", heroDeaths, heroDeaths == 1 ? "time" : "times"));
     std::string won = "field: items won";
     for (std::size_t i = 0; i < kRarities.size(); ++i) {
@@ -159,13 +185,23 @@ std::vector<std::string> FieldRunReport::SummaryLines() const {
     }
     lines.push_back(std::move(won));
     lines.push_back(OtherHeroesLine());
+    lines.push_back(BotsReplacedLine());
+    lines.push_back(DeparturesLine());
     return lines;
+}
+
+std::string FieldRunReport::BotsReplacedLine() const {
+    return "field: bots replaced: " + (botsReplaced.empty() ? std::string("none") : fmt::format("{}", fmt::join(botsReplaced, ", ")));
+}
+
+std::string FieldRunReport::DeparturesLine() const {
+    return "field: departures: " + (departures.empty() ? std::string("none") : fmt::format("{}", fmt::join(departures, ", ")));
 }
 
 std::string FieldRunReport::OtherHeroesLine() const {
     engine::WorldScope scope(world);
     const game::FieldManager* field = game::FieldManager::Instance();
-    std::vector<std::string> players;
+    std::vector<std::pair<game::HeroType, std::string>> players;
     std::map<int, int> botsByLevel;  // enhancement level -> bots
     int bots = 0;
     if (field != nullptr) {
@@ -176,12 +212,16 @@ std::string FieldRunReport::OtherHeroesLine() const {
                 ++botsByLevel[hero->GetEnhanceLevel()];
                 ++bots;
             } else {
-                players.push_back(fmt::format("{} ({})", hero->GetNickname(), game::ToString(hero->HeroType())));
+                players.emplace_back(hero->HeroType(), fmt::format("{} ({})", hero->GetNickname(), game::ToString(hero->HeroType())));
             }
         }
     }
+    // By type (the player's party first), in the field's order within a type.
+    std::stable_sort(players.begin(), players.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<std::string> shown;
+    for (auto& [type, text] : players) shown.push_back(std::move(text));
     std::string line = "field: other heroes: ";
-    line += players.empty() ? std::string("no players") : fmt::format("{}", fmt::join(players, ", "));
+    line += shown.empty() ? std::string("no players") : fmt::format("{}", fmt::join(shown, ", "));
     if (bots == 0) return line + ", no bots";
     std::vector<std::string> levels;
     for (const auto& [level, count] : botsByLevel) levels.push_back(fmt::format("+{} x{}", level, count));

@@ -3,10 +3,11 @@
 // field change, the player's hero once it stands on the field with the HP, MP and running
 // cool-downs it resumed ("hero Squire: HP 87 %, MP 41 %, 2 skills cooling down"), and at the end
 // a summary of the play: the kills rewarded and the gold they paid, the last gold per minute, the
-// experience and level before and after, how often the player's hero died, the items won by
-// rarity (how many were sold at once or refused for a full inventory) with the inventory's fill
-// at the end, the other heroes on the field (players by nickname and type, bots by enhancement
-// level), and the pace of the run.
+// experience and level before and after with the level-ups, how often the player's hero died, the
+// items won by rarity (how many were sold at once or refused for a full inventory) with the
+// inventory's fill at the end, the other heroes on the field (players by type and nickname, the
+// player's party as LocalPartyMember, bots by enhancement level), the bots that gave way to
+// players, each departure with what took its place, and the pace of the run.
 #pragma once
 
 #include <array>
@@ -45,8 +46,14 @@ public:
     [[nodiscard]] std::vector<std::string> SummaryLines() const;
     // "600.00 s of game time in 2.10 s of wall time, 285.7 game seconds per wall second".
     [[nodiscard]] static std::string PaceLine(double gameSeconds, double wallSeconds);
-    // "field: other heroes: Lee (OtherPlayer), 9 bots (+0 x4, +1 x5)"; "no players", "no bots".
+    // "field: other heroes: Lee (LocalPartyMember), Kim (OtherPlayer), 9 bots (+0 x4, +1 x5)";
+    // "no players", "no bots".
     [[nodiscard]] std::string OtherHeroesLine() const;
+    // "field: bots replaced: Bot1 by Lee, Bot4 by Kim's party"; "none".
+    [[nodiscard]] std::string BotsReplacedLine() const;
+    // "field: departures: Kim for Bot7 (a bot), Lee and Park for Moe"; "none". A place whose new
+    // hero could not be spawned is "for nobody".
+    [[nodiscard]] std::string DeparturesLine() const;
     // Prints the summary and the pace.
     void PrintSummary(double gameSeconds, double wallSeconds) const;
 
@@ -80,7 +87,10 @@ private:
     std::int64_t heroDeaths = 0;
     bool heroWasDead = false;
     std::array<ItemCounts, 4> items{};  // by ItemRarity
+    std::vector<std::string> botsReplaced;  // as printed
+    std::vector<std::string> departures;    // as printed
     engine::Subscription rewarded;
+    engine::Subscription handedOver;
     engine::Subscription fieldChanged;
 };
 

@@ -229,6 +229,14 @@ TEST_F(GameRunTest, CompanionsMeetOnTheFieldAmongBotsAndTheirNicknamesAreChecked
     EXPECT_TRUE(Has(played.out, "\nfield: other heroes: Lee (OtherPlayer), 3 bots (+")) << played.out;
     EXPECT_TRUE(Has(played.out, "\nlee: field: other heroes: Kim (OtherPlayer), 3 bots (+")) << played.out;
 
+    // In one party, each shows the other as its party member, in no place: the cap's 10 are bots.
+    const Outcome partied = Run({"run", "--account", "kim", "--with", "lee", "--party", "--seconds", "6"});
+    ASSERT_EQ(partied.code, 0) << partied.out << partied.err;
+    EXPECT_TRUE(Has(partied.out, "\nfield: other heroes: Lee (LocalPartyMember), 10 bots (+")) << partied.out;
+    EXPECT_TRUE(Has(partied.out, "\nlee: field: other heroes: Kim (LocalPartyMember), 10 bots (+")) << partied.out;
+    EXPECT_TRUE(Has(partied.out, "\nfield: departures: none\n")) << partied.out;
+    EXPECT_TRUE(Has(partied.out, "\nlee: field: bots replaced: ")) << partied.out;
+
     const Outcome taken = Run({"run", "--account", "kim", "--with", "park=Lee", "--seconds", "1"});
     EXPECT_EQ(taken.code, 2);
     EXPECT_TRUE(Has(taken.out, "park: herofield run: the nickname Lee cannot be used; choose another with --with park=NICK"))
@@ -247,7 +255,7 @@ TEST_F(GameRunTest, TheRunNamesTheFieldItEnteredOrWhyItEnteredNone) {
     ASSERT_EQ(first.code, 0) << first.out << first.err;
     EXPECT_TRUE(Has(first.out, "entered field 1 (")) << first.out;
     EXPECT_TRUE(Has(first.out, "\nfield: 0 kills rewarded, 0 gold from kills, last gold per minute 0\n")) << first.out;
-    EXPECT_TRUE(Has(first.out, "\nfield: level 1 with 0 experience before, level 1 with 0 experience after\n")) << first.out;
+    EXPECT_TRUE(Has(first.out, "\nfield: level 1 with 0 experience before, level 1 with 0 experience after (0 level-ups)\n")) << first.out;
     EXPECT_TRUE(Has(first.out, " game seconds per wall second\n")) << first.out;
 
     std::ostringstream read;

@@ -6,14 +6,18 @@
 // party once at B's place; C's leaving gives way on A's field to a bot named after the bot count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/field_run_report.h"
 #include "combat/hero_processor.h"
+#include "engine/text.h"
 #include "engine/world.h"
 #include "field/field_manager.h"
 #include "field/field_spawn_system.h"
@@ -41,6 +45,8 @@ protected:
     std::map<engine::World*, std::vector<game::PlaceHandover>> handovers;
     std::map<engine::World*, std::vector<std::optional<engine::Vector3>>> takenAt;  // where the newcomer stood then
     std::vector<engine::Subscription> subscriptions;
+    std::ostringstream printed;  // what the runs' reports would print
+    std::map<engine::World*, std::unique_ptr<app::FieldRunReport>> reports;
 
     // Plays a new account to field 1, entered again with places for kCap other heroes.
     void ToField(engine::World& world, const std::string& nickname) {
@@ -57,7 +63,9 @@ protected:
             takenAt[&world].push_back(newcomer != nullptr ? std::optional(newcomer->transform().position()) : std::nullopt);
         }));
         stepped.push_back(&world);
+        reports[&world] = std::make_unique<app::FieldRunReport>(world, printed);
     }
+    [[nodiscard]] std::vector<std::string> Summary(engine::World& world) const { return reports.at(&world)->SummaryLines(); }
     void Round(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             game.clock.AdvanceSeconds(GameBackend::kStep);
@@ -73,6 +81,7 @@ protected:
     void Quit(std::unique_ptr<engine::World>& world) {
         Silence(*world);
         handovers.erase(world.get());
+        reports.erase(world.get());
         world->SimulateQuit();
         world.reset();
     }
@@ -176,7 +185,7 @@ TEST_F(PartyOnFieldTest, AKickIsFollowedOnBothFields) {
     ToField(*b, "Bob1");
     ToField(*a, "Ann1");
     ASSERT_TRUE(FormParty());
-    ASSERT_TRUE(RoundsUntil([&] { return PartyShownOnBoth(); }, 30.0f));
+    ASSERT_TRUE(RoundsUntil([&] { return PartyShownOnBoth() && BotsOn(*a) == kCap && BotsOn(*b) == kCap; }, 30.0f));
 
     ASSERT_TRUE(Do(*b, [](game::PartyManager& party) { return party.KickMember("Ann1"); }));
     ASSERT_TRUE(RoundsUntil([&] { return !On(*a, "Bob1") && !On(*b, "Ann1"); }, 5.0f)) << "each party member's hero goes";
@@ -187,9 +196,16 @@ TEST_F(PartyOnFieldTest, AKickIsFollowedOnBothFields) {
     // Still on the channel, each comes back to the other's field as another player.
     ASSERT_TRUE(RoundsUntil([&] { return TypeOn(*a, "Bob1") == HeroType::OtherPlayer && TypeOn(*b, "Ann1") == HeroType::OtherPlayer; },
                             40.0f));
-    engine::WorldScope scope(*a);
-    const game::HeroProcessor* player = game::FieldManager::Instance()->GetPlayerHero();
-    EXPECT_FALSE(game::PartyGroupManager::Instance()->AreInSameParty(player, On(*a, "Bob1")));
+    {
+        engine::WorldScope scope(*a);
+        const game::HeroProcessor* player = game::FieldManager::Instance()->GetPlayerHero();
+        EXPECT_FALSE(game::PartyGroupManager::Instance()->AreInSameParty(player, On(*a, "Bob1")));
+    }
+    // Each came back in a bot's place: A alone, B as the leader of what is left of its party.
+    const std::string onA = engine::text::Join(Summary(*a), "\n");
+    const std::string onB = engine::text::Join(Summary(*b), "\n");
+    EXPECT_NE(onA.find(" by Bob1's party"), std::string::npos) << onA;
+    EXPECT_NE(onB.find(" by Ann1\n"), std::string::npos) << onB;
 }
 
 TEST_F(PartyOnFieldTest, OnAThirdFieldThePartyStaysWhileOneOfItStaysAndIsReplacedOnceWhenBothWent) {
@@ -232,6 +248,10 @@ TEST_F(PartyOnFieldTest, OnAThirdFieldThePartyStaysWhileOneOfItStaysAndIsReplace
     EXPECT_EQ(On(*c, "Ann1"), nullptr);
     EXPECT_EQ(BotsOn(*c), kCap);
     EXPECT_EQ(OthersOn(*c), kCap);
+    const std::vector<std::string> summary = Summary(*c);
+    EXPECT_NE(std::find(summary.begin(), summary.end(), "field: departures: Bob1 and Ann1 for " + handover.takenBy + " (a bot)"),
+              summary.end())
+        << engine::text::Join(summary, "\n");
 }
 
 TEST_F(PartyOnFieldTest, APlayerLeavingGivesWayToABotNamedAfterTheBotCount) {
@@ -270,6 +290,10 @@ TEST_F(PartyOnFieldTest, APlayerLeavingGivesWayToABotNamedAfterTheBotCount) {
     EXPECT_LT(engine::Vector3::Distance(*takenAt[a.get()].front(), cydAt), kMoveAfterSpawn) << "at C's place";
     EXPECT_EQ(BotsOn(*a), kCap);
     EXPECT_EQ(TypeOn(*a, "Bob1"), HeroType::LocalPartyMember);
+    const std::vector<std::string> summary = Summary(*a);
+    const std::string all = engine::text::Join(summary, "\n");
+    EXPECT_NE(all.find("\nfield: departures: Cyd1 for " + expected + " (a bot)"), std::string::npos) << all;
+    EXPECT_NE(all.find("\nfield: other heroes: Bob1 (LocalPartyMember), 4 bots"), std::string::npos) << all;
 }
 
 }  // namespace
