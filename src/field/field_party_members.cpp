@@ -65,10 +65,7 @@ void FieldSpawnSystem::Discard(engine::GameObject& object, const std::string& ni
 
 engine::Routine FieldSpawnSystem::JoinOwnParty(std::string nickname, std::optional<FieldHeroData> record) {
     engine::Ref<HeroProcessor> spawned;
-    engine::Routine spawn = SpawnFieldHero(nickname, false, std::move(record), GetPositionNearPlayer(),
-                                           [&spawned](engine::GameObject* object) {
-                                               spawned = object != nullptr ? object->GetComponent<HeroProcessor>() : nullptr;
-                                           });
+    engine::Routine spawn = SpawnFieldHero(nickname, false, std::move(record), GetPositionNearPlayer(), KeepHero(spawned));
     co_await std::move(spawn);
     HeroProcessor* hero = spawned.Get();
     if (hero == nullptr) co_return;
@@ -144,10 +141,7 @@ engine::Routine FieldSpawnSystem::JoinPartyOnField() {
             continue;
         }
         engine::Ref<HeroProcessor> spawned;
-        engine::Routine spawn = SpawnFieldHero(nickname, false, std::nullopt, GetPositionNearPlayer(),
-                                               [&spawned](engine::GameObject* object) {
-                                                   spawned = object != nullptr ? object->GetComponent<HeroProcessor>() : nullptr;
-                                               });
+        engine::Routine spawn = SpawnFieldHero(nickname, false, std::nullopt, GetPositionNearPlayer(), KeepHero(spawned));
         co_await std::move(spawn);
         if (!IsCurrentGeneration(generation)) co_return;
         if (HeroProcessor* hero = spawned.Get()) {
@@ -155,10 +149,7 @@ engine::Routine FieldSpawnSystem::JoinPartyOnField() {
             StartRoutine(EnsureHeroRegistered(hero, nickname));
         }
     }
-    std::vector<HeroProcessor*> heroes;
-    for (const engine::Ref<HeroProcessor>& hero : group) {
-        if (HeroProcessor* alive = hero.Get()) heroes.push_back(alive);
-    }
+    const std::vector<HeroProcessor*> heroes = Alive(group);
     PartyGroupManager* groups = PartyGroupManager::Instance();
     if (groups != nullptr && !heroes.empty()) groups->CreateOrUpdatePartyGroup(leader, heroes, true);
     // Heroes that held places as other players now hold none: one place is refilled.

@@ -185,29 +185,23 @@ engine::Routine FieldSpawnSystem::PlaceOwnParty(PopulateRun* run) {
         others, [&records](std::map<std::string, FieldHeroData> read) { records = std::move(read); });
     co_await std::move(batch);
     if (!IsCurrentGeneration(run->generation)) co_return;
-    std::vector<HeroProcessor*> group;
+    std::vector<engine::Ref<HeroProcessor>> group;
+    if (FieldManager* manager = fieldManager.Get(); manager != nullptr && manager->GetPlayerHero() != nullptr) {
+        group.emplace_back(manager->GetPlayerHero());
+    }
     const auto registerGroup = [&] {
-        PartyGroupManager* groups = PartyGroupManager::Instance();
-        if (groups == nullptr) return;
-        std::vector<HeroProcessor*> alive;
-        if (FieldManager* manager = fieldManager.Get(); manager != nullptr && manager->GetPlayerHero() != nullptr) {
-            alive.push_back(manager->GetPlayerHero());
-        }
-        alive.insert(alive.end(), group.begin(), group.end());
-        groups->CreateOrUpdatePartyGroup(leader, alive, true);
+        if (PartyGroupManager* groups = PartyGroupManager::Instance()) groups->CreateOrUpdatePartyGroup(leader, Alive(group), true);
     };
     registerGroup();
     for (const std::string& nickname : others) {
         const auto found = records.find(nickname);
         if (found == records.end()) continue;
         engine::Ref<HeroProcessor> spawned;
-        engine::Routine spawn = SpawnFieldHero(nickname, false, found->second, std::nullopt, [&spawned](engine::GameObject* hero) {
-            spawned = hero != nullptr ? hero->GetComponent<HeroProcessor>() : nullptr;
-        });
+        engine::Routine spawn = SpawnFieldHero(nickname, false, found->second, std::nullopt, KeepHero(spawned));
         co_await std::move(spawn);
         if (!IsCurrentGeneration(run->generation)) co_return;
-        if (HeroProcessor* hero = spawned.Get()) {
-            group.push_back(hero);
+        if (spawned) {
+            group.push_back(spawned);
             registerGroup();
         }
         run->handled.insert(nickname);
@@ -232,9 +226,7 @@ engine::Routine FieldSpawnSystem::SpawnPartyAt(std::string leader, std::vector<s
             if (const auto found = records->find(member); found != records->end()) record = found->second;
         }
         engine::Ref<HeroProcessor> hero;
-        engine::Routine spawn = SpawnFieldHero(member, false, std::move(record), position, [&hero](engine::GameObject* object) {
-            hero = object != nullptr ? object->GetComponent<HeroProcessor>() : nullptr;
-        });
+        engine::Routine spawn = SpawnFieldHero(member, false, std::move(record), position, KeepHero(hero));
         co_await std::move(spawn);
         if (!IsCurrentGeneration(generation)) co_return;
         if (hero) {
@@ -243,10 +235,7 @@ engine::Routine FieldSpawnSystem::SpawnPartyAt(std::string leader, std::vector<s
         }
         handled->insert(member);
     }
-    std::vector<HeroProcessor*> heroes;
-    for (const engine::Ref<HeroProcessor>& hero : group) {
-        if (HeroProcessor* alive = hero.Get()) heroes.push_back(alive);
-    }
+    const std::vector<HeroProcessor*> heroes = Alive(group);
     PartyGroupManager* groups = PartyGroupManager::Instance();
     if (!heroes.empty() && groups != nullptr) groups->CreateOrUpdatePartyGroup(leader, heroes, false);
 }

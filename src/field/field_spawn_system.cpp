@@ -172,6 +172,19 @@ engine::Vector3 FieldSpawnSystem::GetPositionNearPlayer() const {
 
 // --- One hero. ---
 
+FieldSpawnSystem::SpawnCallback FieldSpawnSystem::KeepHero(engine::Ref<HeroProcessor>& hero) {
+    return [&hero](engine::GameObject* object) { hero = object != nullptr ? object->GetComponent<HeroProcessor>() : nullptr; };
+}
+
+std::vector<HeroProcessor*> FieldSpawnSystem::Alive(const std::vector<engine::Ref<HeroProcessor>>& refs) {
+    std::vector<HeroProcessor*> heroes;
+    heroes.reserve(refs.size());
+    for (const engine::Ref<HeroProcessor>& ref : refs) {
+        if (HeroProcessor* hero = ref.Get()) heroes.push_back(hero);
+    }
+    return heroes;
+}
+
 void FieldSpawnSystem::Abandon(engine::GameObject* hero, const SpawnCallback& onSpawned) {
     if (hero != nullptr) engine::Destroy(hero);
     if (onSpawned) onSpawned(nullptr);

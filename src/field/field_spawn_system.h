@@ -336,6 +336,11 @@ private:
     [[nodiscard]] std::set<std::string> ListedNicknames() const;
     // Finishes a spawn that the field's clear overtook: destroys its hero, hands none.
     static void Abandon(engine::GameObject* hero, const SpawnCallback& onSpawned);
+    // A spawn's callback that keeps the hero it made (none when it made none) in `hero`, which
+    // must outlive the spawn.
+    [[nodiscard]] static SpawnCallback KeepHero(engine::Ref<HeroProcessor>& hero);
+    // The heroes of `refs` that still exist, in order.
+    [[nodiscard]] static std::vector<HeroProcessor*> Alive(const std::vector<engine::Ref<HeroProcessor>>& refs);
 
     engine::Ref<FieldManager> fieldManager;
     engine::Ref<engine::Component> botSpawnSystem;  // IBotSpawnSystem
