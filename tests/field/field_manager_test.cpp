@@ -423,7 +423,9 @@ TEST_F(FieldManagerTest, PartyEventsAreRoutedToThePopulation) {
         party.Raise(row.type, "Mo");
         EXPECT_EQ(calls, row.calls);
         EXPECT_EQ(pvpAnnounced, row.pvpAnnounced ? 1 : 0);
-        if (row.type <= PartyEventType::Kicked) EXPECT_EQ(nameInPartyColour(), row.partyColour);
+        if (row.type <= PartyEventType::Kicked) {
+            EXPECT_EQ(nameInPartyColour(), row.partyColour);
+        }
     }
 
     // A hero change: in a party the group is rebuilt around the new hero; in none, nothing.

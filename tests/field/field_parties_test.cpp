@@ -216,7 +216,9 @@ TEST_F(FieldPartiesTest, AMembersArrivalDependsOnWhatStandsOnTheFieldInItsName) 
         } else {
             ASSERT_NE(hero, nullptr);
             EXPECT_EQ(hero->HeroType(), row.typeAfter);
-            if (before) EXPECT_EQ(hero, before.Get()) << "in place";
+            if (before) {
+                EXPECT_EQ(hero, before.Get()) << "in place";
+            }
             const bool local = row.typeAfter == HeroType::LocalPartyMember;
             EXPECT_EQ(world.groups.AreInSameParty(world.manager->GetPlayerHero(), hero), local);
         }
@@ -224,7 +226,9 @@ TEST_F(FieldPartiesTest, AMembersArrivalDependsOnWhatStandsOnTheFieldInItsName) 
             EXPECT_EQ(world.Hero(gone), nullptr) << gone;
             EXPECT_EQ(world.spawn->GetSpawnState(gone), std::nullopt) << gone;
         }
-        if (row.member == "Fa") EXPECT_EQ(world.groups.GetPartyGroup("Fa"), nullptr) << "Fa's former party's group went";
+        if (row.member == "Fa") {
+            EXPECT_EQ(world.groups.GetPartyGroup("Fa"), nullptr) << "Fa's former party's group went";
+        }
         EXPECT_EQ(world.Bots(), (row.member == "Kit" ? 1 : 2) + row.refilled);
         const std::vector<std::string> listed = world.Listed();
         EXPECT_EQ(std::count(listed.begin(), listed.end(), row.member), row.member == "Kit" ? 0 : 1);
