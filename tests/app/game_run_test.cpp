@@ -229,11 +229,11 @@ TEST_F(GameRunTest, CompanionsMeetOnTheFieldAmongBotsAndTheirNicknamesAreChecked
     EXPECT_TRUE(Has(played.out, "\nfield: other heroes: Lee (OtherPlayer), 3 bots (+")) << played.out;
     EXPECT_TRUE(Has(played.out, "\nlee: field: other heroes: Kim (OtherPlayer), 3 bots (+")) << played.out;
 
-    // In one party, each shows the other as its party member, in no place: the cap's 10 are bots.
+    // In one party, each shows the other as its party member, in no place: the cap's 4 are bots.
     const Outcome partied = Run({"run", "--account", "kim", "--with", "lee", "--party", "--seconds", "6"});
     ASSERT_EQ(partied.code, 0) << partied.out << partied.err;
-    EXPECT_TRUE(Has(partied.out, "\nfield: other heroes: Lee (LocalPartyMember), 10 bots (+")) << partied.out;
-    EXPECT_TRUE(Has(partied.out, "\nlee: field: other heroes: Kim (LocalPartyMember), 10 bots (+")) << partied.out;
+    EXPECT_TRUE(Has(partied.out, "\nfield: other heroes: Lee (LocalPartyMember), 4 bots (+")) << partied.out;
+    EXPECT_TRUE(Has(partied.out, "\nlee: field: other heroes: Kim (LocalPartyMember), 4 bots (+")) << partied.out;
     EXPECT_TRUE(Has(partied.out, "\nfield: departures: none\n")) << partied.out;
     EXPECT_TRUE(Has(partied.out, "\nlee: field: bots replaced: ")) << partied.out;
 
