@@ -50,7 +50,7 @@ struct DropWorldOptions {
     // The player's record (SampleUserNode by default); none: no user-data hub at all.
     std::optional<nlohmann::json> userNode = SampleUserNode();
     // The item catalogue; none: the shipped one.
-    std::optional<std::vector<game::ItemData>> items;
+    std::optional<std::vector<game::ItemData>> items{};
     bool idleCounters = true;
 };
 
