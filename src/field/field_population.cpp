@@ -122,7 +122,7 @@ engine::Routine FieldSpawnSystem::PlaceFieldUser(std::string nickname, bool prio
         if (priority) engine::Log::Warning("field: {} has no readable field-hero record; it is not spawned", nickname);
         co_return;
     }
-    const std::string leader = record->partyLeader;
+    const std::string leader = RecordPartyLeader(nickname, *record);
     if (leader.empty()) {
         // The spawn reads the record again, as the hero it makes is of that moment.
         engine::Routine spawn = SpawnFieldHero(nickname, false, std::nullopt, std::nullopt);
@@ -132,7 +132,7 @@ engine::Routine FieldSpawnSystem::PlaceFieldUser(std::string nickname, bool prio
         ++run->placesUsed;
         co_return;
     }
-    if (IsOwnPartyRecord(*record)) {
+    if (IsOwnPartyRecord(nickname, *record)) {
         // The own party step places the party's members; one it did not know of comes now.
         if (priority) co_return;
         engine::Routine join = JoinOwnParty(nickname, std::move(record));
@@ -261,7 +261,7 @@ engine::Routine FieldSpawnSystem::FillEmptySlots(int emptySlotCount) {
         co_await std::move(load);
         if (!IsCurrentGeneration(generation)) co_return;
         if (!record) continue;
-        const std::string leader = record->partyLeader;
+        const std::string leader = RecordPartyLeader(nickname, *record);
         if (leader.empty()) {
             engine::Routine spawn = SpawnFieldHero(nickname, false, std::nullopt, std::nullopt);
             co_await std::move(spawn);
@@ -270,7 +270,7 @@ engine::Routine FieldSpawnSystem::FillEmptySlots(int emptySlotCount) {
             ++filled;
             continue;
         }
-        if (IsOwnPartyRecord(*record)) {
+        if (IsOwnPartyRecord(nickname, *record)) {
             engine::Routine join = JoinOwnParty(nickname, std::move(record));
             co_await std::move(join);
             if (!IsCurrentGeneration(generation)) co_return;

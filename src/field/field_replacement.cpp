@@ -80,7 +80,8 @@ engine::Routine FieldSpawnSystem::SearchCandidate(bool forBot, CandidateCallback
         if (!IsCurrentGeneration(generation)) break;
         // Claimed meanwhile by another routine: its place would be taken for nothing.
         if (!record || spawnStates.contains(nickname)) continue;
-        if (record->partyLeader.empty()) {
+        const std::string leader = RecordPartyLeader(nickname, *record);
+        if (leader.empty()) {
             if (forBot) skippedUsers.erase(nickname);
             ReplacementCandidate solo;
             solo.Type = ReplacementType::Solo;
@@ -89,7 +90,7 @@ engine::Routine FieldSpawnSystem::SearchCandidate(bool forBot, CandidateCallback
             if (callback) callback(std::move(solo));
             co_return;
         }
-        if (IsOwnPartyRecord(*record)) {
+        if (IsOwnPartyRecord(nickname, *record)) {
             // The player's party member takes no place: it joins the player's hero on the way.
             engine::Routine join = JoinOwnParty(nickname, std::move(record));
             co_await std::move(join);
@@ -97,7 +98,7 @@ engine::Routine FieldSpawnSystem::SearchCandidate(bool forBot, CandidateCallback
             continue;
         }
         std::optional<ReplacementCandidate> party;
-        engine::Routine partySearch = SearchPartyCandidate(record->partyLeader, nickname, forBot,
+        engine::Routine partySearch = SearchPartyCandidate(leader, nickname, forBot,
                                                            [&party](std::optional<ReplacementCandidate> found) { party = std::move(found); });
         co_await std::move(partySearch);
         if (!IsCurrentGeneration(generation)) break;

@@ -77,9 +77,20 @@ std::string FieldSpawnSystem::OwnPartyLeader() {
     return party != nullptr ? party->CurrentPartyLeader() : std::string();
 }
 
-bool FieldSpawnSystem::IsOwnPartyRecord(const FieldHeroData& record) {
+bool FieldSpawnSystem::IsOwnPartyMember(const std::string& nickname) {
+    const IPartyManager* party = IPartyManager::Instance();
+    return party != nullptr && party->IsInParty() && party->IsMyPartyMember(nickname);
+}
+
+bool FieldSpawnSystem::IsOwnPartyRecord(const std::string& nickname, const FieldHeroData& record) {
     const std::string leader = OwnPartyLeader();
-    return !leader.empty() && record.partyLeader == leader;
+    return !leader.empty() && record.partyLeader == leader && IsOwnPartyMember(nickname);
+}
+
+std::string FieldSpawnSystem::RecordPartyLeader(const std::string& nickname, const FieldHeroData& record) {
+    const std::string leader = OwnPartyLeader();
+    if (!leader.empty() && record.partyLeader == leader && !IsOwnPartyMember(nickname)) return {};
+    return record.partyLeader;
 }
 
 engine::GameObject* FieldSpawnSystem::FindListedHero(const std::string& nickname) const {
@@ -227,11 +238,9 @@ engine::Routine FieldSpawnSystem::SpawnFieldHero(std::string nickname, bool isBo
     const engine::TemplateRef source = catalogue != nullptr ? catalogue->GetHeroPrefab(record->heroUniqueId) : nullptr;
     if (source == nullptr) co_return;
 
-    // The player's party member: by the party service, or by a record naming the player's leader
-    // (which the service may not have heard of yet).
-    const IPartyManager* party = IPartyManager::Instance();
-    const bool isMyPartyMember =
-        party != nullptr && party->IsInParty() && (party->IsMyPartyMember(nickname) || (!isBot && IsOwnPartyRecord(*record)));
+    // The player's party member by the party service's word only: a record naming the player's
+    // leader is the user's own claim.
+    const bool isMyPartyMember = IsOwnPartyMember(nickname);
     engine::Vector3 position;
     if (spawnPosition) {
         position = *spawnPosition;
@@ -254,7 +263,7 @@ engine::Routine FieldSpawnSystem::SpawnFieldHero(std::string nickname, bool isBo
         type = game::HeroType::Bot;
     } else if (isMyPartyMember) {
         type = game::HeroType::LocalPartyMember;
-    } else if (!record->partyLeader.empty() && record->partyLeader != nickname) {
+    } else if (const std::string leader = RecordPartyLeader(nickname, *record); !leader.empty() && leader != nickname) {
         type = game::HeroType::OtherPartyMember;
     }
     hero->SetHeroType(type);

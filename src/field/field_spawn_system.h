@@ -19,8 +19,10 @@
 // left) and putting another user, party or a bot in its place (field_replacement.cpp). While
 // bots are on the field, the field manager starts a bot's replacement by a present user at most
 // every 10 s. The player's own party is kept beside the player's hero and in its group
-// (field_party_members.cpp): a record whose party leader is the player's own party leader is the
-// player's party wherever it is met, never a foreign party, and takes no place.
+// (field_party_members.cpp): a user the party service lists in the player's party, whose record
+// names the player's leader, is the player's party wherever it is met, never a foreign party, and
+// takes no place. A record naming that leader without the service's word is a user in no party:
+// any user writes its own record.
 //
 // Main thread only; routines interleave at their waits, and the spawn states keep one nickname
 // from being spawned twice.
@@ -181,7 +183,9 @@ public:
     // nickname unless a bot, and for a nickname already Spawning or Spawned. A missing record or
     // template ends it quietly: the nickname stays Spawning and onSpawned is not called. A hero
     // is listed, Spawned and handed to onSpawned after its two set-up frames, with full HP and MP.
-    // A spawn overtaken by a clear of the field destroys its hero and hands none.
+    // A spawn overtaken by a clear of the field destroys its hero and hands none. The hero is the
+    // player's party member (near the player, in the player's PvP mode) only when the party
+    // service lists it.
     [[nodiscard]] engine::Routine SpawnFieldHero(std::string nickname, bool isBot, std::optional<FieldHeroData> preloadedData,
                                                  std::optional<engine::Vector3> spawnPosition,
                                                  SpawnCallback onSpawned = {});
@@ -307,8 +311,7 @@ private:
     [[nodiscard]] engine::Routine SpawnPartyAt(std::string leader, std::vector<std::string> members, engine::Vector3 base,
                                                const std::map<std::string, FieldHeroData>* records,
                                                std::set<std::string>* handled, int* spawned);
-    // A member of the player's party (by the party service or by its record) spawned near the
-    // player's hero and put in the local group.
+    // A member of the player's party spawned near the player's hero and put in the local group.
     [[nodiscard]] engine::Routine JoinOwnParty(std::string nickname, std::optional<FieldHeroData> record);
     // Adds `hero` to the local group, making it (with the player's hero) when there is none.
     void AddToLocalPartyGroup(HeroProcessor& hero);
@@ -326,8 +329,15 @@ private:
     [[nodiscard]] engine::GameObject* FindListedHero(const std::string& nickname) const;
     // The leader of the player's party; empty in none or without a party service.
     [[nodiscard]] static std::string OwnPartyLeader();
-    // Whether a record's party is the player's own.
-    [[nodiscard]] static bool IsOwnPartyRecord(const FieldHeroData& record);
+    // Whether the party service lists `nickname` in the player's party (its leader or a member).
+    [[nodiscard]] static bool IsOwnPartyMember(const std::string& nickname);
+    // Whether `nickname`, with `record`, is the player's party member on the field: the party
+    // service lists it and its record names the player's leader. Any user writes its own record,
+    // so the record alone is a claim, never enough.
+    [[nodiscard]] static bool IsOwnPartyRecord(const std::string& nickname, const FieldHeroData& record);
+    // The party `nickname`'s record puts it in on the field: the record's leader, or none (a user
+    // in no party) when it names the player's leader without the party service listing it.
+    [[nodiscard]] static std::string RecordPartyLeader(const std::string& nickname, const FieldHeroData& record);
     // Draws a new order of `list` from the world's generator (for n from its length down to 2,
     // k in 0..n-1, swap n-1 and k).
     static void Shuffle(std::vector<std::string>& list);

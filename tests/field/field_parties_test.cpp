@@ -1,6 +1,6 @@
 // Parties on the field: the population with the player's own party (beside the player, no place,
 // the leader's PvP mode once per membership), a foreign party for one place and a record naming
-// the player's leader; joining a party (heroes converted in place, one place refilled, the PvP
+// the player's leader that the party service does not list (a user in no party); joining a party (heroes converted in place, one place refilled, the PvP
 // mode by the leader), leaving it (twice, as the service announces it), the hero change in a
 // party; a member's arrival by what stands on the field; a member's removal.
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ TEST_F(FieldPartiesTest, ThePopulationPlacesTheOwnPartyBesideThePlayerAndAForeig
     world.SetOwnParty("Lee");
     Present(world, {{"Lee", InParty("Lee", "Lee", true)},
                     {"Mo", InParty("Mo", "Lee")},
-                    {"Nu", InParty("Nu", "Lee")},  // names ann's leader; the service has not heard of Nu yet
+                    {"Nu", InParty("Nu", "Lee")},  // names ann's leader; the service does not list Nu
                     {"Fa", InParty("Fa", "Fa")},
                     {"Fb", InParty("Fb", "Fa")},
                     {"Fc", InParty("Fc", "Fa")},
@@ -60,23 +60,26 @@ TEST_F(FieldPartiesTest, ThePopulationPlacesTheOwnPartyBesideThePlayerAndAForeig
     std::erase_if(players, [](const auto& entry) { return entry.second == HeroType::Bot; });
     EXPECT_EQ(players, (std::map<std::string, HeroType>{{"Lee", HeroType::LocalPartyMember},
                                                         {"Mo", HeroType::LocalPartyMember},
-                                                        {"Nu", HeroType::LocalPartyMember},
+                                                        {"Nu", HeroType::OtherPlayer},
                                                         {"Fa", HeroType::OtherPlayer},
                                                         {"Fb", HeroType::OtherPartyMember},
                                                         {"Fc", HeroType::OtherPartyMember},
                                                         {"So", HeroType::OtherPlayer}}));
-    EXPECT_EQ(world.Bots(), 2) << "cap 4: the foreign party and So take one place each";
+    EXPECT_EQ(world.Bots(), 1) << "cap 4: the foreign party, So and Nu take one place each";
     for (const char* nickname : {"Lee", "Mo", "Nu", "Fa", "Fb", "Fc", "So"}) {
         ASSERT_NE(world.Hero(nickname), nullptr) << nickname;
         EXPECT_EQ(world.spawn->GetSpawnState(nickname), game::SpawnState::Spawned) << nickname;
     }
 
-    // The local group: the player's hero with its party, Nu too; nobody else is grouped under Lee.
+    // The local group: the player's hero with its party; nobody else is grouped under Lee. Nu's
+    // claim puts it in no group: the player's heals miss it and in PvP it is a foe.
     game::HeroProcessor* player = world.manager->GetPlayerHero();
-    EXPECT_EQ(world.GroupOf("Lee"), (std::vector<std::string>{"Lee", "ann", "Mo", "Nu"}));
+    EXPECT_EQ(world.GroupOf("Lee"), (std::vector<std::string>{"Lee", "ann", "Mo"}));
     ASSERT_NE(world.groups.GetLocalPartyGroup(), nullptr);
     EXPECT_EQ(world.groups.GetLocalPartyGroup()->partyId(), "Lee");
-    for (const char* member : {"Lee", "Mo", "Nu"}) EXPECT_TRUE(world.groups.AreInSameParty(player, world.Hero(member))) << member;
+    for (const char* member : {"Lee", "Mo"}) EXPECT_TRUE(world.groups.AreInSameParty(player, world.Hero(member))) << member;
+    EXPECT_FALSE(world.groups.AreInSameParty(player, world.Hero("Nu")));
+    EXPECT_EQ(world.groups.GetHeroPartyGroup(world.Hero("Nu")), nullptr);
     // The foreign party: a group of its own.
     EXPECT_EQ(world.GroupOf("Fa"), (std::vector<std::string>{"Fa", "Fb", "Fc"}));
     EXPECT_FALSE(world.groups.GetPartyGroup("Fa")->isLocalParty);
@@ -90,8 +93,9 @@ TEST_F(FieldPartiesTest, ThePopulationPlacesTheOwnPartyBesideThePlayerAndAForeig
     world.manager->ChangeField(2);
     Populate(world);
     EXPECT_TRUE(world.manager->IsPvPModeActive());
-    EXPECT_EQ(world.GroupOf("Lee"), (std::vector<std::string>{"Lee", "ann", "Mo", "Nu"})) << "the new field's own party";
-    EXPECT_EQ(world.Bots(), 2);
+    EXPECT_EQ(world.GroupOf("Lee"), (std::vector<std::string>{"Lee", "ann", "Mo"})) << "the new field's own party";
+    EXPECT_EQ(world.Hero("Nu")->HeroType(), HeroType::OtherPlayer);
+    EXPECT_EQ(world.Bots(), 1);
 }
 
 // A party the player joins: its heroes on the field become the player's party members where they
@@ -172,7 +176,8 @@ TEST_F(FieldPartiesTest, JoiningAPartyConvertsItsHeroesInPlaceAndRefillsOnePlace
     }
 }
 
-// A member's arrival as the party service announces it, by what stands on the field in its name.
+// A member's arrival as the party service announces it, by what stands on the field in its name;
+// one whose record named ann as leader before the service listed it stood as a user in no party.
 TEST_F(FieldPartiesTest, AMembersArrivalDependsOnWhatStandsOnTheFieldInItsName) {
     const struct {
         const char* name;
@@ -182,6 +187,7 @@ TEST_F(FieldPartiesTest, AMembersArrivalDependsOnWhatStandsOnTheFieldInItsName) 
         int refilled;
     } rows[] = {
         {"a user in no party: converted", "So", {}, HeroType::LocalPartyMember, 1},
+        {"one whose record named ann before the service listed it: converted", "Cl", {}, HeroType::LocalPartyMember, 1},
         {"a foreign party's leader: converted, its party gone", "Fa", {"Fb"}, HeroType::LocalPartyMember, 1},
         {"a foreign party's member: left as it is", "Fb", {}, HeroType::OtherPartyMember, 0},
         {"not on the field: spawned near the player", "Ne", {}, HeroType::LocalPartyMember, 0},
@@ -193,11 +199,27 @@ TEST_F(FieldPartiesTest, AMembersArrivalDependsOnWhatStandsOnTheFieldInItsName) 
         world.parties = {{"Fa", {"Fa", "Fb"}}};
         std::vector<std::pair<std::string, nlohmann::json>> present = {
             {"So", PublishedRecord("So")}, {"Fa", InParty("Fa", "Fa")}, {"Fb", InParty("Fb", "Fa")}};
-        // A kind without a template: Kit stays Spawning.
-        if (row.member == "Kit") present.emplace_back("Kit", PublishedRecord("Kit", 1, {{"heroUniqueId", 77}}));
+        int botsBefore = 2;  // So and Fa's party take a place each
+        if (row.member == "Kit") {
+            // A kind without a template: Kit stays Spawning, in a place of its own.
+            present.emplace_back("Kit", PublishedRecord("Kit", 1, {{"heroUniqueId", 77}}));
+            botsBefore = 1;
+        }
+        if (row.member == "Cl") {
+            // ann leads a party of her own already; Cl's record claims it.
+            world.parties["ann"] = {"ann"};
+            world.SetOwnParty("ann");
+            present.emplace_back("Cl", InParty("Cl", "ann"));
+            botsBefore = 1;
+        }
         Present(world, present);
         Populate(world);
-        ASSERT_EQ(world.Bots(), row.member == "Kit" ? 1 : 2) << "So and Fa's party take a place each, and Kit";
+        ASSERT_EQ(world.Bots(), botsBefore);
+        if (row.member == "Cl") {
+            ASSERT_NE(world.Hero("Cl"), nullptr);
+            EXPECT_EQ(world.Hero("Cl")->HeroType(), HeroType::OtherPlayer);
+            EXPECT_FALSE(world.groups.AreInSameParty(world.manager->GetPlayerHero(), world.Hero("Cl")));
+        }
         world.Publish("Ne", PublishedRecord("Ne"));
         const engine::Ref<game::HeroProcessor> before = world.Hero(row.member);
 
@@ -229,7 +251,7 @@ TEST_F(FieldPartiesTest, AMembersArrivalDependsOnWhatStandsOnTheFieldInItsName) 
         if (row.member == "Fa") {
             EXPECT_EQ(world.groups.GetPartyGroup("Fa"), nullptr) << "Fa's former party's group went";
         }
-        EXPECT_EQ(world.Bots(), (row.member == "Kit" ? 1 : 2) + row.refilled);
+        EXPECT_EQ(world.Bots(), botsBefore + row.refilled);
         const std::vector<std::string> listed = world.Listed();
         EXPECT_EQ(std::count(listed.begin(), listed.end(), row.member), row.member == "Kit" ? 0 : 1);
     }
@@ -259,8 +281,10 @@ TEST_F(FieldPartiesTest, AMemberWhoLeftThePartyTakesItsHeroWithIt) {
 
 // The own party met again: in a party of two led by the player, the member leaves the field's
 // channel (its hero goes, replaced as a user in no party would be) and comes back; the search for
-// a bot's replacement meets its record, which names the player as leader, and brings it back into
-// the local group beside the player, never as a foreign party and without taking a place.
+// a bot's replacement meets its record, which names the player as leader, and as the party
+// service lists it, brings it back into the local group beside the player, never as a foreign
+// party and without taking a place. Cl, whose record names the player too but whom the service
+// does not list, comes with it and takes a bot's place as a user in no party.
 TEST_F(FieldPartiesTest, AMemberOfTheOwnPartyWhoComesBackRejoinsTheLocalGroup) {
     SpawnWorld world(2, 2, testing_support::FieldUserNode(1), true);
     world.parties = {{"ann", {"ann", "Mo"}}};
@@ -278,9 +302,9 @@ TEST_F(FieldPartiesTest, AMemberOfTheOwnPartyWhoComesBackRejoinsTheLocalGroup) {
     EXPECT_EQ(world.Bots(), 3) << "replaced as a user in no party";
     EXPECT_TRUE(world.groups.AreInSameParty(player, player)) << "the player keeps its group";
 
-    Present(world, {{"Mo", nlohmann::json()}});
+    Present(world, {{"Mo", nlohmann::json()}, {"Cl", InParty("Cl", "ann")}});
     const float attemptsFrom = world.spawn->LastBotReplacementTime();
-    world.StepFor(12.0f);
+    world.StepFor(22.0f);  // two attempts: one of them gives Cl a bot's place
     EXPECT_GT(world.spawn->LastBotReplacementTime(), attemptsFrom);
     ASSERT_NE(world.Hero("Mo"), nullptr);
     EXPECT_EQ(world.Hero("Mo")->HeroType(), HeroType::LocalPartyMember);
@@ -288,7 +312,10 @@ TEST_F(FieldPartiesTest, AMemberOfTheOwnPartyWhoComesBackRejoinsTheLocalGroup) {
     ASSERT_NE(world.groups.GetPartyGroup("ann"), nullptr);
     EXPECT_TRUE(world.groups.GetPartyGroup("ann")->isLocalParty) << "never a foreign group under the own leader";
     EXPECT_EQ(world.GroupOf("ann"), (std::vector<std::string>{"ann", "Mo"}));
-    EXPECT_EQ(world.Bots(), 3) << "it takes no bot's place";
+    ASSERT_NE(world.Hero("Cl"), nullptr);
+    EXPECT_EQ(world.Hero("Cl")->HeroType(), HeroType::OtherPlayer);
+    EXPECT_EQ(world.groups.GetHeroPartyGroup(world.Hero("Cl")), nullptr);
+    EXPECT_EQ(world.Bots(), 2) << "Mo takes no bot's place, Cl one";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Combat on a field with real party groups and everybody in PvP: the player's party, a foreign
-// party, a user in no party and bots fight close together, and no hero ever targets one of its
-// own party; an area heal reaches only the caster's party.
+// party, a user in no party, one whose record claims the player's party, and bots fight close
+// together, and no hero ever targets one of its own party; an area heal reaches only the caster's
+// party.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -31,16 +32,18 @@ TEST(FieldPartyCombat, NoHeroTargetsItsOwnPartyAndAnAreaHealReachesOnlyTheCaster
     SpawnWorld world(3, 3, testing_support::FieldUserNode(1, 1, true), true);
     world.parties = {{"ann", {"ann", "Mo"}}, {"Fa", {"Fa", "Fb"}}};
     world.SetOwnParty("ann");
-    world.users.Set({"ann", "Mo", "Fa", "Fb", "So"});
+    world.users.Set({"ann", "Mo", "Fa", "Fb", "So", "Cl"});
     world.Publish("Mo", Fighter("Mo", "ann"));
     world.Publish("Fa", Fighter("Fa", "Fa"));
     world.Publish("Fb", Fighter("Fb", "Fa"));
     world.Publish("So", Fighter("So", ""));
+    world.Publish("Cl", Fighter("Cl", "ann"));  // the party service does not list Cl
     world.StepFor(20.0f);
     ASSERT_TRUE(world.manager->IsPvPModeActive());
     game::HeroProcessor* player = world.manager->GetPlayerHero();
     ASSERT_NE(player, nullptr);
-    for (const char* nickname : {"Mo", "Fa", "Fb", "So"}) ASSERT_NE(world.Hero(nickname), nullptr) << nickname;
+    for (const char* nickname : {"Mo", "Fa", "Fb", "So", "Cl"}) ASSERT_NE(world.Hero(nickname), nullptr) << nickname;
+    EXPECT_FALSE(world.groups.AreInSameParty(player, world.Hero("Cl"))) << "a foe to the player in PvP";
 
     // Everybody within reach of everybody.
     std::vector<game::HeroProcessor*> fighters{player};
@@ -70,7 +73,7 @@ TEST(FieldPartyCombat, NoHeroTargetsItsOwnPartyAndAnAreaHealReachesOnlyTheCaster
     const struct {
         game::HeroProcessor* caster;
         std::set<std::string> reached;
-    } heals[] = {{player, {"ann", "Mo"}}, {world.Hero("Fa"), {"Fa", "Fb"}}, {world.Hero("So"), {"So"}}};
+    } heals[] = {{player, {"ann", "Mo"}}, {world.Hero("Fa"), {"Fa", "Fb"}}, {world.Hero("So"), {"So"}}, {world.Hero("Cl"), {"Cl"}}};
     for (const auto& heal : heals) {
         SCOPED_TRACE(heal.caster->GetNickname());
         for (std::size_t i = 0; i < fighters.size(); ++i) {

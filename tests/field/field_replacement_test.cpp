@@ -2,7 +2,8 @@
 // place matters: attempts 10 s apart (also after finding nobody), a bot's place taken by a user; a
 // party with a member already claimed skipped for 60 s, then tried again; a party of three in one
 // bot's place; a departed user replaced at its place, a foreign party kept while one of it stays
-// and replaced once when the last one goes; departures that change nothing.
+// and replaced once when the last one goes; departures that change nothing; a record claiming the
+// player's party, met by each search, taken for a user in no party.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -215,6 +216,72 @@ TEST_F(FieldReplacementTest, ADepartedUserOrPartyGivesItsPlaceToAnotherOrToABot)
     world.Step(3);
     EXPECT_EQ(handedOver.size(), 2u);
     EXPECT_NE(world.manager->GetPlayerHero(), nullptr);
+}
+
+// Cl's record names ann, who leads a party, as its leader, but the party service does not list
+// Cl: to the bot's replacement, the departure's and the fill alike Cl is a user in no party. It
+// takes a place as an other player (where the bot or the departed user stood), in no group, and
+// ann's local group stays hers alone.
+TEST(FieldClaimantReplacementTest, ARecordClaimingThePlayersPartyIsAUserInNoPartyToEverySearch) {
+    enum class Search { Bot, Departure, Fill };
+    const struct {
+        const char* name;
+        Search search;
+        int botsAfter;
+    } rows[] = {
+        {"a bot's replacement", Search::Bot, 1},
+        {"a departure's", Search::Departure, 1},
+        {"the fill", Search::Fill, 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SpawnWorld world(2, 2, testing_support::FieldUserNode(1), true);
+        std::vector<PlaceHandover> handedOver;
+        const engine::Subscription watch = game::FieldSpawnSystem::OnPlaceHandedOver().Subscribe(
+            [&handedOver](const PlaceHandover& handover) { handedOver.push_back(handover); });
+        world.parties = {{"ann", {"ann"}}};
+        world.SetOwnParty("ann");
+        world.Publish("Cl", InParty("Cl", "ann"));
+        world.Publish("So", PublishedRecord("So"));
+        if (row.search == Search::Departure) world.users.Set({"So"});
+        world.StepFor(6.0f);
+        ASSERT_EQ(world.Bots(), row.search == Search::Departure ? 1 : 2);
+        const std::string gone = row.search == Search::Departure ? "So" : world.Listed().front();
+        const engine::Vector3 goneAt = world.Hero(gone)->transform().position();
+
+        world.users.users.push_back(std::make_shared<game::FieldUserInfo>("uid-Cl", "Cl", 1, engine::Time::time()));
+        switch (row.search) {
+            case Search::Bot: world.StepFor(6.0f); break;  // the attempt at 10 s
+            case Search::Departure:
+                std::erase_if(world.users.users, [](const auto& user) { return user->nickname == "So"; });
+                game::FieldSpawnSystem::NotifyFieldUserLeft("So");
+                world.Step(4);
+                break;
+            case Search::Fill:
+                world.Run(world.spawn->FillEmptySlots(1));
+                world.Step(4);
+                break;
+        }
+
+        game::HeroProcessor* claimant = world.Hero("Cl");
+        ASSERT_NE(claimant, nullptr);
+        EXPECT_EQ(claimant->HeroType(), HeroType::OtherPlayer);
+        EXPECT_EQ(world.groups.GetHeroPartyGroup(claimant), nullptr);
+        EXPECT_FALSE(world.groups.AreInSameParty(world.manager->GetPlayerHero(), claimant));
+        EXPECT_EQ(world.GroupOf("ann"), (std::vector<std::string>{"ann"}));
+        ASSERT_NE(world.groups.GetLocalPartyGroup(), nullptr);
+        EXPECT_EQ(world.groups.GetLocalPartyGroup()->partyId(), "ann");
+        EXPECT_EQ(world.Bots(), row.botsAfter);
+        if (row.search == Search::Fill) {
+            EXPECT_TRUE(handedOver.empty());
+            continue;
+        }
+        EXPECT_EQ(world.Hero(gone), nullptr);
+        EXPECT_EQ(claimant->transform().position(), goneAt) << "in the place it took";
+        ASSERT_EQ(handedOver.size(), 1u);
+        EXPECT_EQ(handedOver[0].takenBy, "Cl");
+        EXPECT_EQ(handedOver[0].takenByType, game::ReplacementType::Solo);
+    }
 }
 
 }  // namespace
