@@ -6,10 +6,6 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
-#include <time.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -22,6 +18,7 @@
 #include "platform/database/database_client.h"
 #include "platform/database/database_server.h"
 #include "platform/database/node.h"
+#include "paired.h"
 
 namespace {
 
@@ -170,43 +167,32 @@ void BM_DurableCommitVsRawSqlite(benchmark::State& state) {
         rows.emplace_back(p.ToString(), v.dump());
     });
 
-    using Clock = std::chrono::steady_clock;
-    double serverSeconds = 0;
-    double rawSeconds = 0;
-    int n = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        auto written = server->Set(user, heroPath, hero);
-        const auto committed = server->Commit();
-        benchmark::DoNotOptimize(committed);
-        const auto t1 = Clock::now();
-        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_bind_text(del, 1, "users/u1/heroes/0/", -1, SQLITE_STATIC);
-        sqlite3_bind_text(del, 2, "users/u1/heroes/00", -1, SQLITE_STATIC);
-        sqlite3_step(del);
-        sqlite3_reset(del);
-        for (const auto& [p, v] : rows) {
-            sqlite3_bind_text(ins, 1, p.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(ins, 2, v.c_str(), -1, SQLITE_STATIC);
-            sqlite3_step(ins);
-            sqlite3_reset(ins);
-        }
-        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-        const auto t2 = Clock::now();
-        serverSeconds += std::chrono::duration<double>(t1 - t0).count();
-        rawSeconds += std::chrono::duration<double>(t2 - t1).count();
-        ++n;
-        benchmark::DoNotOptimize(written);
-    }
+    bench::RunPaired(
+        state,
+        [&] {
+            auto written = server->Set(user, heroPath, hero);
+            if (!written || !server->Commit().ok()) std::abort();
+        },
+        [&] {
+            sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            sqlite3_bind_text(del, 1, "users/u1/heroes/0/", -1, SQLITE_STATIC);
+            sqlite3_bind_text(del, 2, "users/u1/heroes/00", -1, SQLITE_STATIC);
+            sqlite3_step(del);
+            sqlite3_reset(del);
+            for (const auto& [p, v] : rows) {
+                sqlite3_bind_text(ins, 1, p.c_str(), -1, SQLITE_STATIC);
+                sqlite3_bind_text(ins, 2, v.c_str(), -1, SQLITE_STATIC);
+                sqlite3_step(ins);
+                sqlite3_reset(ins);
+            }
+            sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        });
     sqlite3_finalize(del);
     sqlite3_finalize(ins);
     sqlite3_close(raw);
     state.counters["rows"] = static_cast<double>(rows.size());
-    state.counters["server_commits_per_s"] = n / serverSeconds;
-    state.counters["raw_sqlite_commits_per_s"] = n / rawSeconds;
-    state.counters["overhead_ratio"] = serverSeconds / rawSeconds;
 }
-BENCHMARK(BM_DurableCommitVsRawSqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DurableCommitVsRawSqlite)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // One durable commit of 1,000 leaves at paths of `depth` keys, the deepest the tree holds at 32:
 // the cost of a row should barely grow with the depth of its path.
@@ -236,51 +222,9 @@ BENCHMARK(BM_DurableCommitByDepth)->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMi
 // Each side starts from the same stored record (the server's rows copied into a file of the same
 // schema and PRAGMAs) and saves the same rows in one transaction per iteration: the server
 // through a write and its commit, raw SQLite through prepared statements. The two run in turn,
-// each first every other iteration, and each one's wall and thread CPU time is kept per
-// iteration; `ratio` is the ratio of their medians (wall), `ratio_min` of their minimums, and
-// `cpu_ratio` / `cpu_ratio_min` the same for CPU time.
-
-double ThreadCpuSeconds() {
-    timespec ts{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
-
-double Min(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
-
-// Wall and CPU seconds of one side, one entry per iteration.
-struct SideTimes {
-    std::vector<double> wall;
-    std::vector<double> cpu;
-    template <typename Run>
-    void Measure(Run run) {
-        const double cpu0 = ThreadCpuSeconds();
-        const auto t0 = std::chrono::steady_clock::now();
-        run();
-        const auto t1 = std::chrono::steady_clock::now();
-        cpu.push_back(ThreadCpuSeconds() - cpu0);
-        wall.push_back(std::chrono::duration<double>(t1 - t0).count());
-    }
-};
-
-void ReportPair(benchmark::State& state, const SideTimes& ours, const SideTimes& anchor, const char* oursName,
-                const char* anchorName) {
-    if (ours.wall.empty()) return;
-    state.counters[std::string(oursName) + "_us"] = Median(ours.wall) * 1e6;
-    state.counters[std::string(anchorName) + "_us"] = Median(anchor.wall) * 1e6;
-    state.counters[std::string(oursName) + "_cpu_us"] = Median(ours.cpu) * 1e6;
-    state.counters[std::string(anchorName) + "_cpu_us"] = Median(anchor.cpu) * 1e6;
-    state.counters["ratio"] = Median(ours.wall) / Median(anchor.wall);
-    state.counters["ratio_min"] = Min(ours.wall) / Min(anchor.wall);
-    state.counters["cpu_ratio"] = Median(ours.cpu) / Median(anchor.cpu);
-    state.counters["cpu_ratio_min"] = Min(ours.cpu) / Min(anchor.cpu);
-}
+// each first every other round, with wall and thread CPU time (see paired.h: `ratio`,
+// `cpu_ratio`); each round writes one of two values, so every commit changes its rows.
+constexpr bench::PairedOptions kInTurn{.alternate = true, .cpu = true};
 
 json Roster(int heroes) {
     json list = json::array();
@@ -374,22 +318,6 @@ struct StoredRecord {
     }
 };
 
-// Two sides in turn, each first every other iteration.
-template <typename Ours, typename Anchor>
-void RunInTurn(benchmark::State& state, Ours ours, Anchor anchor, SideTimes& oursTimes, SideTimes& anchorTimes) {
-    int round = 0;
-    for (auto _ : state) {
-        const int parity = round++ % 2;
-        if (parity == 0) {
-            oursTimes.Measure([&] { ours(parity); });
-            anchorTimes.Measure([&] { anchor(parity); });
-        } else {
-            anchorTimes.Measure([&] { anchor(parity); });
-            oursTimes.Measure([&] { ours(parity); });
-        }
-    }
-}
-
 // One hero written whole over the stored one: the server's set and commit against a range
 // delete and the hero's inserts.
 void BM_CommitOneHeroInto1000(benchmark::State& state) {
@@ -399,19 +327,16 @@ void BM_CommitOneHeroInto1000(benchmark::State& state) {
     heroes[0]["lastHP"] = 0.25;
     heroes[1]["lastHP"] = 0.5;
     const std::vector<std::pair<std::string, std::string>> rows[2] = {RowsOf(heroes[0], heroPath), RowsOf(heroes[1], heroPath)};
-    SideTimes ours;
-    SideTimes anchor;
-    RunInTurn(
+    bench::RunPaired(
         state,
-        [&](int parity) {
-            auto written = record.server->Set(record.user, heroPath, heroes[parity]);
+        [&](std::size_t round) {
+            auto written = record.server->Set(record.user, heroPath, heroes[round % 2]);
             if (!written || !record.server->Commit().ok()) std::abort();
         },
-        [&](int parity) { record.raw->ReplaceSubtree(heroPath.ToString(), rows[parity]); }, ours, anchor);
+        [&](std::size_t round) { record.raw->ReplaceSubtree(heroPath.ToString(), rows[round % 2]); }, kInTurn);
     state.counters["rows"] = static_cast<double>(rows[0].size());
-    ReportPair(state, ours, anchor, "server", "raw");
 }
-BENCHMARK(BM_CommitOneHeroInto1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CommitOneHeroInto1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // `range(0)` leaves of the stored record (one hero's lastHP each) updated at once: one
 // multi-path update and its commit against one upsert per leaf.
@@ -428,18 +353,15 @@ void BM_CommitLeafUpdatesInto1000(benchmark::State& state) {
             rows[parity].emplace_back(fmt::format("users/u1/heroes/{}/lastHP", hero), json(value).dump());
         }
     }
-    SideTimes ours;
-    SideTimes anchor;
-    RunInTurn(
+    bench::RunPaired(
         state,
-        [&](int parity) {
-            auto written = record.server->Update(record.user, record.userPath, updates[parity]);
+        [&](std::size_t round) {
+            auto written = record.server->Update(record.user, record.userPath, updates[round % 2]);
             if (!written || !record.server->Commit().ok()) std::abort();
         },
-        [&](int parity) { record.raw->Upsert(rows[parity]); }, ours, anchor);
+        [&](std::size_t round) { record.raw->Upsert(rows[round % 2]); }, kInTurn);
     state.counters["rows"] = count;
-    ReportPair(state, ours, anchor, "server", "raw");
 }
-BENCHMARK(BM_CommitLeafUpdatesInto1000)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CommitLeafUpdatesInto1000)->UseManualTime()->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,9 +4,7 @@
 // the per-kill writes (gold and experience) that the write queue coalesces.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -29,6 +27,7 @@
 #include "platform/database/node.h"
 #include "platform/auth/account_chooser.h"
 #include "platform/database/path.h"
+#include "paired.h"
 
 // Allocations are counted while `counting` is set: a frame's share of the heap, and of tasks,
 // each of which allocates its frame.
@@ -131,40 +130,28 @@ void BM_ParseUserNode100Heroes100Items(benchmark::State& state) {
 BENCHMARK(BM_ParseUserNode100Heroes100Items)->Unit(benchmark::kMicrosecond);
 
 // The reader of a user node of `range(0)` heroes and as many items, next to the JSON library's
-// own parse of the node's text, in turn in one loop: `ratio` is the ratio of their medians,
-// `ratio_min` of their minimums, `us_per_hero` the reader's median per hero.
+// own parse of the node's text (see paired.h: `ratio`); `us_per_hero` is the reader's median
+// per hero.
 void BM_ParseUserNodeVsJsonParse(benchmark::State& state) {
     const auto heroes = static_cast<int>(state.range(0));
     auto node = platform::database::NodeFromJson(UserNode(heroes), platform::database::Path(), 0);
     const platform::database::Snapshot snapshot("user", std::move(node).value());
     const std::string text = snapshot.GetRawJsonValue();
-    std::vector<double> ours;
-    std::vector<double> anchor;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        auto record = game::UserDataParser::ParseUserData(snapshot);
-        benchmark::DoNotOptimize(record);
-        const auto t1 = std::chrono::steady_clock::now();
-        auto parsed = json::parse(text);
-        benchmark::DoNotOptimize(parsed);
-        const auto t2 = std::chrono::steady_clock::now();
-        ours.push_back(std::chrono::duration<double>(t1 - t0).count());
-        anchor.push_back(std::chrono::duration<double>(t2 - t1).count());
-        if (record == nullptr || record->heroes.size() != static_cast<std::size_t>(heroes)) std::abort();
-    }
-    const auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.size() % 2 == 1 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
-    };
-    const auto min = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
-    state.counters["parse_us"] = median(ours) * 1e6;
-    state.counters["json_parse_us"] = median(anchor) * 1e6;
-    state.counters["ratio"] = median(ours) / median(anchor);
-    state.counters["ratio_min"] = min(ours) / min(anchor);
-    state.counters["us_per_hero"] = median(ours) * 1e6 / heroes;
+    const bench::PairedTimes times = bench::RunPaired(
+        state,
+        [&] {
+            auto record = game::UserDataParser::ParseUserData(snapshot);
+            if (record == nullptr || record->heroes.size() != static_cast<std::size_t>(heroes)) std::abort();
+            benchmark::DoNotOptimize(record);
+        },
+        [&] {
+            auto parsed = json::parse(text);
+            benchmark::DoNotOptimize(parsed);
+        });
+    state.counters["us_per_hero"] = times.subjectMedian * 1e-3 / heroes;
     state.counters["text_bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(BM_ParseUserNodeVsJsonParse)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseUserNodeVsJsonParse)->UseManualTime()->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // One frame of the field of a returning player with nothing to save, after a minute of play:
 // the auto-save check passes every frame from then on. `allocations_per_frame` counts what a
