@@ -17,7 +17,11 @@ struct NextFrame {
     bool await_ready() const noexcept { return false; }
     template <typename P>
     void await_suspend(std::coroutine_handle<P> h) {
-        h.promise().Park(h, detail::WaitRequest{detail::WaitKind::Frames, 1, 0.0, {}, nullptr});
+        if constexpr (requires { h.promise().ParkNextFrame(); }) {
+            h.promise().ParkNextFrame();
+        } else {
+            h.promise().Park(h, detail::WaitRequest{detail::WaitKind::Frames, 1, 0.0, {}, nullptr});
+        }
     }
     void await_resume() const noexcept {}
 };

@@ -66,6 +66,8 @@ public:
 
         // Used by the awaitables: park this routine until the request is due.
         void Park(std::coroutine_handle<> self, detail::WaitRequest request);
+        // The commonest wait, NextFrame, without a request.
+        void ParkNextFrame();
         // Used by awaited tasks: a call that resumes this routine from the main-thread queue,
         // or does nothing if it was stopped meanwhile.
         std::function<void()> MakeResumer(std::coroutine_handle<> self);

@@ -99,12 +99,32 @@ void engine::Routine::promise_type::Park(std::coroutine_handle<> self, detail::W
     state->scheduler->ParkRoutine(*state, request);
 }
 
+void engine::Routine::promise_type::ParkNextFrame() {
+    assert(state && "a routine waits only once it is started by StartRoutine");
+    state->scheduler->ParkRoutineNextFrame(*state);
+}
+
 namespace engine::detail {
 
 void Scheduler::ParkRoutine(RoutineState& state, const WaitRequest& request) {
     // A stopped routine still reaches its next wait; it is simply never resumed.
     if (state.stopped || state.finished) return;
     Entry& e = Enqueue(request);
+    e.target = Target::Routine;
+    e.who.routine = &state;
+    e.serial = state.waitSerial;
+    ++state.listed;
+}
+
+void Scheduler::ParkRoutineNextFrame(RoutineState& state) {
+    if (state.stopped || state.finished) return;
+    // The entry Enqueue builds for a wait of one frame, without its request.
+    WaitList& list = waiting;
+    Entry& e = (list.inPass ? list.incoming : list.entries).emplace_back();
+    const std::int64_t frame = world.time().frameCount;
+    e.kind = WaitKind::Frames;
+    e.frameBegun = frame;
+    e.due.frame = frame + 1;
     e.target = Target::Routine;
     e.who.routine = &state;
     e.serial = state.waitSerial;
@@ -265,8 +285,21 @@ void Scheduler::Pass(WaitList& list, bool checkDue) {
         // places ahead hides most of the memory latency of a long list.
         if (i + 2 * kPrefetchAhead < count) Prefetch(entries[i + 2 * kPrefetchAhead]);
         if (i + kPrefetchAhead < count) PrefetchFrame(entries[i + kPrefetchAhead]);
-        if (!Visit(entries[i], checkDue)) continue;
-        if (kept != i) entries[kept] = entries[i];
+        const Entry& e = entries[i];
+        if (checkDue && e.target == Target::Routine && e.kind == WaitKind::Frames) {
+            // The commonest entry, a routine waiting some frames: Visit's steps without the
+            // cases that cannot apply (no condition to run, nothing to call).
+            RoutineState& routine = *e.who.routine;
+            const bool over = routine.stopped || routine.finished || routine.waitSerial != e.serial;
+            if (over || world.time().frameCount >= e.due.frame) {
+                Drop(e);
+                if (!over) Resume(routine);
+                continue;
+            }
+        } else if (!Visit(e, checkDue)) {
+            continue;
+        }
+        if (kept != i) entries[kept] = e;
         ++kept;
     }
     list.inPass = false;

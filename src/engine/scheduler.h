@@ -52,6 +52,8 @@ public:
 
     // The awaitables' side.
     void ParkRoutine(RoutineState& state, const WaitRequest& request);
+    // The same as ParkRoutine of a wait of one frame.
+    void ParkRoutineNextFrame(RoutineState& state);
     void ParkFrame(std::coroutine_handle<> frame, const WaitRequest& request);
     std::function<void()> RoutineResumer(RoutineState& state);
     void OnRoutineFinished(RoutineState& state);
