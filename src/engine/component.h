@@ -53,6 +53,27 @@ T* As(Component& component);
 template <typename T>
 const T* As(const Component& component);
 
+namespace detail {
+// What the engine's passes know of a component's class without asking it (bits of
+// Component::classFacts()), decided at compile time when the component is added. 0: nothing
+// known (a component not made by AddComponent), so a pass asks the component itself.
+enum ClassFact : std::uint8_t {
+    kClassKnown = 1,
+    // The layout roles (engine/ui/layout.h): only a class that implements a layout interface has
+    // any, and such a class is defined after that header, whose specialisation of ClassFacts
+    // gives them.
+    kLayoutElement = 2,
+    kOwnLayoutInputs = 4,  // a layout element with its own CalculateLayoutInput* (else both are the empty defaults)
+    kLayoutController = 8,
+    kLayoutSelfController = 16,
+    kLayoutIgnorer = 32,
+};
+template <typename T>
+struct ClassFacts {
+    static constexpr std::uint8_t value = kClassKnown;
+};
+}  // namespace detail
+
 class Component : public Object {
 public:
     ~Component() override;
@@ -67,6 +88,8 @@ public:
     // runs OnDisable. Routines keep running either way.
     void SetEnabled(bool value);
     [[nodiscard]] bool isActiveAndEnabled() const;
+    // What the engine knows of this component's class (detail::ClassFact bits).
+    [[nodiscard]] std::uint8_t classFacts() const { return classFacts_; }
 
     // Lookups on this component's object, as GameObject has them.
     template <typename T>
@@ -143,6 +166,7 @@ private:
     bool waitingForBatch_ = false;  // built by a template or scene not yet woken
     bool hasUpdate_ = true;         // the class may have an Update of its own
     bool hasLateUpdate_ = true;
+    std::uint8_t classFacts_ = 0;
     std::vector<RoutineId> routines_;
     // Places in the world's Update and LateUpdate lists, kUnlisted when not in one.
     std::uint32_t updateSlot_ = kUnlisted;

@@ -77,6 +77,7 @@ public:
             typed->classIndex_ = detail::ClassIndexOf<T>();
             typed->hasUpdate_ = !Component::KeepsBaseUpdate<T>();
             typed->hasLateUpdate_ = !Component::KeepsBaseLateUpdate<T>();
+            typed->classFacts_ = detail::ClassFacts<T>::value;
             owned = std::move(made);
         }
         AttachComponent(std::move(owned));
@@ -173,6 +174,19 @@ private:
     bool freeing_ = false;
 };
 
+namespace detail {
+// The first look-up of a (class, T) pair in a world: asked of dynamic_cast and kept. Out of
+// line, so the look-ups that find the answer kept stay small enough to inline.
+template <typename T>
+[[gnu::noinline]] T* LearnCast(Component& component, ClassCasts& casts, std::uint32_t type, std::uint32_t target) {
+    T* found = dynamic_cast<T*>(&component);
+    casts.Learn(type, target,
+                found == nullptr ? ClassCasts::kNone
+                                 : static_cast<std::int32_t>(reinterpret_cast<char*>(found) - reinterpret_cast<char*>(&component)));
+    return found;
+}
+}  // namespace detail
+
 template <typename T>
 T* As(Component& component) {
     if constexpr (std::is_base_of_v<T, Component>) {
@@ -186,14 +200,9 @@ T* As(Component& component) {
         if (type == 0) return dynamic_cast<T*>(&component);
         const std::uint32_t target = detail::ClassIndexOf<T>();
         detail::ClassCasts& casts = component.table().casts();
-        std::int32_t offset = casts.Find(type, target);
-        if (offset == detail::ClassCasts::kUnknown) {
-            T* found = dynamic_cast<T*>(&component);
-            offset = found == nullptr ? detail::ClassCasts::kNone
-                                      : static_cast<std::int32_t>(reinterpret_cast<char*>(found) -
-                                                                  reinterpret_cast<char*>(&component));
-            casts.Learn(type, target, offset);
-            return found;
+        const std::int32_t offset = casts.Find(type, target);
+        if (offset == detail::ClassCasts::kUnknown) [[unlikely]] {
+            return detail::LearnCast<T>(component, casts, type, target);
         }
         if (offset == detail::ClassCasts::kNone) return nullptr;
         if constexpr (std::is_base_of_v<Component, T>) {

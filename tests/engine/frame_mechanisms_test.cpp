@@ -1,12 +1,21 @@
 // The mechanisms under the frame: which classes the Update and LateUpdate passes list, the
-// typed look-ups (sealed classes, bases, interfaces at other offsets), and the order and life of
-// listed waits.
+// typed look-ups (sealed classes, bases, interfaces at other offsets), the order and life of
+// listed waits, and what a layout rebuild knows of a class without asking it.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/awaitables.h"
+#include "engine/ui/content_size_fitter.h"
+#include "engine/ui/grid_layout_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/layout_rebuilder.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_factory.h"
 #include "engine/world.h"
 
 namespace {
@@ -165,6 +174,18 @@ public:
         trace->push_back("never");
     }
     static bool Always() { return true; }
+    engine::Routine EachFrame(Trace* trace, const char* label, int times) {
+        for (int i = 0; i < times; ++i) {
+            co_await engine::NextFrame();
+            trace->push_back(label);
+        }
+    }
+    engine::Routine Seconds(Trace* trace, const char* label, float seconds, int times) {
+        for (int i = 0; i < times; ++i) {
+            co_await engine::WaitSeconds(seconds);
+            trace->push_back(label);
+        }
+    }
     engine::Routine UntilFunction(Trace* trace) {
         co_await engine::NextFrame();
         co_await engine::WaitUntil(Always);
@@ -184,6 +205,25 @@ TEST(ListedWaits, AKeptWaitGoesBeforeOnesListedDuringThePass) {
     EXPECT_EQ(trace, (Trace{"each frame", "two frames", "each frame"}));
 }
 
+// NextFrame lists its wait by a path of its own: it still takes its place among the others.
+TEST(ListedWaits, NextFrameWaitsKeepTheirPlaceAmongOtherWaits) {
+    World world;
+    engine::WorldScope scope(world);
+    Trace trace;
+    auto& waiter = GameObject::Create("w").AddComponent<Waiter>();
+    waiter.StartRoutine(waiter.Seconds(&trace, "seconds", 0.1f, 2));
+    waiter.StartRoutine(waiter.EachFrame(&trace, "next", 3));
+    waiter.StartRoutine(waiter.Frames(&trace, "frames", 1, 2));
+    auto stopped = waiter.StartRoutine(waiter.EachFrame(&trace, "stopped", 3));
+    waiter.StartRoutine(waiter.Frames(&trace, "two frames", 2, 1));
+    world.Step(0.1f);
+    waiter.StopRoutine(stopped);
+    world.RunFrames(2, 0.1f);
+    EXPECT_EQ(trace, (Trace{"seconds", "next", "frames", "stopped",       // frame 1
+                            "two frames", "seconds", "next", "frames",  // frame 2: the kept wait first
+                            "next"}));
+}
+
 TEST(ListedWaits, AStoppedRoutineIsNeverCheckedAgainOnceItsFrameIsGone) {
     World world;
     engine::WorldScope scope(world);
@@ -200,6 +240,89 @@ TEST(ListedWaits, AStoppedRoutineIsNeverCheckedAgainOnceItsFrameIsGone) {
     world.RunFrames(2, 0.1f);
     EXPECT_EQ(trace, (Trace{"function"}));
     EXPECT_EQ(world.scheduler().RoutineCount(), 0u);
+}
+
+// Layout elements: one with a layout-input call of its own (private), one inheriting it, one
+// keeping both empty defaults.
+class SizedBy : public Traced, public engine::ui::ILayoutElement {
+public:
+    [[nodiscard]] float minWidth() const override { return -1; }
+    [[nodiscard]] float preferredWidth() const override { return -1; }
+    [[nodiscard]] float flexibleWidth() const override { return -1; }
+    [[nodiscard]] float minHeight() const override { return -1; }
+    [[nodiscard]] float preferredHeight() const override { return -1; }
+    [[nodiscard]] float flexibleHeight() const override { return -1; }
+};
+class OwnInputs : public SizedBy {
+    void CalculateLayoutInputVertical() override { Note("inputs"); }
+};
+class InheritedInputs : public OwnInputs {};
+class DefaultInputs final : public SizedBy {};
+
+namespace facts {
+using namespace engine::detail;
+using namespace engine::ui;
+template <typename T>
+constexpr std::uint8_t kOf = ClassFacts<T>::value;
+static_assert(kOf<NoCallbacks> == kClassKnown && kOf<RectTransform> == kClassKnown);
+static_assert(kOf<Image> == (kClassKnown | kLayoutElement) && kOf<Text> == (kClassKnown | kLayoutElement));
+static_assert(kOf<DefaultInputs> == (kClassKnown | kLayoutElement));
+static_assert(kOf<OwnInputs> == (kClassKnown | kLayoutElement | kOwnLayoutInputs));
+static_assert(kOf<InheritedInputs> == kOf<OwnInputs>);
+static_assert(kOf<LayoutElement> == (kClassKnown | kLayoutElement | kLayoutIgnorer));
+static_assert(kOf<GridLayoutGroup> == (kClassKnown | kLayoutElement | kOwnLayoutInputs | kLayoutController));
+static_assert(kOf<VerticalLayoutGroup> == kOf<GridLayoutGroup>);
+static_assert(kOf<ContentSizeFitter> == (kClassKnown | kLayoutController | kLayoutSelfController));
+}  // namespace facts
+
+// Every role a component's facts rule out, dynamic_cast rules out too.
+TEST(LayoutFacts, RuleOutOnlyWhatTheClassIsNot) {
+    World world;
+    engine::WorldScope scope(world);
+    Trace trace;
+    GameObject& canvas = engine::ui::CreateCanvas("Canvas");
+    GameObject& object = engine::ui::CreateElement("parts", canvas.transform(), {100, 100}).gameObject();
+    object.AddComponent<engine::ui::Image>();
+    object.AddComponent<engine::ui::LayoutElement>();
+    object.AddComponent<engine::ui::VerticalLayoutGroup>();
+    object.AddComponent<engine::ui::ContentSizeFitter>();
+    Add<OwnInputs>(object, trace, "own");
+    Add<DefaultInputs>(object, trace, "default");
+    Add<NoCallbacks>(object, trace, "none");
+    using engine::ui::detail::MayPlay;
+    namespace d = engine::detail;
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        engine::Component& c = object.componentAt(i);
+        SCOPED_TRACE(i);
+        EXPECT_NE(c.classFacts(), 0);
+        // A role ruled out is one dynamic_cast does not find either.
+        const auto agrees = [&c](std::uint8_t role, bool found) { return MayPlay(c, role) || !found; };
+        EXPECT_TRUE(agrees(d::kLayoutElement, dynamic_cast<engine::ui::ILayoutElement*>(&c) != nullptr));
+        EXPECT_TRUE(agrees(d::kLayoutController, dynamic_cast<engine::ui::ILayoutController*>(&c) != nullptr));
+        EXPECT_TRUE(agrees(d::kLayoutSelfController, dynamic_cast<engine::ui::ILayoutSelfController*>(&c) != nullptr));
+        EXPECT_TRUE(agrees(d::kLayoutIgnorer, dynamic_cast<engine::ui::ILayoutIgnorer*>(&c) != nullptr));
+    }
+}
+
+// A rebuild asks every enabled element with an input call of its own, children first, and none
+// of a disabled one.
+TEST(LayoutFacts, ARebuildReachesEveryOwnLayoutInputCall) {
+    World world;
+    engine::WorldScope scope(world);
+    Trace trace;
+    GameObject& canvas = engine::ui::CreateCanvas("Canvas");
+    auto& list = engine::ui::CreateElement("list", canvas.transform(), {100, 100});
+    list.gameObject().AddComponent<engine::ui::VerticalLayoutGroup>();
+    Add<OwnInputs>(list.gameObject(), trace, "list");
+    engine::Transform& under = list.gameObject().transform();
+    GameObject& a = engine::ui::CreateElement("a", under, {10, 10}).gameObject();
+    Add<DefaultInputs>(a, trace, "a default");
+    Add<InheritedInputs>(a, trace, "a inherited");
+    GameObject& b = engine::ui::CreateElement("b", under, {10, 10}).gameObject();
+    Add<OwnInputs>(b, trace, "b own");
+    Add<OwnInputs>(b, trace, "b disabled").SetEnabled(false);
+    engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(list);
+    EXPECT_EQ(trace, (Trace{"b own inputs", "a inherited inputs", "list inputs"}));
 }
 
 }  // namespace

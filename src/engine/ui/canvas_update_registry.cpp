@@ -16,6 +16,11 @@ namespace engine::ui {
 
 namespace {
 
+using detail::MayPlay;
+using engine::detail::kLayoutController;
+using engine::detail::kLayoutSelfController;
+using engine::detail::kOwnLayoutInputs;
+
 int Depth(const Transform& t) {
     int depth = 0;
     for (const Transform* p = t.parent(); p != nullptr; p = p->parent()) ++depth;
@@ -26,9 +31,13 @@ bool HasActiveGroup(const RectTransform& rect) {
     const GameObject& object = rect.gameObject();
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         Component& c = object.componentAt(i);
-        if (As<ILayoutGroup>(c) != nullptr && c.isActiveAndEnabled()) return true;
+        if (MayPlay(c, kLayoutController) && As<ILayoutGroup>(c) != nullptr && c.isActiveAndEnabled()) return true;
     }
     return false;
+}
+
+bool IsSelfController(Component& c) {
+    return MayPlay(c, kLayoutSelfController) && As<ILayoutSelfController>(c) != nullptr;
 }
 
 // The active objects of a subtree being rebuilt, parents first, with their layout parts: each
@@ -58,9 +67,14 @@ void Collect(GameObject& object, int parent, LayoutTree& out) {
         if (node.rect == nullptr) node.rect = As<RectTransform>(c);
         if (node.canvas == nullptr) node.canvas = As<Canvas>(c);
         if (!c.enabled()) continue;  // the object is active: checked above
-        if (auto* e = As<ILayoutElement>(c)) out.elements.push_back(e);
+        // What a class is known not to be needs no look-up; an element whose layout-input calls
+        // are both the empty defaults has nothing to do in the input passes.
+        if (MayPlay(c, kOwnLayoutInputs)) {
+            if (auto* e = As<ILayoutElement>(c)) out.elements.push_back(e);
+        }
+        if (!MayPlay(c, kLayoutController)) continue;
         if (auto* l = As<ILayoutController>(c)) {
-            if (As<ILayoutSelfController>(c) != nullptr) {
+            if (IsSelfController(c)) {
                 out.controllers.push_back(l);
             } else {
                 groups = true;
@@ -69,9 +83,9 @@ void Collect(GameObject& object, int parent, LayoutTree& out) {
     }
     for (std::size_t i = 0; groups && i < object.componentCount(); ++i) {
         Component& c = object.componentAt(i);
-        if (!c.enabled()) continue;
+        if (!c.enabled() || !MayPlay(c, kLayoutController)) continue;
         auto* l = As<ILayoutController>(c);
-        if (l != nullptr && As<ILayoutSelfController>(c) == nullptr) out.controllers.push_back(l);
+        if (l != nullptr && !IsSelfController(c)) out.controllers.push_back(l);
     }
     node.elementsEnd = static_cast<std::uint32_t>(out.elements.size());
     node.controllersEnd = static_cast<std::uint32_t>(out.controllers.size());

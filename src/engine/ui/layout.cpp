@@ -17,6 +17,7 @@ float Decide(const RectTransform& rect, Getter get) {
     int bestPriority = std::numeric_limits<int>::min();
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         Component& c = object.componentAt(i);
+        if (!detail::MayPlay(c, engine::detail::kLayoutElement)) continue;
         auto* element = As<ILayoutElement>(c);
         if (element == nullptr || !c.isActiveAndEnabled()) continue;
         const float value = get(*element);
@@ -55,6 +56,7 @@ bool LayoutUtility::IsIgnored(const RectTransform& rect) {
     const GameObject& object = rect.gameObject();
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         Component& c = object.componentAt(i);
+        if (!detail::MayPlay(c, engine::detail::kLayoutIgnorer)) continue;
         auto* ignorer = As<ILayoutIgnorer>(c);
         if (ignorer != nullptr && c.isActiveAndEnabled() && ignorer->ignoreLayout()) return true;
     }

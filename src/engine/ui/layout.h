@@ -9,6 +9,11 @@
 // before groups. Only enabled components on active objects take part.
 #pragma once
 
+#include <cstdint>
+#include <type_traits>
+
+#include "engine/component.h"
+
 namespace engine::ui {
 
 class RectTransform;
@@ -63,4 +68,51 @@ struct LayoutUtility {
     [[nodiscard]] static bool IsIgnored(const RectTransform& rect);
 };
 
+namespace detail {
+// Whether T keeps both of ILayoutElement's empty layout-input calls: true only when each name
+// finds ILayoutElement's own member from T (a class that declares either on the way, even
+// privately, has its own).
+template <typename T>
+constexpr bool KeepsDefaultLayoutInputs() {
+    if constexpr (requires { &T::CalculateLayoutInputHorizontal; }) {
+        if constexpr (requires { &T::CalculateLayoutInputVertical; }) {
+            return std::is_same_v<decltype(&T::CalculateLayoutInputHorizontal), void (ILayoutElement::*)()> &&
+                   std::is_same_v<decltype(&T::CalculateLayoutInputVertical), void (ILayoutElement::*)()>;
+        }
+    }
+    return false;
+}
+
+// Whether `c` may play the layout role `fact` (a ClassFact bit): one of a class whose facts are
+// not known may play any, so only a look-up tells.
+inline bool MayPlay(const Component& c, std::uint8_t fact) {
+    const std::uint8_t facts = c.classFacts();
+    return (facts & engine::detail::kClassKnown) == 0 || (facts & fact) != 0;
+}
+
+template <typename T>
+constexpr std::uint8_t LayoutFactsOf() {
+    using namespace engine::detail;
+    std::uint8_t facts = kClassKnown;
+    if constexpr (std::is_base_of_v<ILayoutElement, T>) {
+        facts |= kLayoutElement;
+        if (!KeepsDefaultLayoutInputs<T>()) facts |= kOwnLayoutInputs;
+    }
+    if constexpr (std::is_base_of_v<ILayoutController, T>) facts |= kLayoutController;
+    if constexpr (std::is_base_of_v<ILayoutSelfController, T>) facts |= kLayoutSelfController;
+    if constexpr (std::is_base_of_v<ILayoutIgnorer, T>) facts |= kLayoutIgnorer;
+    return facts;
+}
+}  // namespace detail
+
 }  // namespace engine::ui
+
+namespace engine::detail {
+// The layout roles of the classes that implement a layout interface.
+template <typename T>
+    requires(std::is_base_of_v<ui::ILayoutElement, T> || std::is_base_of_v<ui::ILayoutController, T> ||
+             std::is_base_of_v<ui::ILayoutIgnorer, T>)
+struct ClassFacts<T> {
+    static constexpr std::uint8_t value = ui::detail::LayoutFactsOf<T>();
+};
+}  // namespace engine::detail
