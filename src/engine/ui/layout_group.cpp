@@ -59,10 +59,18 @@ void LayoutGroup::ActiveChildren(std::vector<ObjectId>& seen) const {
 }
 
 bool LayoutGroup::TakeChildrenChanged() {
-    std::vector<ObjectId> seen;
-    ActiveChildren(seen);
-    if (seen == lastSeen_) return false;
-    lastSeen_ = std::move(seen);
+    // Compared where they lie, so a frame where nothing changed takes no memory.
+    const Transform& t = gameObject().transform();
+    std::size_t matched = 0;
+    bool same = true;
+    for (std::size_t i = 0; i < t.childCount() && same; ++i) {
+        const GameObject& child = t.GetChild(i).gameObject();
+        if (!child.activeInHierarchy()) continue;
+        same = matched < lastSeen_.size() && lastSeen_[matched] == child.instanceId();
+        ++matched;
+    }
+    if (same && matched == lastSeen_.size()) return false;
+    ActiveChildren(lastSeen_);
     return true;
 }
 
