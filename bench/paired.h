@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstddef>
 #include <type_traits>
 #include <vector>
@@ -28,6 +29,10 @@ struct PairedOptions {
     // Also keep each side's thread CPU time (a system call per reading: for sides of a few
     // microseconds or more).
     bool cpu = false;
+    // Each side ends by settling the heap, within its time: the C library's allocator leaves
+    // the merging of freed small blocks to the next large request, which would otherwise charge
+    // one side for what the other freed (for sides that build and free many small objects).
+    bool settleHeap = false;
 };
 
 // The medians and minimums of one run, in nanoseconds (CPU figures 0 unless asked for).
@@ -53,12 +58,20 @@ inline double ThreadCpuNs() {
     return static_cast<double>(ts.tv_sec) * 1e9 + static_cast<double>(ts.tv_nsec);
 }
 
+// A request large enough that the allocator first merges the small blocks freed so far.
+inline void SettleHeap() {
+    void* block = std::malloc(4096);
+    benchmark::DoNotOptimize(block);
+    std::free(block);
+}
+
 struct Side {
     std::vector<double> wall;
     std::vector<double> cpu;
     template <typename Run>
-    double Measure(Run& run, std::size_t round, bool withCpu) {
+    double Measure(Run& run, std::size_t round, const PairedOptions& options) {
         using Clock = std::chrono::steady_clock;
+        const bool withCpu = options.cpu;
         const double cpu0 = withCpu ? ThreadCpuNs() : 0.0;
         const auto t0 = Clock::now();
         if constexpr (std::is_invocable_v<Run&, std::size_t>) {
@@ -66,6 +79,7 @@ struct Side {
         } else {
             run();
         }
+        if (options.settleHeap) SettleHeap();
         const auto t1 = Clock::now();
         if (withCpu) cpu.push_back(ThreadCpuNs() - cpu0);
         const double ns = std::chrono::duration<double, std::nano>(t1 - t0).count();
@@ -83,11 +97,11 @@ PairedTimes RunPaired(benchmark::State& state, Subject&& subject, Anchor&& ancho
     for (auto _ : state) {
         double ns;
         if (options.alternate && round % 2 == 1) {
-            theirs.Measure(anchor, round, options.cpu);
-            ns = ours.Measure(subject, round, options.cpu);
+            theirs.Measure(anchor, round, options);
+            ns = ours.Measure(subject, round, options);
         } else {
-            ns = ours.Measure(subject, round, options.cpu);
-            theirs.Measure(anchor, round, options.cpu);
+            ns = ours.Measure(subject, round, options);
+            theirs.Measure(anchor, round, options);
         }
         state.SetIterationTime(ns * 1e-9);
         ++round;

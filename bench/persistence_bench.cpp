@@ -147,7 +147,8 @@ void BM_ParseUserNodeVsJsonParse(benchmark::State& state) {
         [&] {
             auto parsed = json::parse(text);
             benchmark::DoNotOptimize(parsed);
-        });
+        },
+        bench::PairedOptions{.settleHeap = true});
     state.counters["us_per_hero"] = times.subjectMedian * 1e-3 / heroes;
     state.counters["text_bytes"] = static_cast<double>(text.size());
 }

@@ -32,6 +32,13 @@ std::string_view NumberText(std::string_view text) {
 
 template <typename Int>
 std::optional<Int> ParseInteger(std::string_view text) {
+    // Plain digits, as every stored id key is, read at once: nine of them fit any Int here.
+    if (!text.empty() && text.size() <= 9) {
+        Int out = 0;
+        std::size_t i = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') out = out * 10 + (text[i++] - '0');
+        if (i == text.size()) return out;
+    }
     text = NumberText(text);
     if (text.empty()) return std::nullopt;
     Int out{};
@@ -44,28 +51,33 @@ template <typename Int>
 std::optional<Int> IntegerOf(const json& value) {
     constexpr auto lowest = std::numeric_limits<Int>::min();
     constexpr auto highest = std::numeric_limits<Int>::max();
-    if (value.is_number_unsigned()) {
-        const auto v = value.get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(highest)) return std::nullopt;
-        return static_cast<Int>(v);
-    }
-    if (value.is_number_integer()) {
-        const auto v = value.get<std::int64_t>();
-        if (v < lowest || v > highest) return std::nullopt;
-        return static_cast<Int>(v);
-    }
-    if (value.is_number_float()) {
-        const double rounded = std::nearbyint(value.get<double>());  // half to even
-        // Int's range as doubles: the upper bound 2^(bits-1) itself is already out of range.
-        if (!std::isfinite(rounded) || rounded < static_cast<double>(lowest) ||
-            rounded >= -static_cast<double>(lowest)) {
-            return std::nullopt;
+    switch (value.type()) {
+        case json::value_t::number_integer: {
+            const auto v = *value.get_ptr<const json::number_integer_t*>();
+            if (v < lowest || v > highest) return std::nullopt;
+            return static_cast<Int>(v);
         }
-        return static_cast<Int>(rounded);
+        case json::value_t::number_unsigned: {
+            const auto v = *value.get_ptr<const json::number_unsigned_t*>();
+            if (v > static_cast<std::uint64_t>(highest)) return std::nullopt;
+            return static_cast<Int>(v);
+        }
+        case json::value_t::number_float: {
+            const double rounded = std::nearbyint(*value.get_ptr<const json::number_float_t*>());  // half to even
+            // Int's range as doubles: the upper bound 2^(bits-1) itself is already out of range.
+            if (!std::isfinite(rounded) || rounded < static_cast<double>(lowest) ||
+                rounded >= -static_cast<double>(lowest)) {
+                return std::nullopt;
+            }
+            return static_cast<Int>(rounded);
+        }
+        case json::value_t::string:
+            return ParseInteger<Int>(value.get_ref<const std::string&>());
+        case json::value_t::boolean:
+            return static_cast<Int>(value.get<bool>() ? 1 : 0);
+        default:
+            return std::nullopt;
     }
-    if (value.is_string()) return ParseInteger<Int>(value.get_ref<const std::string&>());
-    if (value.is_boolean()) return static_cast<Int>(value.get<bool>() ? 1 : 0);
-    return std::nullopt;
 }
 
 }  // namespace

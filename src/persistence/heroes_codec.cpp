@@ -17,6 +17,7 @@ namespace {
 
 using json = nlohmann::json;
 using K = RecordKeys;
+using platform::database::ChildCursor;
 using platform::database::Snapshot;
 namespace R = SnapshotReader;
 using CodecValues::IntKeyedMap;
@@ -35,52 +36,59 @@ json LearningOrder(const std::vector<std::int32_t>& order) {
     return order;
 }
 
+// Room for a hero's usual learning order at once, instead of growing to it.
+constexpr std::size_t kLearningOrderCapacity = 8;
+
+// The keys are read in the database's order of a hero's children, so each is found just after
+// the last one (see ChildCursor).
 std::shared_ptr<HeroData> ReadHeroNode(const Snapshot& node) {
     auto hero = std::make_shared<HeroData>();
-    hero->heroUniqueId = R::Int(node, K::HeroUniqueId, 0);
-    hero->originalHeroId = R::Int(node, K::OriginalHeroId, 0);
-    hero->isLocked = R::Bool(node, K::IsLocked, false);
-    hero->enhanceLevel = R::Int(node, K::EnhanceLevel, 0);
-    hero->isSealed = R::Bool(node, K::IsSealed, false);
-    hero->totalEnhanceCost = R::Long(node, K::TotalEnhanceCost, 0);
-    hero->totalEnhanceAttempts = R::Int(node, K::TotalEnhanceAttempts, 0);
-    hero->lastHP = R::Float(node, K::LastHP, 0.0f);
-    hero->lastMP = R::Float(node, K::LastMP, 0.0f);
-    auto& originalSkills = hero->originalSkills.emplace();
-    auto& enhanceCosts = hero->skillEnhanceCosts.emplace();
-    auto& enhanceAttempts = hero->skillEnhanceAttempts.emplace();
-
-    node.ForEachChildOf(K::Equipments, [&](const Snapshot& slot) {
+    ChildCursor fields(node);
+    hero->enhanceLevel = R::Int(fields, K::EnhanceLevel, 0);
+    fields.ForEachChildOf(K::Equipments, [&](const Snapshot& slot) {
+        ChildCursor entry(slot);
         EquipmentData equipment;
-        equipment.itemUniqueId = R::Int(slot, K::ItemUniqueId, 0);
-        equipment.enhanceLevel = R::Int(slot, K::EnhanceLevel, 0);
+        equipment.enhanceLevel = R::Int(entry, K::EnhanceLevel, 0);
+        equipment.itemUniqueId = R::Int(entry, K::ItemUniqueId, 0);
         if (equipment.itemUniqueId >= 1) hero->equipments[slot.Key()] = equipment;
     });
-    R::ForIntKeys(node, K::Skills, [&](std::int32_t id, const Snapshot& child) {
-        const std::optional<std::int32_t> level = R::IntText(child);
-        if (level && *level >= 1 && id >= 1) hero->skills[id] = *level;
+    hero->heroUniqueId = R::Int(fields, K::HeroUniqueId, 0);
+    hero->isLocked = R::Bool(fields, K::IsLocked, false);
+    hero->isSealed = R::Bool(fields, K::IsSealed, false);
+    hero->lastHP = R::Float(fields, K::LastHP, 0.0f);
+    hero->lastMP = R::Float(fields, K::LastMP, 0.0f);
+    hero->originalHeroId = R::Int(fields, K::OriginalHeroId, 0);
+    auto& originalSkills = hero->originalSkills.emplace();
+    const bool hasLearningOrder = fields.ForEachChildOf(K::OriginalSkills, [&](const Snapshot& child) {
+        if (originalSkills.empty()) originalSkills.reserve(kLearningOrderCapacity);
+        if (const std::optional<std::int32_t> id = R::IntText(child)) originalSkills.push_back(*id);
     });
-    R::ForIntKeys(node, K::SkillCooldowns, [&](std::int32_t id, const Snapshot& child) {
+    // An entry that does not read as a flag (the number 1, say) counts as switched on.
+    R::ForIntKeys(fields, K::SkillAutoUse, [&](std::int32_t id, const Snapshot& child) {
+        hero->skillAutoUse[id] = R::BoolText(child).value_or(true);
+    });
+    R::ForIntKeys(fields, K::SkillCooldowns, [&](std::int32_t id, const Snapshot& child) {
         const std::optional<float> seconds = R::FloatText(child);
         if (seconds && id > 0 && *seconds > 0.0f) hero->skillCooldowns[id] = *seconds;
     });
-    // An entry that does not read as a flag (the number 1, say) counts as switched on.
-    R::ForIntKeys(node, K::SkillAutoUse, [&](std::int32_t id, const Snapshot& child) {
-        hero->skillAutoUse[id] = R::BoolText(child).value_or(true);
-    });
-    node.ForEachChildOf(K::OriginalSkills, [&](const Snapshot& child) {
-        if (const std::optional<std::int32_t> id = R::IntText(child)) originalSkills.push_back(*id);
-    });
-    // A hero saved before the learning order was kept has every learned skill cast on its own.
-    if (!node.HasChild(K::OriginalSkills)) {
-        for (const auto& [id, level] : hero->skills) hero->skillAutoUse[id] = true;
-    }
-    R::ForIntKeys(node, K::SkillEnhanceCosts, [&](std::int32_t id, const Snapshot& child) {
-        if (const std::optional<std::int64_t> cost = R::LongText(child)) enhanceCosts[id] = *cost;
-    });
-    R::ForIntKeys(node, K::SkillEnhanceAttempts, [&](std::int32_t id, const Snapshot& child) {
+    auto& enhanceAttempts = hero->skillEnhanceAttempts.emplace();
+    R::ForIntKeys(fields, K::SkillEnhanceAttempts, [&](std::int32_t id, const Snapshot& child) {
         if (const std::optional<std::int32_t> count = R::IntText(child)) enhanceAttempts[id] = *count;
     });
+    auto& enhanceCosts = hero->skillEnhanceCosts.emplace();
+    R::ForIntKeys(fields, K::SkillEnhanceCosts, [&](std::int32_t id, const Snapshot& child) {
+        if (const std::optional<std::int64_t> cost = R::LongText(child)) enhanceCosts[id] = *cost;
+    });
+    R::ForIntKeys(fields, K::Skills, [&](std::int32_t id, const Snapshot& child) {
+        const std::optional<std::int32_t> level = R::IntText(child);
+        if (level && *level >= 1 && id >= 1) hero->skills[id] = *level;
+    });
+    hero->totalEnhanceAttempts = R::Int(fields, K::TotalEnhanceAttempts, 0);
+    hero->totalEnhanceCost = R::Long(fields, K::TotalEnhanceCost, 0);
+    // A hero saved before the learning order was kept has every learned skill cast on its own.
+    if (!hasLearningOrder) {
+        for (const auto& [id, level] : hero->skills) hero->skillAutoUse[id] = true;
+    }
     return hero;
 }
 

@@ -23,16 +23,18 @@ std::shared_ptr<InventoryData> InventoryCodec::Read(const platform::database::Sn
     auto inventory = std::make_shared<InventoryData>();
     inventory->inventorySize = R::Int(node, K::InventorySize, GameConstants::InventoryConstants::DEFAULT_INVENTORY_SIZE);
     inventory->items.reserve(node.Child(K::Items).ChildrenCount());
+    // An item's keys in the database's order of its children (see ChildCursor).
     node.ForEachChildOf(K::Items, [&](const platform::database::Snapshot& item) {
+        platform::database::ChildCursor fields(item);
         ItemInstanceData data;
-        data.itemUniqueId = R::Int(item, K::ItemUniqueId, 0);
-        data.originalItemId = R::Int(item, K::OriginalItemId, 0);
-        data.enhanceLevel = R::Int(item, K::EnhanceLevel, 0);
-        data.isLocked = R::Bool(item, K::IsLocked, false);
-        data.equippedHeroIndex = R::Int(item, K::EquippedHeroIndex, -1);
-        data.equippedSlot = R::Text(item, K::EquippedSlot, "");
-        data.totalEnhanceCost = R::Long(item, K::TotalEnhanceCost, 0);
-        data.totalEnhanceAttempts = R::Int(item, K::TotalEnhanceAttempts, 0);
+        data.enhanceLevel = R::Int(fields, K::EnhanceLevel, 0);
+        data.equippedHeroIndex = R::Int(fields, K::EquippedHeroIndex, -1);
+        data.equippedSlot = R::Text(fields, K::EquippedSlot, "");
+        data.isLocked = R::Bool(fields, K::IsLocked, false);
+        data.itemUniqueId = R::Int(fields, K::ItemUniqueId, 0);
+        data.originalItemId = R::Int(fields, K::OriginalItemId, 0);
+        data.totalEnhanceAttempts = R::Int(fields, K::TotalEnhanceAttempts, 0);
+        data.totalEnhanceCost = R::Long(fields, K::TotalEnhanceCost, 0);
         if (data.itemUniqueId < 1) return;
         inventory->items.push_back(std::move(data));
     });

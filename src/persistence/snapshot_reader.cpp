@@ -28,9 +28,9 @@ T ReadChild(const Snapshot& snapshot, std::string_view path, T fallback, Convert
 }
 
 // A child at one key: absent, or a map, which no conversion reads, gives the fallback.
-template <typename T, typename Convert>
-T ReadLeaf(const Snapshot& snapshot, ValidKey key, T fallback, Convert convert) {
-    const platform::database::Node* child = snapshot.ChildNode(key);
+template <typename T, typename Parent, typename Convert>
+T ReadLeaf(Parent& parent, ValidKey key, T fallback, Convert convert) {
+    const platform::database::Node* child = parent.ChildNode(key);
     if (child == nullptr || !child->IsLeaf()) return fallback;
     std::optional<T> converted = convert(child->leaf);
     return converted ? std::move(*converted) : fallback;
@@ -108,6 +108,20 @@ std::string Text(const Snapshot& snapshot, ValidKey key, std::string_view fallba
 
 std::int64_t Timestamp(const Snapshot& snapshot, ValidKey key, std::int64_t fallback) {
     return ReadLeaf(snapshot, key, fallback, V::ToTimestamp);
+}
+
+std::int32_t Int(ChildCursor& fields, ValidKey key, std::int32_t fallback) { return ReadLeaf(fields, key, fallback, V::ToInt); }
+
+std::int64_t Long(ChildCursor& fields, ValidKey key, std::int64_t fallback) {
+    return ReadLeaf(fields, key, fallback, V::ToLong);
+}
+
+float Float(ChildCursor& fields, ValidKey key, float fallback) { return ReadLeaf(fields, key, fallback, V::ToFloat); }
+
+bool Bool(ChildCursor& fields, ValidKey key, bool fallback) { return ReadLeaf(fields, key, fallback, V::ToBool); }
+
+std::string Text(ChildCursor& fields, ValidKey key, std::string_view fallback) {
+    return ReadLeaf(fields, key, std::string(fallback), V::ToText);
 }
 
 std::optional<std::int32_t> IntText(const Snapshot& child) {

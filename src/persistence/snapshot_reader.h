@@ -31,6 +31,15 @@ using platform::database::ValidKey;
 [[nodiscard]] std::string Text(const Snapshot& snapshot, ValidKey key, std::string_view fallback);
 [[nodiscard]] std::int64_t Timestamp(const Snapshot& snapshot, ValidKey key, std::int64_t fallback);
 
+// The same reads through a cursor over the node's children (see ChildCursor): a reader that
+// reads a node's keys in database order visits each child once.
+using platform::database::ChildCursor;
+[[nodiscard]] std::int32_t Int(ChildCursor& fields, ValidKey key, std::int32_t fallback);
+[[nodiscard]] std::int64_t Long(ChildCursor& fields, ValidKey key, std::int64_t fallback);
+[[nodiscard]] float Float(ChildCursor& fields, ValidKey key, float fallback);
+[[nodiscard]] bool Bool(ChildCursor& fields, ValidKey key, bool fallback);
+[[nodiscard]] std::string Text(ChildCursor& fields, ValidKey key, std::string_view fallback);
+
 // The child's own value read as an int / a long / a float / a flag as its text form would read
 // (DatabaseValue::TextOf, then Parse...): nothing when it has none or it does not parse. A
 // number or a flag is read as itself, without making its text.
@@ -42,9 +51,9 @@ using platform::database::ValidKey;
 // Calls visit(id, child) for each child of `map`, in database order, whose key reads as an int.
 template <typename Visit>
 void ForIntKeys(const Snapshot& map, Visit visit);
-// The same for the map at `key` below `node`.
-template <typename Visit>
-void ForIntKeys(const Snapshot& node, ValidKey key, Visit visit);
+// The same for the map at `key` below `node` (a Snapshot or a ChildCursor).
+template <typename Parent, typename Visit>
+void ForIntKeys(Parent& node, ValidKey key, Visit visit);
 
 }  // namespace game::SnapshotReader
 
@@ -59,8 +68,8 @@ void ForIntKeys(const Snapshot& map, Visit visit) {
     });
 }
 
-template <typename Visit>
-void ForIntKeys(const Snapshot& node, ValidKey key, Visit visit) {
+template <typename Parent, typename Visit>
+void ForIntKeys(Parent& node, ValidKey key, Visit visit) {
     node.ForEachChildOf(key, [&](const Snapshot& child) {
         if (const std::optional<std::int32_t> id = DatabaseValue::ParseInt(child.Key())) visit(*id, child);
     });

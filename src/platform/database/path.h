@@ -64,14 +64,22 @@ struct KeyLess {
         return WithNumbers(a, b);
     }
 
+    // The same order as one comparison: below zero when `a` comes first, zero for one key.
+    static int Compare(std::string_view a, std::string_view b) {
+        if (!MayBeNumber(a) && !MayBeNumber(b)) return BytesCompare(a, b);
+        if (WithNumbers(a, b)) return -1;
+        return WithNumbers(b, a) ? 1 : 0;
+    }
+
     // Byte order, bytes unsigned: keys are short and mostly differ early, so a plain loop does
     // better than a call.
-    static bool BytesLess(std::string_view a, std::string_view b) {
+    static bool BytesLess(std::string_view a, std::string_view b) { return BytesCompare(a, b) < 0; }
+    static int BytesCompare(std::string_view a, std::string_view b) {
         const std::size_t n = a.size() < b.size() ? a.size() : b.size();
         for (std::size_t i = 0; i < n; ++i) {
-            if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+            if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
         }
-        return a.size() < b.size();
+        return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
     }
 
 private:

@@ -32,4 +32,27 @@ const Node* Snapshot::ChildNode(ValidKey key) const {
     return it == n->children.end() ? nullptr : it->second.get();
 }
 
+ChildCursor::ChildCursor(const Snapshot& parent) {
+    const Node* n = parent.node().get();
+    if (n == nullptr || n->IsLeaf()) return;
+    children = &n->children;
+    next = children->begin();
+}
+
+const Node* ChildCursor::ChildNode(ValidKey key) {
+    if (children == nullptr) return nullptr;
+    if (passed.empty() || KeyLess::Compare(passed, key) < 0) {
+        // Nothing before `next` can be the key: it is ahead, or absent.
+        passed = key;
+        for (; next != children->end(); ++next) {
+            const int order = KeyLess::Compare(next->first, key);
+            if (order > 0) return nullptr;
+            if (order == 0) return (next++)->second.get();
+        }
+        return nullptr;
+    }
+    const auto it = children->find(key);
+    return it == children->end() ? nullptr : it->second.get();
+}
+
 }  // namespace platform::database

@@ -80,6 +80,7 @@ public:
     [[nodiscard]] const NodePtr& node() const { return node_ ? *node_ : ownedNode_; }
 
 private:
+    friend class ChildCursor;
     struct Lent {};
     // A child lent by ForEachChild: the key and the node stay in the parent's map.
     Snapshot(Lent, const std::string& key, const NodePtr& node) : key_(&key), node_(&node) {}
@@ -99,6 +100,32 @@ private:
     NodePtr ownedNode_;
     const std::string* key_ = nullptr;  // a lent child's key, else null
     const NodePtr* node_ = nullptr;     // a lent child's node, else null
+};
+
+// The children of one node found by keys of the program's own, each look-up going on from where
+// the last one stopped: a reader that asks for the keys it knows in database order visits each
+// child once instead of searching the map for each. A key asked out of that order is still
+// found, by a search. Valid while the snapshot it was made from is held.
+class ChildCursor {
+public:
+    explicit ChildCursor(const Snapshot& parent);
+
+    // The child's node, or null: as Snapshot::ChildNode.
+    [[nodiscard]] const Node* ChildNode(ValidKey key);
+    [[nodiscard]] bool HasChild(ValidKey key) { return ChildNode(key) != nullptr; }
+    // As Snapshot::ForEachChildOf; true when the child exists (a leaf has no children to visit).
+    template <typename Visit>
+    bool ForEachChildOf(ValidKey key, Visit&& visit) {
+        const Node* child = ChildNode(key);
+        Snapshot::VisitChildren(child, visit);
+        return child != nullptr;
+    }
+
+private:
+    const ChildMap* children = nullptr;  // null for a leaf or an absent node
+    ChildMap::const_iterator next;       // the first child after the last one found
+    // Every child before `next` is at or before this key (empty before the first look-up).
+    std::string_view passed;
 };
 
 }  // namespace platform::database

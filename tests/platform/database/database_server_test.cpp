@@ -76,6 +76,40 @@ TEST_F(DatabaseServerTest, ChildrenLentByAVisitAreKeptWholeByTheirCopies) {
     EXPECT_EQ(moved.Value(), json(2));
 }
 
+// A cursor finds what Child finds, whichever order the keys are asked in.
+TEST_F(DatabaseServerTest, ChildCursorFindsKeysInAnyOrder) {
+    Put("users/u1", {{"10", 1}, {"9", 2}, {"alpha", 3}, {"beta", {{"x", 4}}}, {"gamma", 5}});
+    const Snapshot user = server.Read(op, Path::Parse("users/u1")).value();
+    struct Row {
+        const char* name;
+        std::vector<ValidKey> asked;
+    };
+    const std::vector<Row> rows = {
+        {"in order", {ValidKey("9"), ValidKey("10"), ValidKey("alpha"), ValidKey("beta"), ValidKey("gamma")}},
+        {"in order, skipping and absent", {ValidKey("alpha"), ValidKey("alps"), ValidKey("gamma"), ValidKey("zeta")}},
+        {"backwards", {ValidKey("gamma"), ValidKey("beta"), ValidKey("alpha"), ValidKey("10"), ValidKey("9")}},
+        {"repeated and absent between", {ValidKey("beta"), ValidKey("beta"), ValidKey("a"), ValidKey("alpha"), ValidKey("10")}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ChildCursor cursor(user);
+        for (const ValidKey key : row.asked) {
+            SCOPED_TRACE(std::string(key));
+            EXPECT_EQ(cursor.ChildNode(key), user.ChildNode(key));
+        }
+    }
+    std::vector<std::string> seen;
+    ChildCursor cursor(user);
+    EXPECT_TRUE(cursor.ForEachChildOf(ValidKey("beta"), [&](const Snapshot& child) { seen.push_back(child.Key()); }));
+    EXPECT_TRUE(cursor.ForEachChildOf(ValidKey("gamma"), [&](const Snapshot& child) { seen.push_back(child.Key()); }));
+    EXPECT_FALSE(cursor.ForEachChildOf(ValidKey("omega"), [&](const Snapshot& child) { seen.push_back(child.Key()); }));
+    EXPECT_EQ(seen, std::vector<std::string>{"x"});  // a leaf exists and has no children
+    ChildCursor ofLeaf(user.Child(ValidKey("alpha")));
+    EXPECT_EQ(ofLeaf.ChildNode(ValidKey("alpha")), nullptr);
+    ChildCursor ofNothing{Snapshot()};
+    EXPECT_FALSE(ofNothing.HasChild(ValidKey("alpha")));
+}
+
 TEST_F(DatabaseServerTest, UpdateIsAtomicAndLeavesOtherPathsAlone) {
     Put("users/u1", {{"profile", {{"level", 1}, {"exp", 5}}}, {"gold", 10}, {"party", {{"leader", "x"}}}});
     ASSERT_TRUE(server.Update(op, Path::Parse("users/u1"),

@@ -95,5 +95,20 @@ TEST(Path, ChildOrderOfKeysThatOnlyStartLikeNumbers) {
     EXPECT_EQ(keys, expected);
 }
 
+// The three-way comparison orders every pair as KeyLess does.
+TEST(Path, KeyCompareAgreesWithChildOrder) {
+    const std::vector<std::string> keys = {"b",  "10", "9",  "-1", "a",  "007", "2147483648", "2147483647", "-0", "B",
+                                           "0",  "1a", "-",  "a1", "-a", "12",  "-12",        "ab",         "abc", "\xc3\xa9"};
+    const KeyLess less;
+    for (const std::string& a : keys) {
+        for (const std::string& b : keys) {
+            SCOPED_TRACE(a + " vs " + b);
+            const int expected = less(a, b) ? -1 : (less(b, a) ? 1 : 0);
+            const int order = KeyLess::Compare(a, b);
+            EXPECT_EQ((order > 0) - (order < 0), expected);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace platform::database
