@@ -318,14 +318,32 @@ struct StoredRecord {
     }
 };
 
+// `value` with every leaf changed: numbers one more, flags flipped.
+json EveryLeafChanged(const json& value) {
+    if (value.is_structured()) {
+        json out = value;
+        for (auto& child : out) child = EveryLeafChanged(child);
+        return out;
+    }
+    if (value.is_boolean()) return !value.get<bool>();
+    if (value.is_number_integer()) return value.get<std::int64_t>() + 1;
+    if (value.is_number_float()) return value.get<double>() + 1.0;
+    return value;
+}
+
 // One hero written whole over the stored one: the server's set and commit against a range
-// delete and the hero's inserts.
+// delete and the hero's inserts. `range(0)` 1: the two heroes written in turn differ in every
+// leaf; 0: in one leaf only (the store writes only the row that changed).
 void BM_CommitOneHeroInto1000(benchmark::State& state) {
     StoredRecord record;
     const Path heroPath = Path::Parse("users/u1/heroes/500");
     json heroes[2] = {Hero(500), Hero(500)};
-    heroes[0]["lastHP"] = 0.25;
-    heroes[1]["lastHP"] = 0.5;
+    if (state.range(0) == 1) {
+        heroes[1] = EveryLeafChanged(heroes[0]);
+    } else {
+        heroes[0]["lastHP"] = 0.25;
+        heroes[1]["lastHP"] = 0.5;
+    }
     const std::vector<std::pair<std::string, std::string>> rows[2] = {RowsOf(heroes[0], heroPath), RowsOf(heroes[1], heroPath)};
     bench::RunPaired(
         state,
@@ -336,7 +354,7 @@ void BM_CommitOneHeroInto1000(benchmark::State& state) {
         [&](std::size_t round) { record.raw->ReplaceSubtree(heroPath.ToString(), rows[round % 2]); }, kInTurn);
     state.counters["rows"] = static_cast<double>(rows[0].size());
 }
-BENCHMARK(BM_CommitOneHeroInto1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CommitOneHeroInto1000)->UseManualTime()->ArgName("everyLeaf")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // `range(0)` leaves of the stored record (one hero's lastHP each) updated at once: one
 // multi-path update and its commit against one upsert per leaf.

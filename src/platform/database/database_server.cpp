@@ -36,7 +36,12 @@ Status DatabaseServer::CheckRead(const Identity& who, const Path& path) const {
 }
 
 Result<std::uint64_t> DatabaseServer::Write(const Identity& who, const WriteRequest& request) {
-    auto expanded = ExpandWrite(request);
+    return Apply(who, request.kind, request.path, request.value);
+}
+
+Result<std::uint64_t> DatabaseServer::Apply(const Identity& who, WriteKind kind, const Path& at,
+                                            const nlohmann::json& value) {
+    auto expanded = ExpandWrite(kind, at, value);
     if (!expanded) return expanded.error();
     std::vector<WriteEntry> entries = std::move(expanded).value();
     if (entries.empty()) return std::uint64_t{0};

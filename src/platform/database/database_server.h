@@ -89,14 +89,15 @@ public:
                                                      const TransactionFunction& function,
                                                      std::uint64_t* sequence = nullptr);
 
-    [[nodiscard]] Result<std::uint64_t> Set(const Identity& who, const Path& path, nlohmann::json value) {
-        return Write(who, WriteRequest{WriteKind::Set, path, std::move(value)});
+    // The same writes without a request: the value is read where it lies.
+    [[nodiscard]] Result<std::uint64_t> Set(const Identity& who, const Path& path, const nlohmann::json& value) {
+        return Apply(who, WriteKind::Set, path, value);
     }
-    [[nodiscard]] Result<std::uint64_t> Update(const Identity& who, const Path& path, nlohmann::json children) {
-        return Write(who, WriteRequest{WriteKind::Update, path, std::move(children)});
+    [[nodiscard]] Result<std::uint64_t> Update(const Identity& who, const Path& path, const nlohmann::json& children) {
+        return Apply(who, WriteKind::Update, path, children);
     }
     [[nodiscard]] Result<std::uint64_t> Remove(const Identity& who, const Path& path) {
-        return Write(who, WriteRequest{WriteKind::Remove, path, nullptr});
+        return Apply(who, WriteKind::Remove, path, nullptr);
     }
 
     // --- Durability. ---
@@ -132,6 +133,8 @@ public:
     void FailNextCommit(std::string message) { injectedCommitFailure = std::move(message); }
 
 private:
+    [[nodiscard]] Result<std::uint64_t> Apply(const Identity& who, WriteKind kind, const Path& path,
+                                              const nlohmann::json& value);
     // Raises the change of a write now applied to `root`; its sequence number.
     std::uint64_t Applied(std::vector<Path> paths);
 

@@ -3,6 +3,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -72,7 +74,7 @@ public:
 
 private:
     bool Child(const std::string& key, const json& value, Node& parent) {
-        keys.push_back(key);
+        keys.push_back(key);  // a view: the key outlives this call
         NodePtr child;
         const bool ok = Build(value, child);
         keys.pop_back();
@@ -100,7 +102,10 @@ private:
 
     bool Fail(const std::string& what, DatabaseErrorCode code = DatabaseErrorCode::InvalidValue) {
         std::string inside;
-        for (const auto& k : keys) inside += "/" + k;
+        for (const std::string_view k : keys) {
+            inside += '/';
+            inside += k;
+        }
         const std::string at = keys.empty() ? std::string() : fmt::format(" (inside the value, at {}{})",
                                                                           where.IsRoot() ? "" : where.ToString(), inside);
         error = DatabaseError{code, fmt::format("invalid value written at {}: {}{}", where.Describe(), what, at)};
@@ -109,7 +114,7 @@ private:
 
     const Path& where;
     std::int64_t timestampMillis;
-    std::vector<std::string> keys;  // keys of the value above the current position
+    std::vector<std::string_view> keys;  // keys of the value above the current position
 };
 
 void AppendText(const NodePtr& node, std::string& out, int indent, int depth) {
@@ -154,7 +159,7 @@ void AssignFrom(NodePtr& slot, const Path& path, std::size_t i, NodePtr& value) 
     }
     auto& children = slot->children;
     const std::string& key = path.keys()[i];
-    auto it = children.find(key);
+    auto it = children.find(KeyLess::Probe(key));
     if (it == children.end()) {
         if (!value) return;
         it = children.emplace(key, nullptr).first;
@@ -177,6 +182,23 @@ void VisitLeaves(const NodePtr& node, std::vector<std::string>& keys,
         keys.pop_back();
     }
 }
+
+// A number as the JSON library writes it: integers in decimal, other numbers by its own
+// shortest exact digits (the routine its writer uses), not finite ones as null.
+char* NumberText(const json& value, char* first, char* last) {
+    switch (value.type()) {
+        case json::value_t::number_integer:
+            return std::to_chars(first, last, *value.get_ptr<const json::number_integer_t*>()).ptr;
+        case json::value_t::number_unsigned:
+            return std::to_chars(first, last, *value.get_ptr<const json::number_unsigned_t*>()).ptr;
+        default: {
+            const double d = *value.get_ptr<const json::number_float_t*>();
+            if (!std::isfinite(d)) return std::copy_n("null", 4, first);
+            return nlohmann::detail::to_chars(first, last, d);
+        }
+    }
+}
+constexpr std::size_t kNumberTextBytes = 64;  // as the JSON library's writer holds
 
 // The length of `text` as a JSON string, quotes and escapes included.
 std::size_t EscapedSize(std::string_view text) {
@@ -236,9 +258,11 @@ std::size_t ValueTextSize(const nlohmann::json& value, std::size_t limit) {
                 break;
             case json::value_t::number_integer:
             case json::value_t::number_unsigned:
-            case json::value_t::number_float:
-                size += v->dump().size();
+            case json::value_t::number_float: {
+                char text[kNumberTextBytes];
+                size += static_cast<std::size_t>(NumberText(*v, text, text + sizeof text) - text);
                 break;
+            }
             case json::value_t::boolean:
                 size += v->get<bool>() ? 4 : 5;
                 break;
@@ -276,6 +300,24 @@ bool ContainsServerTimestamp(const nlohmann::json& value) {
     return false;
 }
 
+void PrimitiveText(const nlohmann::json& value, std::string& out) {
+    switch (value.type()) {
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned:
+        case json::value_t::number_float: {
+            char text[kNumberTextBytes];
+            out.assign(text, NumberText(value, text, text + sizeof text));
+            return;
+        }
+        case json::value_t::boolean:
+            out.assign(value.get<bool>() ? "true" : "false");
+            return;
+        default:
+            out = value.dump();
+            return;
+    }
+}
+
 nlohmann::json NodeToJson(const NodePtr& node) {
     if (!node) return nullptr;
     if (node->IsLeaf()) return node->leaf;
@@ -308,7 +350,7 @@ NodePtr NodeAt(const NodePtr& root, const Path& path, std::size_t from) {
     const NodePtr* holder = &root;
     for (std::size_t i = from; i < path.size(); ++i) {
         if (!node || node->IsLeaf()) return nullptr;
-        auto it = node->children.find(path.keys()[i]);
+        auto it = node->children.find(KeyLess::Probe(path.keys()[i]));
         if (it == node->children.end()) return nullptr;
         holder = &it->second;
         node = holder->get();
@@ -333,7 +375,7 @@ void UndoRecord::Before(const NodePtr& root, const Path& path) {
             depth = i;
             break;
         }
-        const auto it = node->children.find(path.keys()[i]);
+        const auto it = node->children.find(KeyLess::Probe(path.keys()[i]));
         if (it == node->children.end()) {
             absent = true;
             break;
@@ -344,7 +386,7 @@ void UndoRecord::Before(const NodePtr& root, const Path& path) {
     for (std::size_t i = 0; i < depth; ++i) {
         if (entry->recorded) return;  // a place above it holds what was saved
         const std::string& key = path.keys()[i];
-        auto it = entry->below.lower_bound(key);
+        auto it = entry->below.lower_bound(KeyLess::Probe(key));
         if (it == entry->below.end() || it->first != key) it = entry->below.emplace_hint(it, key, Entry{});
         entry = &it->second;
     }

@@ -59,6 +59,10 @@ inline constexpr std::size_t kMaxWriteBytes = 16 * 1024 * 1024;
 // True when the placeholder occurs anywhere inside `value`.
 [[nodiscard]] bool ContainsServerTimestamp(const nlohmann::json& value);
 
+// The compact JSON text of a primitive `value` (what value.dump() gives), into `out`: numbers and
+// flags are written at once, without the JSON library's writer.
+void PrimitiveText(const nlohmann::json& value, std::string& out);
+
 // The value of a node as JSON: null for no node, a primitive for a leaf, an object otherwise.
 [[nodiscard]] nlohmann::json NodeToJson(const NodePtr& node);
 
@@ -119,7 +123,7 @@ private:
             text += key;
             const NodePtr* child = nullptr;
             if (current != nullptr && *current && !(*current)->IsLeaf()) {
-                const auto it = (*current)->children.find(key);
+                const auto it = (*current)->children.find(KeyLess::Probe(key));
                 if (it != (*current)->children.end()) child = &it->second;
             }
             Walk(inner, child, text, visit);

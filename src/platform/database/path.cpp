@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/text.h"
@@ -31,6 +32,18 @@ std::string QuoteKey(std::string_view key) {
 }  // namespace
 
 std::optional<std::string> KeyProblem(std::string_view key) {
+    // Most keys are short printable ASCII: settled in one pass over the bytes.
+    if (!key.empty() && key.size() <= kMaxKeyBytes) {
+        bool plain = true;
+        for (const char c : key) {
+            const bool forbidden = c == '/' || c == '.' || c == '#' || c == '$' || c == '[' || c == ']';
+            if (c < 0x20 || c > 0x7E || forbidden) {
+                plain = false;
+                break;
+            }
+        }
+        if (plain) return std::nullopt;
+    }
     if (key.empty()) return std::string("an empty key");
     if (key.size() > kMaxKeyBytes) {
         return fmt::format("key {}... is {} bytes long; keys hold at most {} bytes", QuoteKey(key.substr(0, 24)),
@@ -102,7 +115,7 @@ bool MagnitudeLess(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-bool KeyLess::WithNumbers(std::string_view a, std::string_view b) {
+bool KeyLess::AnyWithNumbers(std::string_view a, std::string_view b) {
     const int sa = IntKeySign(a);
     const int sb = IntKeySign(b);
     if (sa != 0 && sb != 0) {
@@ -121,6 +134,7 @@ std::optional<Path> Path::TryParse(std::string_view text, std::string* error) {
     std::size_t end = text.size();
     while (end > start && text[end - 1] == '/') --end;
     const std::string_view body = text.substr(start, end - start);
+    if (!body.empty()) keys.reserve(static_cast<std::size_t>(std::count(body.begin(), body.end(), '/')) + 1);
     std::size_t pos = 0;
     while (!body.empty()) {
         const std::size_t slash = body.find('/', pos);
@@ -182,13 +196,17 @@ Path Path::Parent() const {
 }
 
 Path Path::Child(const Path& relative) const {
-    std::vector<std::string> keys = keys_;
+    std::vector<std::string> keys;
+    keys.reserve(keys_.size() + relative.keys_.size());
+    keys.insert(keys.end(), keys_.begin(), keys_.end());
     keys.insert(keys.end(), relative.keys_.begin(), relative.keys_.end());
     return Path(std::move(keys));
 }
 
 Path Path::ChildKey(std::string key) const {
-    std::vector<std::string> keys = keys_;
+    std::vector<std::string> keys;
+    keys.reserve(keys_.size() + 1);
+    keys.insert(keys.end(), keys_.begin(), keys_.end());
     keys.push_back(std::move(key));
     return Path(std::move(keys));
 }

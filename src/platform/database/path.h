@@ -64,6 +64,30 @@ struct KeyLess {
         return WithNumbers(a, b);
     }
 
+    // A key to look up, told apart once instead of at every comparison of the search
+    // (map.find(KeyLess::Probe(key))).
+    struct Probe {
+        explicit Probe(std::string_view text)
+            : key(text), natural(SmallNaturalLength(text)), mayBeNumber(MayBeNumber(text)) {}
+        std::string_view key;
+        std::size_t natural;
+        bool mayBeNumber;
+    };
+    bool operator()(const Probe& a, std::string_view b) const {
+        if (!a.mayBeNumber && !MayBeNumber(b)) return BytesLess(a.key, b);
+        if (a.natural != 0) {
+            if (const std::size_t nb = SmallNaturalLength(b); nb != 0) return a.natural != nb ? a.natural < nb : BytesLess(a.key, b);
+        }
+        return AnyWithNumbers(a.key, b);
+    }
+    bool operator()(std::string_view a, const Probe& b) const {
+        if (!MayBeNumber(a) && !b.mayBeNumber) return BytesLess(a, b.key);
+        if (b.natural != 0) {
+            if (const std::size_t na = SmallNaturalLength(a); na != 0) return na != b.natural ? na < b.natural : BytesLess(a, b.key);
+        }
+        return AnyWithNumbers(a, b.key);
+    }
+
     // The same order as one comparison: below zero when `a` comes first, zero for one key.
     static int Compare(std::string_view a, std::string_view b) {
         if (!MayBeNumber(a) && !MayBeNumber(b)) return BytesCompare(a, b);
@@ -86,7 +110,22 @@ private:
     static bool MayBeNumber(std::string_view key) {
         return !key.empty() && ((key[0] >= '0' && key[0] <= '9') || key[0] == '-');
     }
-    static bool WithNumbers(std::string_view a, std::string_view b);
+    // The length of a key that is a whole number of at most nine digits in canonical form (so
+    // surely a 32-bit integer), else 0: most number keys, told apart at once.
+    static std::size_t SmallNaturalLength(std::string_view key) {
+        if (key.empty() || key.size() > 9 || (key[0] == '0' && key.size() > 1)) return 0;
+        for (const char c : key) {
+            if (static_cast<unsigned char>(c - '0') > 9) return 0;
+        }
+        return key.size();
+    }
+    static bool WithNumbers(std::string_view a, std::string_view b) {
+        const std::size_t na = SmallNaturalLength(a);
+        const std::size_t nb = na != 0 ? SmallNaturalLength(b) : 0;
+        if (nb != 0) return na != nb ? na < nb : BytesLess(a, b);
+        return AnyWithNumbers(a, b);
+    }
+    static bool AnyWithNumbers(std::string_view a, std::string_view b);
 };
 
 // A key that is the canonical decimal text of a 32-bit signed integer ("0", "42", "-7"; not

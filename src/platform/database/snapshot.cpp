@@ -21,14 +21,14 @@ Snapshot Snapshot::Child(std::string_view path) const {
 Snapshot Snapshot::Child(ValidKey key) const {
     const Node* n = node().get();
     if (n == nullptr || n->IsLeaf()) return Snapshot(std::string(key), nullptr);
-    const auto it = n->children.find(key);
+    const auto it = n->children.find(KeyLess::Probe(key));
     return Snapshot(std::string(key), it == n->children.end() ? nullptr : it->second);
 }
 
 const Node* Snapshot::ChildNode(ValidKey key) const {
     const Node* n = node().get();
     if (n == nullptr || n->IsLeaf()) return nullptr;
-    const auto it = n->children.find(key);
+    const auto it = n->children.find(KeyLess::Probe(key));
     return it == n->children.end() ? nullptr : it->second.get();
 }
 

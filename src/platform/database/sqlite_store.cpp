@@ -384,6 +384,55 @@ Status SqliteStore::Commit(const NodePtr& root, const UndoRecord& changes) {
     return status;
 }
 
+namespace {
+
+// Two leaves that store the same row text: the same kind of value, equal.
+bool SameLeaf(const Node& a, const Node& b) { return a.leaf.type() == b.leaf.type() && a.leaf == b.leaf; }
+
+std::size_t LeafCount(const NodePtr& node) {
+    if (!node) return 0;
+    if (node->IsLeaf()) return 1;
+    std::size_t count = 0;
+    for (const auto& [key, child] : node->children) count += LeafCount(child);
+    return count;
+}
+
+// Calls visit(stored, now) for the children of two maps side by side, in the one order both
+// keep, with null for a key only one of them has.
+template <typename Visit>
+bool ZipChildren(const Node& stored, const Node& now, Visit&& visit) {
+    static const NodePtr kNone;
+    auto a = stored.children.begin();
+    auto b = now.children.begin();
+    while (a != stored.children.end() || b != now.children.end()) {
+        const int order = a == stored.children.end()  ? 1
+                          : b == now.children.end()   ? -1
+                                                      : KeyLess::Compare(a->first, b->first);
+        const std::string& key = order <= 0 ? a->first : b->first;
+        if (!visit(key, order <= 0 ? a->second : kNone, order >= 0 ? b->second : kNone)) return false;
+        if (order <= 0) ++a;
+        if (order >= 0) ++b;
+    }
+    return true;
+}
+
+// The rows that differ between two subtrees: the leaves written, changed or removed.
+std::size_t ChangedLeaves(const NodePtr& stored, const NodePtr& now) {
+    if (stored == now) return 0;
+    if (!stored || !now || stored->IsLeaf() || now->IsLeaf()) {
+        if (stored && now && stored->IsLeaf() && now->IsLeaf()) return SameLeaf(*stored, *now) ? 0 : 1;
+        return LeafCount(stored) + LeafCount(now);
+    }
+    std::size_t changed = 0;
+    ZipChildren(*stored, *now, [&](const std::string&, const NodePtr& a, const NodePtr& b) {
+        changed += ChangedLeaves(a, b);
+        return true;
+    });
+    return changed;
+}
+
+}  // namespace
+
 Status SqliteStore::WriteChanges(const NodePtr& root, const UndoRecord& changes) {
     // The first failing step's own message, taken before a reset or the next bind clears it.
     std::optional<DatabaseError> failure;
@@ -405,7 +454,7 @@ Status SqliteStore::WriteChanges(const NodePtr& root, const UndoRecord& changes)
     std::string text;
     std::string value;
     const auto upsert = [&](const Node& leaf) {
-        value = leaf.leaf.dump();
+        PrimitiveText(leaf.leaf, value);
         bind(upsertLeaf, 1, text);
         bind(upsertLeaf, 2, value);
         return run(upsertLeaf);
@@ -415,10 +464,12 @@ Status SqliteStore::WriteChanges(const NodePtr& root, const UndoRecord& changes)
         return run(deleteExact);
     };
     // The rows below the path (the stored subtree was a map).
+    std::string below;
+    std::string after;
     const auto removeBelow = [&] {
         if (text.empty()) return run(deleteAll);  // below the root: every row
-        const std::string below = text + "/";
-        const std::string after = text + "0";  // '0' is the byte after '/'
+        below.assign(text).push_back('/');
+        after.assign(text).push_back('0');  // '0' is the byte after '/'
         bind(deleteBelow, 1, below);
         bind(deleteBelow, 2, after);
         return run(deleteBelow);
@@ -430,47 +481,45 @@ Status SqliteStore::WriteChanges(const NodePtr& root, const UndoRecord& changes)
         return mark;
     };
     // Every leaf of a subtree that is not stored yet.
-    const std::function<bool(const NodePtr&)> insertAll = [&](const NodePtr& node) {
-        if (node->IsLeaf()) return upsert(*node);
-        for (const auto& [key, child] : node->children) {
+    const auto insertAll = [&](const auto& self, const Node& node) -> bool {
+        if (node.IsLeaf()) return upsert(node);
+        for (const auto& [key, child] : node.children) {
             const std::size_t mark = descend(key);
-            const bool ok = insertAll(child);
+            const bool ok = self(self, *child);
             text.resize(mark);
             if (!ok) return false;
         }
         return true;
     };
-    // Makes the rows at and below `text` go from the stored subtree to the current one.
-    const std::function<bool(const NodePtr&, const NodePtr&)> write = [&](const NodePtr& stored, const NodePtr& now) {
+    // Makes the rows at and below `text` go from the stored subtree to the current one; a leaf
+    // that stays as it was keeps its row.
+    const auto write = [&](const auto& self, const NodePtr& stored, const NodePtr& now) -> bool {
         if (stored == now) return true;  // one node: the same rows
         if (!now) return stored->IsLeaf() ? removeExact() : removeBelow();
         if (now->IsLeaf()) {
+            if (stored && stored->IsLeaf() && SameLeaf(*stored, *now)) return true;
             if (stored && !stored->IsLeaf() && !removeBelow()) return false;
             return upsert(*now);
         }
-        if (!stored) return insertAll(now);
-        if (stored->IsLeaf()) return removeExact() && insertAll(now);
-        // Both maps: their children side by side, in the one order both keep.
-        static const NodePtr kNone;
-        auto a = stored->children.begin();
-        auto b = now->children.begin();
-        const KeyLess less;
-        while (a != stored->children.end() || b != now->children.end()) {
-            const bool takeA = b == now->children.end() || (a != stored->children.end() && !less(b->first, a->first));
-            const bool takeB = a == stored->children.end() || (b != now->children.end() && !less(a->first, b->first));
-            const std::size_t mark = descend(takeA ? a->first : b->first);
-            const bool ok = write(takeA ? a->second : kNone, takeB ? b->second : kNone);
+        if (!stored) return insertAll(insertAll, *now);
+        if (stored->IsLeaf()) return removeExact() && insertAll(insertAll, *now);
+        return ZipChildren(*stored, *now, [&](const std::string& key, const NodePtr& a, const NodePtr& b) {
+            const std::size_t mark = descend(key);
+            const bool ok = self(self, a, b);
             text.resize(mark);
-            if (!ok) return false;
-            if (takeA) ++a;
-            if (takeB) ++b;
-        }
-        return true;
+            return ok;
+        });
     };
     changes.ForEach(root, [&](std::string_view path, const NodePtr& stored, const NodePtr& now) {
         if (failure) return;
         text.assign(path);
-        (void)write(stored, now);
+        // A map mostly rewritten goes as a whole: one range delete and its rows anew cost less
+        // than a statement for each changed row.
+        if (stored && now && !stored->IsLeaf() && !now->IsLeaf() && 2 * ChangedLeaves(stored, now) > LeafCount(stored)) {
+            (void)(removeBelow() && insertAll(insertAll, *now));
+            return;
+        }
+        (void)write(write, stored, now);
     });
     if (failure) return *failure;
     return {};

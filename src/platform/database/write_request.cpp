@@ -16,39 +16,44 @@ DatabaseError Invalid(DatabaseErrorCode code, std::string message) { return Data
 }  // namespace
 
 Result<std::vector<WriteEntry>> ExpandWrite(const WriteRequest& request) {
+    return ExpandWrite(request.kind, request.path, request.value);
+}
+
+Result<std::vector<WriteEntry>> ExpandWrite(WriteKind kind, const Path& path, const nlohmann::json& value) {
     static const nlohmann::json kNull;
-    if (request.kind != WriteKind::Remove && ValueTextSize(request.value, kMaxWriteBytes) > kMaxWriteBytes) {
+    if (kind != WriteKind::Remove && ValueTextSize(value, kMaxWriteBytes) > kMaxWriteBytes) {
         return Invalid(DatabaseErrorCode::InvalidValue,
                        fmt::format("the write at {} is larger than the {} bytes of JSON text (16 MB) one write may hold",
-                                   request.path.Abbreviated(), kMaxWriteBytes));
+                                   path.Abbreviated(), kMaxWriteBytes));
     }
     std::vector<WriteEntry> entries;
-    switch (request.kind) {
+    switch (kind) {
         case WriteKind::Set:
-            entries.push_back({request.path, &request.value});
+            entries.push_back({path, &value});
             break;
         case WriteKind::Remove:
-            entries.push_back({request.path, &kNull});
+            entries.push_back({path, &kNull});
             break;
         case WriteKind::Update: {
-            if (!request.value.is_object()) {
+            if (!value.is_object()) {
                 return Invalid(DatabaseErrorCode::InvalidValue,
                                fmt::format("update at {} needs a map from paths to values, not {}",
-                                           request.path.Describe(), request.value.type_name()));
+                                           path.Describe(), value.type_name()));
             }
-            for (auto it = request.value.begin(); it != request.value.end(); ++it) {
+            entries.reserve(value.size());
+            for (auto it = value.begin(); it != value.end(); ++it) {
                 std::string error;
                 auto relative = Path::TryParse(it.key(), &error);
                 if (!relative) {
                     return Invalid(DatabaseErrorCode::InvalidPath,
-                                   fmt::format("update at {} refused: {}", request.path.Describe(), error));
+                                   fmt::format("update at {} refused: {}", path.Describe(), error));
                 }
                 if (relative->IsRoot()) {
                     return Invalid(DatabaseErrorCode::InvalidPath,
                                    fmt::format("update at {} refused: an empty path names no child",
-                                               request.path.Describe()));
+                                               path.Describe()));
                 }
-                entries.push_back({request.path.Child(*relative), &it.value()});
+                entries.push_back({path.Child(*relative), &it.value()});
             }
             // The descendants of a path follow it in this order, so checking neighbours finds
             // every path that is an ancestor of (or equal to) another.
@@ -57,10 +62,10 @@ Result<std::vector<WriteEntry>> ExpandWrite(const WriteRequest& request) {
             std::sort(sorted.begin(), sorted.end(), [](const WriteEntry* a, const WriteEntry* b) { return a->path < b->path; });
             for (std::size_t i = 1; i < sorted.size(); ++i) {
                 if (sorted[i - 1]->path.IsAncestorOrSelfOf(sorted[i]->path)) {
-                    const auto rel = [&](const Path& p) { return p.Suffix(request.path.size()).ToString(); };
+                    const auto rel = [&](const Path& p) { return p.Suffix(path.size()).ToString(); };
                     return Invalid(DatabaseErrorCode::InvalidPath,
                                    fmt::format("update at {} refused: \"{}\" is an ancestor of \"{}\" in the same update",
-                                               request.path.Describe(), rel(sorted[i - 1]->path), rel(sorted[i]->path)));
+                                               path.Describe(), rel(sorted[i - 1]->path), rel(sorted[i]->path)));
                 }
             }
             break;

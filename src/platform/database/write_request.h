@@ -31,5 +31,7 @@ struct WriteEntry {
 // an ancestor of (or equal to) another in the same update. Values are not checked here
 // (NodeFromJson does, depth first). An empty update gives none.
 [[nodiscard]] Result<std::vector<WriteEntry>> ExpandWrite(const WriteRequest& request);
+// The same for a write given by its parts; the entries point into `value`.
+[[nodiscard]] Result<std::vector<WriteEntry>> ExpandWrite(WriteKind kind, const Path& path, const nlohmann::json& value);
 
 }  // namespace platform::database

@@ -127,6 +127,17 @@ TEST(Node, ValueMeasuresMatchTheJsonText) {
         SCOPED_TRACE(value.dump());
         EXPECT_EQ(ValueTextSize(value, 1u << 20), value.dump().size());
     }
+    // A stored primitive's text is the JSON library's.
+    const json primitives[] = {true, false, 0, -17, std::numeric_limits<std::int64_t>::min(),
+                               std::numeric_limits<std::uint64_t>::max(), 2.5, 0.1, 1e-300, -1.5e300, 1e21, 123456.789,
+                               std::numeric_limits<double>::quiet_NaN(), "", "t\"e\nx\x01t \xc3\xa9"};
+    std::string text = "kept from before";
+    for (const json& value : primitives) {
+        SCOPED_TRACE(value.dump());
+        PrimitiveText(value, text);
+        EXPECT_EQ(text, value.dump());
+        EXPECT_EQ(ValueTextSize(value, 1u << 20), value.dump().size());
+    }
     EXPECT_EQ(ValueDepth(1, 32), 0u);
     EXPECT_EQ(ValueDepth(json::object(), 32), 0u);
     EXPECT_EQ(ValueDepth({{"a", 1}}, 32), 1u);

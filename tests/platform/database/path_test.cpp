@@ -95,7 +95,7 @@ TEST(Path, ChildOrderOfKeysThatOnlyStartLikeNumbers) {
     EXPECT_EQ(keys, expected);
 }
 
-// The three-way comparison orders every pair as KeyLess does.
+// The three-way comparison and a looked-up key order every pair as KeyLess does.
 TEST(Path, KeyCompareAgreesWithChildOrder) {
     const std::vector<std::string> keys = {"b",  "10", "9",  "-1", "a",  "007", "2147483648", "2147483647", "-0", "B",
                                            "0",  "1a", "-",  "a1", "-a", "12",  "-12",        "ab",         "abc", "\xc3\xa9"};
@@ -106,6 +106,8 @@ TEST(Path, KeyCompareAgreesWithChildOrder) {
             const int expected = less(a, b) ? -1 : (less(b, a) ? 1 : 0);
             const int order = KeyLess::Compare(a, b);
             EXPECT_EQ((order > 0) - (order < 0), expected);
+            EXPECT_EQ(less(KeyLess::Probe(a), b), expected < 0);  // a key looked up orders the same
+            EXPECT_EQ(less(a, KeyLess::Probe(b)), expected < 0);
         }
     }
 }

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -52,6 +54,22 @@ protected:
         sqlite3_close(db);
     }
 
+    // Every stored row, path to value text, read from the closed file.
+    std::map<std::string, std::string> Rows() {
+        std::map<std::string, std::string> rows;
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT path, value FROM nodes", -1, &stmt, nullptr), SQLITE_OK);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            rows.emplace(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                         reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return rows;
+    }
+
     engine::ManualUtcClock clock;
     fs::path dir;
     fs::path file;
@@ -89,6 +107,42 @@ TEST_F(SqliteStoreTest, CommittedWritesSurviveAReopen) {
     ASSERT_TRUE(reopened->Commit().ok());
     reopened.reset();
     EXPECT_EQ(Open()->Dump(Path()), (json{{"only", 1}}));
+}
+
+// A map written over a stored map, however much of it changes: the rows are the new map's,
+// each value's text as the JSON library writes it.
+TEST_F(SqliteStoreTest, AMapOverAStoredMapLeavesExactlyItsRows) {
+    const json stored = {{"a", 1}, {"b", "text"}, {"c", true}, {"d", {{"e", 0.5}, {"f", 2}}}, {"g", -3}};
+    struct Case {
+        const char* name;
+        json written;
+    };
+    const Case cases[] = {
+        {"every leaf changed", {{"a", 2}, {"b", "other"}, {"c", false}, {"d", {{"e", 0.25}, {"f", 3}}}, {"g", -4}}},
+        {"one leaf changed", {{"a", 1}, {"b", "text"}, {"c", true}, {"d", {{"e", 0.75}, {"f", 2}}}, {"g", -3}}},
+        {"the same map", stored},
+        {"equal-looking values of other kinds", {{"a", "1"}, {"b", "text"}, {"c", 1}, {"d", {{"e", "0.5"}, {"f", 2}}}, {"g", -3}}},
+        {"leaves removed and added", {{"a", 1}, {"d", {{"f", 2}, {"h", {{"i", 1}}}}}, {"z", "new"}}},
+        {"maps and leaves trading places", {{"a", {{"x", 1}}}, {"b", "text"}, {"c", true}, {"d", 9}, {"g", -3}}},
+        {"numbers of every kind",
+         {{"a", 0.1}, {"b", 1e-300}, {"c", 1.7976931348623157e308}, {"d", std::numeric_limits<std::int64_t>::min()},
+          {"g", std::numeric_limits<std::uint64_t>::max()}, {"h", 9007199254740993}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            auto server = Open();
+            ASSERT_TRUE(server->Set(op, Path(), {{"m", stored}, {"other", 1}}).ok());
+            ASSERT_TRUE(server->Commit().ok());
+            ASSERT_TRUE(server->Set(op, Path::Parse("m"), c.written).ok());
+            ASSERT_TRUE(server->Commit().ok());
+        }
+        std::map<std::string, std::string> expected{{"other", "1"}};
+        auto node = NodeFromJson(c.written, Path::Parse("m"), 0).value();
+        ForEachLeaf(node, Path::Parse("m"), [&](const Path& p, const json& v) { expected.emplace(p.ToString(), v.dump()); });
+        EXPECT_EQ(Rows(), expected);
+        EXPECT_EQ(Open()->Dump(Path::Parse("m")), NodeToJson(node));
+    }
 }
 
 TEST_F(SqliteStoreTest, RemovingBelowALeafKeepsTheLeafOnDisk) {
