@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include <future>
 
 #include "combat/combat_readers.h"
 #include "combat/combat_set_effects.h"
@@ -61,10 +62,13 @@ std::filesystem::path DefaultContentDirectory() {
 
 std::shared_ptr<const GameAssets> LoadContent(const std::filesystem::path& directory) {
     try {
+        // The catalogues and the templates are read side by side; the combat content needs both.
+        auto templates = std::async(std::launch::async, [&directory] {
+            return std::make_shared<const engine::TemplateLibrary>(engine::TemplateLibrary::LoadDirectory(directory / kTemplatesFolder));
+        });
         auto assets = std::make_shared<GameAssets>();
         assets->content = std::make_shared<const game::GameContent>(game::LoadGameContent(directory, game::CombatContentReaders()));
-        assets->templates =
-            std::make_shared<const engine::TemplateLibrary>(engine::TemplateLibrary::LoadDirectory(directory / kTemplatesFolder));
+        assets->templates = templates.get();
         assets->combat = std::make_shared<const game::CombatContent>(
             game::LoadCombatContent(directory, *assets->templates, assets->content.get()));
         assets->field = std::make_shared<const game::FieldContent>(

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -32,6 +33,7 @@
 #include "platform/auth/auth_client.h"
 #include "platform/auth/local_account_store.h"
 #include "platform/database/database_client.h"
+#include "platform/secrets.h"
 #include "social/party_management_ui.h"
 #include "social/party_manager.h"
 #include "startup/application.h"
@@ -261,6 +263,14 @@ int RunGame(const GameRunOptions& options, std::istream* terminal, std::ostream&
     // From here on a stop signal lets the run save and quit instead of ending the process.
     StopSignals signals;
     engine::SystemUtcClock clock;
+    // What needs no world is made on threads of its own while the backend opens its files: the
+    // game's content (read whole, then only read, by every client), the fonts, and the start of
+    // the cryptography library. Each client gets them before it is made.
+    const std::filesystem::path contentDirectory =
+        options.contentDirectory.empty() ? DefaultContentDirectory() : options.contentDirectory;
+    auto content = std::async(std::launch::async, [contentDirectory] { return LoadContent(contentDirectory); });
+    auto fonts = std::async(std::launch::async, [] { return std::make_shared<const GameFonts>(GameFonts::Load()); });
+    auto secrets = std::async(std::launch::async, platform::PrepareSecrets);
     std::unique_ptr<Backend> backend;
     std::vector<Seat> seats;
     try {
@@ -269,7 +279,9 @@ int RunGame(const GameRunOptions& options, std::istream* terminal, std::ostream&
         client.chooser = chooser;
         client.deviceIdOverride = options.deviceId;
         client.offline = options.offline;
-        client.contentDirectory = options.contentDirectory;
+        client.contentDirectory = contentDirectory;
+        client.fonts = fonts.get();
+        client.assets = content.get();
         Seat& first = seats.emplace_back();
         first.account = options.account.value_or("");
         first.out = &out;

@@ -82,4 +82,10 @@ std::string SecretDigest(std::string_view secret) {
     return out;
 }
 
+void PrepareSecrets() {
+    (void)SecretDigest("");
+    std::array<unsigned char, 1> byte{};
+    FillRandom(byte.data(), byte.size());
+}
+
 }  // namespace platform

@@ -20,4 +20,9 @@ namespace platform {
 // The SHA-256 digest of `secret` as 64 lowercase hexadecimal characters.
 [[nodiscard]] std::string SecretDigest(std::string_view secret);
 
+// Starts the system's cryptography library (its settings, the digest and the secure generator),
+// which the first digest or random id would otherwise do, a millisecond or two. Safe on any
+// thread: a program calls it on a thread of its own at start, while it opens its files.
+void PrepareSecrets();
+
 }  // namespace platform
