@@ -3,11 +3,15 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,9 +23,24 @@ namespace {
 // What a condition sees: the identity, the keys captured by the rule's `$name` segments, the
 // node at the rule's level before (`data`) and after (`newData`) the request, and the whole
 // tree before (`oldRoot`) and after (`newRoot`) it.
+using Capture = std::pair<std::string_view, std::string_view>;  // a rule's `$name` and the key it took
+
+// The keys a rule's `$` segments took, held in place: a rule path has a few of them at most.
+class Captures {
+public:
+    static constexpr std::size_t kMax = 4;
+    void clear() { count = 0; }
+    void emplace_back(std::string_view name, std::string_view key) { held[count++] = {name, key}; }
+    [[nodiscard]] std::span<const Capture> view() const { return {held.data(), count}; }
+
+private:
+    std::array<Capture, kMax> held{};
+    std::size_t count = 0;
+};
+
 struct Access {
     const Identity& who;
-    std::vector<std::pair<std::string_view, std::string_view>> vars;
+    std::span<const Capture> vars;
     NodePtr data;
     NodePtr newData;
     const NodePtr& oldRoot;
@@ -236,14 +255,19 @@ struct CompiledRule {
 const std::vector<CompiledRule>& Compiled() {
     static const std::vector<CompiledRule> compiled = [] {
         std::vector<CompiledRule> out;
-        for (const Rule& rule : kRules) out.push_back({&rule, Segments(rule.path)});
+        for (const Rule& rule : kRules) {
+            out.push_back({&rule, Segments(rule.path)});
+            const auto captures = std::count_if(out.back().segments.begin(), out.back().segments.end(),
+                                                [](std::string_view segment) { return segment.starts_with('$'); });
+            if (static_cast<std::size_t>(captures) > Captures::kMax) throw std::logic_error("an access rule with too many $ keys");
+        }
         return out;
     }();
     return compiled;
 }
 
 // Matches the rule against the first keys of `path`; fills the captures.
-bool Matches(const CompiledRule& rule, const Path& path, std::vector<std::pair<std::string_view, std::string_view>>& vars) {
+bool Matches(const CompiledRule& rule, const Path& path, Captures& vars) {
     if (rule.segments.size() > path.size()) return false;
     vars.clear();
     for (std::size_t i = 0; i < rule.segments.size(); ++i) {
@@ -285,11 +309,11 @@ std::optional<std::string_view> DatabasePaths::LogEntryWriter(std::string_view k
 Status AccessRules::CheckRead(const Identity& who, const Path& path, const NodePtr& root) {
     if (who.IsOperator()) return {};
     std::string why;
-    std::vector<std::pair<std::string_view, std::string_view>> vars;
+    Captures vars;
     for (const CompiledRule& rule : Compiled()) {
         if (!Matches(rule, path, vars)) continue;
         const NodePtr data = NodeAt(root, RuleLevel(rule, path));
-        if (rule.rule->read(Access{who, vars, data, data, root, root})) return {};
+        if (rule.rule->read(Access{who, vars.view(), data, data, root, root})) return {};
         why = fmt::format(" (readable by {})", rule.rule->readers);
     }
     return Denied(who, "read", path, why);
@@ -305,7 +329,7 @@ bool SeesNoTree(Condition condition) {
 }  // namespace
 
 bool AccessRules::WriteSeesTrees(const Path& path) {
-    std::vector<std::pair<std::string_view, std::string_view>> vars;
+    Captures vars;
     for (const CompiledRule& rule : Compiled()) {
         if (Matches(rule, path, vars) && !SeesNoTree(rule.rule->write)) return true;
     }
@@ -316,7 +340,7 @@ Status AccessRules::CheckWrite(const Identity& who, const Path& path, const Node
                                std::int64_t requestMillis) {
     if (who.IsOperator()) return {};
     std::string why;
-    std::vector<std::pair<std::string_view, std::string_view>> vars;
+    Captures vars;
     for (const CompiledRule& rule : Compiled()) {
         if (!Matches(rule, path, vars)) continue;
         NodePtr data;
@@ -326,7 +350,7 @@ Status AccessRules::CheckWrite(const Identity& who, const Path& path, const Node
             data = NodeAt(oldRoot, level);
             newData = NodeAt(newRoot, level);
         }
-        if (rule.rule->write(Access{who, vars, std::move(data), std::move(newData), oldRoot, newRoot, requestMillis})) {
+        if (rule.rule->write(Access{who, vars.view(), std::move(data), std::move(newData), oldRoot, newRoot, requestMillis})) {
             return {};
         }
         why = fmt::format(" (writable by {})", rule.rule->writers);

@@ -76,10 +76,7 @@ Result<std::uint64_t> DatabaseServer::Apply(const Identity& who, WriteKind kind,
         for (const Path& path : paths) {
             if (Status allowed = AccessRules::CheckWrite(who, path, root, root, now); !allowed) return allowed.error();
         }
-        for (std::size_t i = 0; i < paths.size(); ++i) {
-            unsaved.Before(root, paths[i]);
-            AssignAt(root, paths[i], std::move(nodes[i]));
-        }
+        for (std::size_t i = 0; i < paths.size(); ++i) unsaved.Assign(root, paths[i], std::move(nodes[i]));
     }
     return Applied(std::move(paths));
 }

@@ -169,6 +169,46 @@ void AssignFrom(NodePtr& slot, const Path& path, std::size_t i, NodePtr& value) 
     if (children.empty()) slot.reset();
 }
 
+// Where a write changes the saved tree (see UndoRecord): the depth of its place and what was
+// there before.
+struct Place {
+    std::size_t depth;
+    NodePtr saved;
+};
+
+// AssignFrom, finding on the way down the place of the write (`place`, until it is found): the
+// path, or the first leaf on the way, taken before anything there changes.
+void AssignRecording(NodePtr& slot, const Path& path, std::size_t i, NodePtr& value, Place* place) {
+    if (place != nullptr && (i == path.size() || !slot || slot->IsLeaf())) {
+        *place = slot && (i == path.size() || slot->IsLeaf()) ? Place{i, slot} : Place{path.size(), nullptr};
+        place = nullptr;
+    }
+    if (i == path.size()) {
+        slot = std::move(value);
+        return;
+    }
+    if (!value && (!slot || slot->IsLeaf())) return;  // nothing there to remove
+    if (!slot || slot->IsLeaf()) {
+        slot = std::make_shared<Node>();
+    } else if (slot.use_count() > 1) {
+        slot = std::make_shared<Node>(*slot);  // someone else sees this node: copy, never change it
+    }
+    auto& children = slot->children;
+    const std::string& key = path.keys()[i];
+    auto it = children.find(KeyLess::Probe(key));
+    if (it == children.end()) {
+        if (place != nullptr) {
+            *place = Place{path.size(), nullptr};  // absent on the way: the path, where nothing was
+            place = nullptr;
+        }
+        if (!value) return;
+        it = children.emplace(key, nullptr).first;
+    }
+    AssignRecording(it->second, path, i + 1, value, place);
+    if (!it->second) children.erase(it);
+    if (children.empty()) slot.reset();
+}
+
 void VisitLeaves(const NodePtr& node, std::vector<std::string>& keys,
                  const std::function<void(const Path&, const nlohmann::json&)>& visit) {
     if (!node) return;
@@ -382,6 +422,16 @@ void UndoRecord::Before(const NodePtr& root, const Path& path) {
         }
         holder = &it->second;
     }
+    Record(path, depth, absent ? nullptr : *holder);
+}
+
+void UndoRecord::Assign(NodePtr& root, const Path& path, NodePtr value) {
+    Place place{path.size(), nullptr};
+    AssignRecording(root, path, 0, value, &place);
+    Record(path, place.depth, std::move(place.saved));
+}
+
+void UndoRecord::Record(const Path& path, std::size_t depth, NodePtr saved) {
     Entry* entry = &top;
     for (std::size_t i = 0; i < depth; ++i) {
         if (entry->recorded) return;  // a place above it holds what was saved
@@ -391,9 +441,8 @@ void UndoRecord::Before(const NodePtr& root, const Path& path) {
         entry = &it->second;
     }
     if (entry->recorded) return;
-    NodePtr saved = absent ? nullptr : *holder;
     // Places recorded below this one hold what was saved there: their subtrees go back into it
-    // (a copy, since the tree still holds the node).
+    // (copied where anyone else still sees a node).
     std::vector<std::string> keys;
     std::vector<std::pair<Path, NodePtr>> inner;
     for (const auto& [key, below] : entry->below) {

@@ -91,6 +91,8 @@ public:
     // place it changes, `path` itself or the leaf above it that becomes a map, unless a place at
     // or above it is recorded already. A write that changes nothing may be recorded too.
     void Before(const NodePtr& root, const Path& path);
+    // Before(root, path), then AssignAt(root, path, value), in one walk down the tree.
+    void Assign(NodePtr& root, const Path& path, NodePtr value);
     [[nodiscard]] bool Empty() const { return !top.recorded && top.below.empty(); }
     void Clear() { top = Entry{}; }
     // Puts every saved subtree back into `root`.
@@ -130,6 +132,9 @@ private:
             text.resize(mark);
         }
     }
+    // Records the place of `path` at `depth` with what was saved there, unless it or a place
+    // above it is recorded already.
+    void Record(const Path& path, std::size_t depth, NodePtr saved);
     static void Collect(const Entry& entry, std::vector<std::string>& keys, std::vector<std::pair<Path, NodePtr>>& out);
 
     Entry top;

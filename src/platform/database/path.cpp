@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "engine/text.h"
@@ -200,6 +201,14 @@ Path Path::Child(const Path& relative) const {
     keys.reserve(keys_.size() + relative.keys_.size());
     keys.insert(keys.end(), keys_.begin(), keys_.end());
     keys.insert(keys.end(), relative.keys_.begin(), relative.keys_.end());
+    return Path(std::move(keys));
+}
+
+Path Path::Child(Path&& relative) const {
+    std::vector<std::string> keys;
+    keys.reserve(keys_.size() + relative.keys_.size());
+    keys.insert(keys.end(), keys_.begin(), keys_.end());
+    keys.insert(keys.end(), std::make_move_iterator(relative.keys_.begin()), std::make_move_iterator(relative.keys_.end()));
     return Path(std::move(keys));
 }
 

@@ -159,6 +159,7 @@ public:
 
     [[nodiscard]] Path Parent() const;
     [[nodiscard]] Path Child(const Path& relative) const;
+    [[nodiscard]] Path Child(Path&& relative) const;  // takes the relative path's keys
     [[nodiscard]] Path ChildKey(std::string key) const;  // REQUIRES: a valid key
     // The keys of this path after its first `count` keys.
     [[nodiscard]] Path Suffix(std::size_t count) const;

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <span>
 
 #include "platform/database/node.h"
 
@@ -53,15 +54,26 @@ Result<std::vector<WriteEntry>> ExpandWrite(WriteKind kind, const Path& path, co
                                    fmt::format("update at {} refused: an empty path names no child",
                                                path.Describe()));
                 }
-                entries.push_back({path.Child(*relative), &it.value()});
+                entries.push_back({path.Child(*std::move(relative)), &it.value()});
             }
             // The descendants of a path follow it in this order, so checking neighbours finds
-            // every path that is an ancestor of (or equal to) another.
+            // every path that is an ancestor of (or equal to) another. All of them start with
+            // `path`: only the keys after it are compared.
+            const auto below = [base = path.size()](const WriteEntry* e) {
+                return std::span(e->path.keys()).subspan(base);
+            };
             std::vector<const WriteEntry*> sorted;
+            sorted.reserve(entries.size());
             for (const WriteEntry& e : entries) sorted.push_back(&e);
-            std::sort(sorted.begin(), sorted.end(), [](const WriteEntry* a, const WriteEntry* b) { return a->path < b->path; });
+            std::sort(sorted.begin(), sorted.end(), [&](const WriteEntry* a, const WriteEntry* b) {
+                const auto ka = below(a);
+                const auto kb = below(b);
+                return std::lexicographical_compare(ka.begin(), ka.end(), kb.begin(), kb.end());
+            });
             for (std::size_t i = 1; i < sorted.size(); ++i) {
-                if (sorted[i - 1]->path.IsAncestorOrSelfOf(sorted[i]->path)) {
+                const auto previous = below(sorted[i - 1]);
+                const auto current = below(sorted[i]);
+                if (previous.size() <= current.size() && std::equal(previous.begin(), previous.end(), current.begin())) {
                     const auto rel = [&](const Path& p) { return p.Suffix(path.size()).ToString(); };
                     return Invalid(DatabaseErrorCode::InvalidPath,
                                    fmt::format("update at {} refused: \"{}\" is an ancestor of \"{}\" in the same update",
