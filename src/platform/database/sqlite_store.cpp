@@ -416,8 +416,9 @@ bool ZipChildren(const Node& stored, const Node& now, Visit&& visit) {
     return true;
 }
 
-// The rows that differ between two subtrees: the leaves written, changed or removed.
-std::size_t ChangedLeaves(const NodePtr& stored, const NodePtr& now) {
+// The rows that differ between two subtrees (the leaves written, changed or removed), counted
+// until they pass `limit`.
+std::size_t ChangedLeaves(const NodePtr& stored, const NodePtr& now, std::size_t limit) {
     if (stored == now) return 0;
     if (!stored || !now || stored->IsLeaf() || now->IsLeaf()) {
         if (stored && now && stored->IsLeaf() && now->IsLeaf()) return SameLeaf(*stored, *now) ? 0 : 1;
@@ -425,8 +426,8 @@ std::size_t ChangedLeaves(const NodePtr& stored, const NodePtr& now) {
     }
     std::size_t changed = 0;
     ZipChildren(*stored, *now, [&](const std::string&, const NodePtr& a, const NodePtr& b) {
-        changed += ChangedLeaves(a, b);
-        return true;
+        changed += ChangedLeaves(a, b, limit - std::min(changed, limit));
+        return changed <= limit;
     });
     return changed;
 }
@@ -515,9 +516,12 @@ Status SqliteStore::WriteChanges(const NodePtr& root, const UndoRecord& changes)
         text.assign(path);
         // A map mostly rewritten goes as a whole: one range delete and its rows anew cost less
         // than a statement for each changed row.
-        if (stored && now && !stored->IsLeaf() && !now->IsLeaf() && 2 * ChangedLeaves(stored, now) > LeafCount(stored)) {
-            (void)(removeBelow() && insertAll(insertAll, *now));
-            return;
+        if (stored && now && !stored->IsLeaf() && !now->IsLeaf()) {
+            const std::size_t half = LeafCount(stored) / 2;
+            if (ChangedLeaves(stored, now, half) > half) {
+                (void)(removeBelow() && insertAll(insertAll, *now));
+                return;
+            }
         }
         (void)write(write, stored, now);
     });
