@@ -2,11 +2,16 @@
 #include "app/game_fonts.h"
 
 #include <filesystem>
+#include <future>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "engine/log.h"
+#include "engine/text.h"
 #include "platform/font_source.h"
 
 namespace app {
@@ -72,10 +77,27 @@ GameFonts GameFonts::Load() {
     std::string error;
     if (std::shared_ptr<platform::FontSource> hangul =
             platform::FreeTypeFontSource::Open(platform::SystemFontFiles::Hangul, 0, &error)) {
-        fonts.nickname = std::make_shared<platform::FontAsset>("NanumGothic", std::move(hangul));
+        fonts.nickname = std::make_shared<platform::FontAsset>("NanumGothic", hangul);
+        // Drawing all of them here would be most of the start-up's time, and sizing them is still
+        // most of the fonts': the second half is sized on a thread of its own, with a face of its
+        // own (or here after the first, should that face not open).
+        const std::u32string syllables = engine::text::ToCodePoints(kCommonHangulSyllables);
+        const std::u32string_view firstHalf = std::u32string_view(syllables).substr(0, syllables.size() / 2);
+        const std::u32string_view secondHalf = std::u32string_view(syllables).substr(firstHalf.size());
+        const int size = fonts.nickname->settings().samplingPointSize;
+        auto sizedElsewhere = std::async(std::launch::async, [secondHalf, size] {
+            std::optional<std::vector<platform::SizedCharacter>> sized;
+            if (auto face = platform::FreeTypeFontSource::Open(platform::SystemFontFiles::Hangul, 0)) {
+                sized = platform::SizeGlyphs(*face, secondHalf, size);
+            }
+            return sized;
+        });
+        std::vector<platform::SizedCharacter> sized = platform::SizeGlyphs(*hangul, firstHalf, size);
+        std::optional<std::vector<platform::SizedCharacter>> rest = sizedElsewhere.get();
+        if (!rest) rest = platform::SizeGlyphs(*hangul, secondHalf, size);
+        sized.insert(sized.end(), rest->begin(), rest->end());
         std::u32string missing;
-        // Drawing all of them here would be most of the start-up's time.
-        if (!fonts.nickname->TryAddCharacterEntries(kCommonHangulSyllables, &missing)) {
+        if (!fonts.nickname->TryAddSizedCharacterEntries(sized, &missing)) {
             fonts.problems.push_back(fmt::format("the nickname font lacks {} common syllables", missing.size()));
         }
     } else {

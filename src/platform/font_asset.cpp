@@ -80,6 +80,27 @@ bool FontAsset::TryAddCharacterEntries(std::string_view utf8, std::u32string* mi
     return AddCharacters(std::u32string_view(engine::text::ToCodePoints(utf8)), missing, /*draw=*/false);
 }
 
+bool FontAsset::TryAddSizedCharacterEntries(const std::vector<SizedCharacter>& sized, std::u32string* missing) {
+    bool all = true;
+    for (const SizedCharacter& c : sized) {
+        if (AddSizedCharacter(c)) continue;
+        all = false;
+        if (missing && missing->find(c.unicode) == std::u32string::npos) missing->push_back(c.unicode);
+    }
+    return all;
+}
+
+std::vector<SizedCharacter> SizeGlyphs(FontSource& source, std::u32string_view text, int pixelSize) {
+    std::vector<SizedCharacter> out;
+    out.reserve(text.size());
+    for (const char32_t c : text) {
+        SizedCharacter sized{c, source.GlyphIndexOf(c), false, {}};
+        if (sized.glyphIndex != 0) sized.sized = source.MeasureGlyph(sized.glyphIndex, pixelSize, sized.metrics);
+        out.push_back(sized);
+    }
+    return out;
+}
+
 bool FontAsset::AddCharacters(std::u32string_view text, std::u32string* missing, bool draw) {
     bool all = true;
     for (char32_t c : text) {
@@ -107,27 +128,43 @@ bool FontAsset::AddCharacter(char32_t unicode, bool draw) {
     if (settings_.mode != AtlasPopulationMode::Dynamic || !source) return false;
     const std::uint32_t index = source->GlyphIndexOf(unicode);
     if (index == 0) return false;
+    if (!draw) {
+        // Sized only when its glyph is new to the table.
+        SizedCharacter sized{unicode, index, true, {}};
+        if (!glyphs.contains(index)) sized.sized = source->MeasureGlyph(index, settings_.samplingPointSize, sized.metrics);
+        return AddSizedCharacter(sized);
+    }
     if (auto known = glyphs.find(index); known == glyphs.end()) {
         FontGlyph glyph;
         glyph.index = index;
-        if (draw) {
-            if (!DrawGlyph(glyph)) return false;
-        } else {
-            GlyphImage sized;
-            if (!source->MeasureGlyph(index, settings_.samplingPointSize, sized) || !FitsAPage(sized)) return false;
-            SetMetrics(glyph, sized);
-            if (sized.width == 0 || sized.height == 0) {
-                PlaceInAtlas(sized, glyph);  // a blank glyph has nothing to draw
-            } else {
-                glyph.rect = GlyphRect{0, 0, sized.width, sized.height};
-                glyph.inAtlas = false;
-            }
-        }
+        if (!DrawGlyph(glyph)) return false;
         glyphs.emplace(index, glyph);
-    } else if (draw && !known->second.inAtlas && !DrawGlyph(known->second)) {
+    } else if (!known->second.inAtlas && !DrawGlyph(known->second)) {
         return false;
     }
     characters[unicode] = FontCharacter{unicode, index};
+    return true;
+}
+
+bool FontAsset::AddSizedCharacter(const SizedCharacter& c) {
+    if (characters.contains(c.unicode)) return true;
+    if (settings_.mode != AtlasPopulationMode::Dynamic || !source || c.glyphIndex == 0) return false;
+    if (!glyphs.contains(c.glyphIndex)) {
+        if (!c.sized || !FitsAPage(c.metrics)) return false;
+        FontGlyph glyph;
+        glyph.index = c.glyphIndex;
+        SetMetrics(glyph, c.metrics);
+        if (c.metrics.width == 0 || c.metrics.height == 0) {
+            GlyphImage blank;
+            static_cast<GlyphMetrics&>(blank) = c.metrics;
+            PlaceInAtlas(blank, glyph);  // a blank glyph has nothing to draw
+        } else {
+            glyph.rect = GlyphRect{0, 0, c.metrics.width, c.metrics.height};
+            glyph.inAtlas = false;
+        }
+        glyphs.emplace(c.glyphIndex, glyph);
+    }
+    characters[c.unicode] = FontCharacter{c.unicode, c.glyphIndex};
     return true;
 }
 

@@ -48,6 +48,20 @@ struct FontAtlasPage {
 
 enum class AtlasPopulationMode : std::uint8_t { Static = 0, Dynamic = 1 };
 
+// A character with its glyph as a source sized it (see SizeGlyphs): glyph index 0 when the
+// source does not cover it, `sized` false when the glyph could not be loaded.
+struct SizedCharacter {
+    char32_t unicode = 0;
+    std::uint32_t glyphIndex = 0;
+    bool sized = false;
+    GlyphMetrics metrics;
+};
+
+// The glyphs of `text` sized by `source` at `pixelSize` without drawing them, as a font asset
+// sizes them. Uses nothing but `source`: a program may size parts of a long text on threads of
+// their own, each with a source of the same face, and add them with TryAddSizedCharacterEntries.
+[[nodiscard]] std::vector<SizedCharacter> SizeGlyphs(FontSource& source, std::u32string_view text, int pixelSize);
+
 struct FontAssetSettings {
     AtlasPopulationMode mode = AtlasPopulationMode::Dynamic;
     int samplingPointSize = 36;
@@ -103,6 +117,9 @@ public:
     // static asset adds nothing.
     bool TryAddCharacterEntries(std::u32string_view text, std::u32string* missing = nullptr);
     bool TryAddCharacterEntries(std::string_view utf8, std::u32string* missing = nullptr);
+    // The same with the glyphs sized already (SizeGlyphs at the asset's sampling size, with a
+    // source of the asset's face): the entries are as TryAddCharacterEntries makes them.
+    bool TryAddSizedCharacterEntries(const std::vector<SizedCharacter>& sized, std::u32string* missing = nullptr);
 
     // The glyph that draws `unicode`, with its bitmap in the atlas: drawn now if it was only
     // sized so far. Null when the character is not in the table or its glyph cannot be drawn
@@ -116,6 +133,8 @@ private:
     // Puts `unicode` in the table with its glyph, drawn into the atlas when `draw`; a character
     // already in the table only has its glyph drawn.
     bool AddCharacter(char32_t unicode, bool draw);
+    // Puts a sized character in the table, its glyph sized but not drawn.
+    bool AddSizedCharacter(const SizedCharacter& character);
     bool DrawGlyph(FontGlyph& glyph);
     [[nodiscard]] bool FitsAPage(const GlyphMetrics& metrics) const;
     bool PlaceInAtlas(const GlyphImage& image, FontGlyph& glyph);

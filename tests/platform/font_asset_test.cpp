@@ -117,6 +117,43 @@ TEST(FontAsset, EntriesAreSizedAtOnceAndDrawnAtTheirFirstUse) {
     EXPECT_GE(font.glyphLookupTable().at(6).rect.x, ga->rect.x + ga->rect.width + 2 * 2);
 }
 
+// Glyphs sized apart, in parts and by another source of the same face, make the tables that
+// sizing them in the asset makes.
+TEST(FontAsset, EntriesSizedElsewhereAreTheEntriesSizedHere) {
+    const std::vector<CoverageTableFontSource::Entry> face = {
+        {kGa, 5, 10, 12}, {kGak, 6, 14, 12}, {U'가' + 2, 6, 14, 12}, {U' ', 3, 0, 0}, {kHiA, 8, 70, 9}};
+    const platform::FontAssetSettings settings{.atlasWidth = 64, .atlasHeight = 64, .padding = 2};
+    const std::u32string text = U"가각갂 Zあ가";
+    FontAsset here("korean", Coverage(face), settings);
+    std::u32string missingHere;
+    const bool allHere = here.TryAddCharacterEntries(text, &missingHere);
+
+    FontAsset apart("korean", Coverage(face), settings);
+    auto other = Coverage(face);
+    std::vector<platform::SizedCharacter> sized = platform::SizeGlyphs(*other, std::u32string_view(text).substr(0, 3), settings.samplingPointSize);
+    const std::vector<platform::SizedCharacter> rest = platform::SizeGlyphs(*other, std::u32string_view(text).substr(3), settings.samplingPointSize);
+    sized.insert(sized.end(), rest.begin(), rest.end());
+    std::u32string missingApart;
+    EXPECT_EQ(apart.TryAddSizedCharacterEntries(sized, &missingApart), allHere);
+
+    EXPECT_EQ(missingApart, missingHere);
+    ASSERT_EQ(apart.characterLookupTable().size(), here.characterLookupTable().size());
+    for (const auto& [unicode, character] : here.characterLookupTable()) {
+        EXPECT_EQ(apart.characterLookupTable().at(unicode).glyphIndex, character.glyphIndex);
+    }
+    ASSERT_EQ(apart.glyphLookupTable().size(), here.glyphLookupTable().size());
+    for (const auto& [index, glyph] : here.glyphLookupTable()) {
+        SCOPED_TRACE(index);
+        const platform::FontGlyph& other = apart.glyphLookupTable().at(index);
+        EXPECT_EQ(other.inAtlas, glyph.inAtlas);
+        EXPECT_EQ(other.rect.width, glyph.rect.width);
+        EXPECT_EQ(other.rect.height, glyph.rect.height);
+        EXPECT_FLOAT_EQ(other.advance, glyph.advance);
+        EXPECT_FLOAT_EQ(other.bearingY, glyph.bearingY);
+    }
+    EXPECT_TRUE(apart.atlasPages().empty());
+}
+
 TEST(FontAsset, AFullAtlasStartsAPageOrStops) {
     std::vector<CoverageTableFontSource::Entry> entries;
     for (char32_t c = kGa; c < kGa + 8; ++c) entries.push_back({c, static_cast<std::uint32_t>(c - kGa + 1), 14, 14});
