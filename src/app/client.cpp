@@ -62,15 +62,21 @@ std::filesystem::path DefaultContentDirectory() {
 
 std::shared_ptr<const GameAssets> LoadContent(const std::filesystem::path& directory) {
     try {
-        // The catalogues and the templates are read side by side; the combat content needs both.
-        auto templates = std::async(std::launch::async, [&directory] {
-            return std::make_shared<const engine::TemplateLibrary>(engine::TemplateLibrary::LoadDirectory(directory / kTemplatesFolder));
+        // The catalogues are read beside the templates, and the combat content beside the
+        // catalogues once the templates are there; what names heroes is checked after.
+        std::shared_future<std::shared_ptr<const engine::TemplateLibrary>> templates =
+            std::async(std::launch::async, [&directory] {
+                return std::make_shared<const engine::TemplateLibrary>(
+                    engine::TemplateLibrary::LoadDirectory(directory / kTemplatesFolder));
+            }).share();
+        auto combat = std::async(std::launch::async, [&directory, templates] {
+            return std::make_shared<const game::CombatContent>(game::LoadCombatContent(directory, *templates.get()));
         });
         auto assets = std::make_shared<GameAssets>();
         assets->content = std::make_shared<const game::GameContent>(game::LoadGameContent(directory, game::CombatContentReaders()));
         assets->templates = templates.get();
-        assets->combat = std::make_shared<const game::CombatContent>(
-            game::LoadCombatContent(directory, *assets->templates, assets->content.get()));
+        assets->combat = combat.get();
+        game::CheckCombatContent(*assets->combat, *assets->content);
         assets->field = std::make_shared<const game::FieldContent>(
             game::LoadFieldContent(directory, *assets->templates, *assets->content, *assets->combat));
         CheckTemplates(*assets);

@@ -429,6 +429,8 @@ CombatContent LoadCombatContent(const std::filesystem::path& directory, const en
     return content;
 }
 
+void CheckCombatContent(const CombatContent& content, const GameContent& heroes) { CheckReferences(content, heroes); }
+
 void CombatContent::Install(engine::World& world, std::shared_ptr<const CombatContent> content) {
     if (content) {
         auto& controllers = engine::AnimatorControllerLibrary::Of(world);

@@ -88,6 +88,9 @@ struct CombatContent {
 [[nodiscard]] CombatContent LoadCombatContent(const std::filesystem::path& directory,
                                               const engine::TemplateLibrary& templates,
                                               const GameContent* heroes = nullptr);
+// The check LoadCombatContent makes with `heroes`, for content read without them (while the
+// heroes were read beside it): throws ContentError naming the sound set's hero that is missing.
+void CheckCombatContent(const CombatContent& content, const GameContent& heroes);
 
 // The field scene's combat managers, as the installed content authors them, on one new object
 // of the current scene: the object pool, the hit-effect player, the audio manager, the combat
