@@ -53,6 +53,15 @@ struct LayoutTree {
     std::vector<Node> nodes;
     std::vector<ILayoutElement*> elements;
     std::vector<ILayoutController*> controllers;
+    std::vector<Rect> rects;       // each node's placed rectangle
+    std::vector<char> hasRect;     // whether it has one
+    void clear() {
+        nodes.clear();
+        elements.clear();
+        controllers.clear();
+        rects.clear();
+        hasRect.clear();
+    }
 };
 
 void Collect(GameObject& object, int parent, LayoutTree& out) {
@@ -102,8 +111,14 @@ CanvasUpdateRegistry& CanvasUpdateRegistry::Of(World& world) {
     return world.registry().Emplace<CanvasUpdateRegistry>(world);
 }
 
+struct CanvasUpdateRegistry::Buffers {
+    LayoutTree tree;
+};
+
 CanvasUpdateRegistry::CanvasUpdateRegistry(World& world)
-    : world_(world), pass_(world.AddAnimationPass([this] { PerformUpdate(); })) {}
+    : world_(world), buffers_(std::make_unique<Buffers>()), pass_(world.AddAnimationPass([this] { PerformUpdate(); })) {}
+
+CanvasUpdateRegistry::~CanvasUpdateRegistry() = default;
 
 void CanvasUpdateRegistry::MarkLayoutRoot(RectTransform& root) {
     if (rebuilding_ > 0) return;
@@ -186,7 +201,9 @@ void CanvasUpdateRegistry::PerformUpdate() {
 void CanvasUpdateRegistry::Rebuild(RectTransform& root) {
     ++rebuilding_;
     root.SyncTransform();
-    LayoutTree tree;
+    LayoutTree own;
+    LayoutTree& tree = rebuilding_ == 1 ? buffers_->tree : own;
+    tree.clear();
     Collect(root.gameObject(), -1, tree);
     std::vector<Node>& nodes = tree.nodes;
     const auto elements = [&tree](const Node& n) {
@@ -208,8 +225,10 @@ void CanvasUpdateRegistry::Rebuild(RectTransform& root) {
         for (ILayoutController* c : controllers(n)) c->SetLayoutVertical();
     }
     // Placement into the Transforms, parents first, each rectangle computed once.
-    std::vector<Rect> rects(nodes.size());
-    std::vector<bool> hasRect(nodes.size(), false);
+    std::vector<Rect>& rects = tree.rects;
+    std::vector<char>& hasRect = tree.hasRect;
+    rects.resize(nodes.size());
+    hasRect.assign(nodes.size(), 0);
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         Node& n = nodes[i];
         if (n.rect == nullptr) continue;
@@ -218,7 +237,7 @@ void CanvasUpdateRegistry::Rebuild(RectTransform& root) {
         } else {
             rects[i] = n.rect->SyncSelf();
         }
-        hasRect[i] = true;
+        hasRect[i] = 1;
     }
     --rebuilding_;
 }

@@ -4,6 +4,7 @@
 // animation pass of the world (after routines, before LateUpdate). Lives in the world's registry.
 #pragma once
 
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -26,6 +27,7 @@ class CanvasUpdateRegistry {
 public:
     static CanvasUpdateRegistry& Of(World& world);
     explicit CanvasUpdateRegistry(World& world);
+    ~CanvasUpdateRegistry();
     CanvasUpdateRegistry(const CanvasUpdateRegistry&) = delete;
     CanvasUpdateRegistry& operator=(const CanvasUpdateRegistry&) = delete;
 
@@ -56,6 +58,10 @@ private:
     std::unordered_set<ObjectId> pendingIds_;
     std::vector<WatchedCanvas> canvases_;
     std::vector<Ref<LayoutGroup>> groups_;
+    // The lists an outermost rebuild gathers the subtree into, kept from one rebuild to the next
+    // (a rebuild inside one makes its own).
+    struct Buffers;
+    std::unique_ptr<Buffers> buffers_;
     int rebuilding_ = 0;
     bool updating_ = false;
     Subscription pass_;
