@@ -128,10 +128,14 @@ std::vector<std::string> FieldSpawnSystem::GetUnspawnedFieldUsers() const {
     return unspawned;
 }
 
+// Asked every frame while bots stand in: the users are looked at where they are kept.
 bool FieldSpawnSystem::HasUnspawnedUsers() const {
-    const std::vector<std::string> nicknames = GetFieldUserNicknames();
-    return std::any_of(nicknames.begin(), nicknames.end(),
-                       [this](const std::string& nickname) { return GetSpawnState(nickname) != SpawnState::Spawned; });
+    const IFieldUsers* users = IFieldUsers::Instance();
+    if (users == nullptr) return false;
+    const std::string own = OwnNickname();
+    return users->AnyFieldUser([this, &own](const FieldUserInfo& user) {
+        return user.nickname != own && GetSpawnState(user.nickname) != SpawnState::Spawned;
+    });
 }
 
 std::set<std::string> FieldSpawnSystem::ListedNicknames() const {

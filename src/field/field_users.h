@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -32,6 +33,14 @@ public:
     [[nodiscard]] virtual std::vector<std::shared_ptr<FieldUserInfo>> GetFieldUsers() const = 0;
     // The number of users on the field, the player's own entry included.
     [[nodiscard]] virtual int GetFieldUserCount() const = 0;
+    // Whether `test` holds for a user on the field; asked every frame, so a source keeping its
+    // users at hand answers without making the list.
+    [[nodiscard]] virtual bool AnyFieldUser(const std::function<bool(const FieldUserInfo&)>& test) const {
+        for (const auto& user : GetFieldUsers()) {
+            if (user != nullptr && test(*user)) return true;
+        }
+        return false;
+    }
 
     // The registered source of the field users, or null.
     [[nodiscard]] static IFieldUsers* Instance() { return engine::Service<IFieldUsers>::Find(); }

@@ -118,6 +118,7 @@ public:
 
     // --- Field presence. ---
     [[nodiscard]] std::vector<std::shared_ptr<FieldUserInfo>> GetFieldUsers() const override;
+    [[nodiscard]] bool AnyFieldUser(const std::function<bool(const FieldUserInfo&)>& test) const override;
     [[nodiscard]] int GetFieldUserCount() const override;
     // When connected: the player's presence on the current field channel.
     void PublishPresence();

@@ -21,6 +21,13 @@ std::vector<std::shared_ptr<FieldUserInfo>> ChatManager::GetFieldUsers() const {
     return users;
 }
 
+bool ChatManager::AnyFieldUser(const std::function<bool(const FieldUserInfo&)>& test) const {
+    for (const auto& [id, user] : fieldUsers) {
+        if (user != nullptr && test(*user)) return true;
+    }
+    return false;
+}
+
 int ChatManager::GetFieldUserCount() const { return static_cast<int>(fieldUsers.size()); }
 
 void ChatManager::PublishPresence() {

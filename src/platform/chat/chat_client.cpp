@@ -111,6 +111,10 @@ void ChatClient::Disconnect(ChatDisconnectCause asked) {
 void ChatClient::Service() {
     ++services;
     EndIfOffline();
+    if (inbox.empty()) {  // a quiet frame makes no list of its own
+        SendDue();
+        return;
+    }
     std::deque<Inbound> due;
     due.swap(inbox);
     SendDue();
