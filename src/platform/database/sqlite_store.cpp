@@ -250,8 +250,10 @@ void SqliteStore::OpenExisting() {
     const bool unchanging = readOnly && !fs::exists(file_.string() + "-wal", ec) &&
                             ::faccessat(AT_FDCWD, file_.parent_path().c_str(), W_OK, AT_EACCESS) != 0;
     const std::string name = unchanging ? "file:" + UriPath(file_) + "?immutable=1" : file_.string();
+    // One thread at a time uses a store, so its connection takes no lock of its own per call.
     const int rc = sqlite3_open_v2(name.c_str(), &db,
-                                   (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (unchanging ? SQLITE_OPEN_URI : 0),
+                                   (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX |
+                                       (unchanging ? SQLITE_OPEN_URI : 0),
                                    nullptr);
     if (rc != SQLITE_OK) {
         if (!db) throw DatabaseOpenError(fmt::format("cannot open the database file {}: out of memory", file_.string()));
@@ -443,8 +445,7 @@ Status SqliteStore::WriteChanges(const NodePtr& root, const UndoRecord& changes)
             failure = DatabaseError{DatabaseErrorCode::StorageFailure,
                                     fmt::format("could not save to {}: {}", file_.string(), sqlite3_errmsg(db))};
         }
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
+        sqlite3_reset(stmt);  // every parameter is bound anew before the next step
         return rc == SQLITE_DONE;
     };
     // The texts stay alive until their statement has run.
