@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <array>
+#include <future>
 #include <set>
 #include <utility>
 
@@ -447,11 +449,17 @@ private:
 }  // namespace
 
 ContentDocuments ContentDocuments::ReadDirectory(const std::filesystem::path& directory) {
-    ContentDocuments documents;
-    for (const char* file : {kPassiveSkillsFile, kSkillsFile, kSetEffectsFile, kItemsFile, kItemSetsFile,
-                             kHeroSkillTablesFile, kHeroesFile}) {
-        documents.files.emplace(file, ReadContentFile(directory / file));
+    // The files are parsed side by side; a failure is the first file's of the list that fails,
+    // as when they were read one after another.
+    static constexpr std::array kFiles{kPassiveSkillsFile, kSkillsFile,          kSetEffectsFile, kItemsFile,
+                                       kItemSetsFile,      kHeroSkillTablesFile, kHeroesFile};
+    std::vector<std::future<nlohmann::json>> parsed;
+    parsed.reserve(kFiles.size());
+    for (const char* file : kFiles) {
+        parsed.push_back(std::async(std::launch::async, [path = directory / file] { return ReadContentFile(path); }));
     }
+    ContentDocuments documents;
+    for (std::size_t i = 0; i < kFiles.size(); ++i) documents.files.emplace(kFiles[i], parsed[i].get());
     return documents;
 }
 
