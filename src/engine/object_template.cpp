@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <future>
+#include <vector>
 
 #include "engine/files.h"
 #include "engine/world.h"
@@ -130,8 +132,25 @@ TemplateLibrary TemplateLibrary::LoadDirectory(const std::filesystem::path& fold
         if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
+    // The files are parsed in a few runs of neighbours side by side; a failure is still the
+    // first failing file's in name order (each run stops at its first, and runs are taken in
+    // order).
+    constexpr std::size_t kRuns = 4;
+    const std::size_t perRun = (files.size() + kRuns - 1) / kRuns;
+    std::vector<std::future<std::vector<TemplateRef>>> runs;
+    for (std::size_t first = 0; first < files.size(); first += perRun) {
+        const std::size_t last = std::min(files.size(), first + perRun);
+        runs.push_back(std::async(std::launch::async, [&files, first, last] {
+            std::vector<TemplateRef> loaded;
+            loaded.reserve(last - first);
+            for (std::size_t i = first; i < last; ++i) loaded.push_back(Template::LoadFile(files[i]));
+            return loaded;
+        }));
+    }
     TemplateLibrary library;
-    for (const auto& file : files) library.Add(Template::LoadFile(file));
+    for (auto& run : runs) {
+        for (TemplateRef& entry : run.get()) library.Add(std::move(entry));
+    }
     return library;
 }
 
