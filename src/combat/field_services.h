@@ -6,6 +6,7 @@
 // service as no field: no registration, empty target lists, no drops, no party groups.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,12 @@ public:
     [[nodiscard]] virtual bool IsPvPModeActive() const = 0;
     // The objects of other players' heroes, party members' heroes and bots (a new list).
     [[nodiscard]] virtual std::vector<engine::Ref<engine::GameObject>> OtherPlayerHeroes() const = 0;
+    // Calls `visit` for each live one of them where they are kept (no list made: asked often).
+    virtual void VisitOtherPlayerHeroes(const std::function<void(engine::GameObject&)>& visit) const {
+        for (const engine::Ref<engine::GameObject>& entry : OtherPlayerHeroes()) {
+            if (engine::GameObject* object = entry.Get()) visit(*object);
+        }
+    }
     // Replaces the local player's hero by the user's current hero, where the old one stood.
     virtual void ChangeHero() = 0;
     // True only while ChangeHero replaces the hero.

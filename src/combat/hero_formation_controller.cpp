@@ -59,11 +59,9 @@ void HeroFormationController::RefreshNearbyHeroes() {
         }
     };
     consider(field->GetPlayerHero());
-    for (const engine::Ref<engine::GameObject>& entry : field->OtherPlayerHeroes()) {
-        engine::GameObject* object = entry.Get();
-        if (object == nullptr || object == &gameObject()) continue;
-        consider(object->GetComponent<HeroProcessor>());
-    }
+    field->VisitOtherPlayerHeroes([this, &consider](engine::GameObject& object) {
+        if (&object != &gameObject()) consider(object.GetComponent<HeroProcessor>());
+    });
 }
 
 const std::vector<Vector3>& HeroFormationController::NeighbourPositions() {

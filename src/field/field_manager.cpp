@@ -180,6 +180,10 @@ std::vector<engine::Ref<engine::GameObject>> FieldManager::OtherPlayerHeroes() c
     return {};
 }
 
+void FieldManager::VisitOtherPlayerHeroes(const std::function<void(engine::GameObject&)>& visit) const {
+    if (const IFieldSpawnSystem* spawn = SpawnSystem()) spawn->VisitOtherPlayerHeroes(visit);
+}
+
 // --- Field change. ---
 
 void FieldManager::ChangeField(std::int32_t fieldId) {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,6 +88,7 @@ public:
     // The current field's default-language name; empty without a field.
     [[nodiscard]] std::string GetCurrentFieldName() const;
     [[nodiscard]] std::vector<engine::Ref<engine::GameObject>> OtherPlayerHeroes() const override;
+    void VisitOtherPlayerHeroes(const std::function<void(engine::GameObject&)>& visit) const override;
     [[nodiscard]] FieldBGMSystem* BGMSystem() const;
     [[nodiscard]] FieldDropSystem* DropSystem() const;
     // Whether the entry sequence of the scene's start has run (whether or not it entered a field).

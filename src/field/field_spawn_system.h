@@ -147,6 +147,11 @@ public:
     // Every hero this system spawned and has not removed, in the order they were listed (a copy;
     // an entry reads as none once its object is gone).
     [[nodiscard]] std::vector<engine::Ref<engine::GameObject>> OtherPlayerHeroes() const override { return otherHeroes; }
+    void VisitOtherPlayerHeroes(const std::function<void(engine::GameObject&)>& visit) const override {
+        for (const engine::Ref<engine::GameObject>& entry : otherHeroes) {
+            if (engine::GameObject* object = entry.Get()) visit(*object);
+        }
+    }
     [[nodiscard]] int CurrentBotCount() const override { return currentBotCount; }
     [[nodiscard]] float LastBotReplacementTime() const override { return lastBotReplacementTime; }
     [[nodiscard]] bool IsReplacingBot() const override { return isReplacingBot; }

@@ -5,6 +5,7 @@
 // found when the local hero is spawned, and every step that needs it is skipped without one.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,12 @@ public:
     virtual void StartSpawningOtherPlayers() = 0;
     virtual void SetPrioritySpawnSettings(const std::vector<std::string>& nicknames, bool enabled) = 0;
     [[nodiscard]] virtual std::vector<engine::Ref<engine::GameObject>> OtherPlayerHeroes() const = 0;
+    // Calls `visit` for each live one of them where they are kept.
+    virtual void VisitOtherPlayerHeroes(const std::function<void(engine::GameObject&)>& visit) const {
+        for (const engine::Ref<engine::GameObject>& entry : OtherPlayerHeroes()) {
+            if (engine::GameObject* object = entry.Get()) visit(*object);
+        }
+    }
     // What the bot replacement tick checks.
     [[nodiscard]] virtual int CurrentBotCount() const = 0;
     [[nodiscard]] virtual float LastBotReplacementTime() const = 0;  // game time
