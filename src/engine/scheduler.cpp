@@ -316,12 +316,21 @@ void Scheduler::RunDue() { Pass(waiting, true); }
 
 void Scheduler::RunEndOfFrame() { Pass(endOfFrame, false); }
 
+namespace {
+// Reap's lists, kept with their room so a frame whose routines end takes no memory for them; a
+// world steps on one thread, and a reap within a reap takes lists of its own.
+thread_local std::vector<RoutineId> spareIds;
+thread_local std::vector<std::unique_ptr<RoutineState>> spareDead;
+}  // namespace
+
 void Scheduler::Reap() {
     if (!buried.empty()) std::erase_if(buried, [](const auto& s) { return s->listed == 0; });
     if (toReap.empty()) return;
     std::vector<RoutineId> ids;
     ids.swap(toReap);
+    toReap.swap(spareIds);
     std::vector<std::unique_ptr<RoutineState>> dead;
+    dead.swap(spareDead);
     for (const RoutineId& id : ids) {
         RoutineState* s = Lookup(id);
         if (s == nullptr) continue;
@@ -335,6 +344,9 @@ void Scheduler::Reap() {
         if (s->listed > 0) buried.push_back(std::move(s));
     }
     dead.clear();
+    ids.clear();
+    spareIds.swap(ids);
+    spareDead.swap(dead);
 }
 
 void Scheduler::Shutdown() {
