@@ -12,6 +12,7 @@
 #include "engine/animation/animator.h"
 #include "engine/game_object.h"
 #include "engine/mathf.h"
+#include "engine/scratch_vector.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 
@@ -148,9 +149,10 @@ void StatusEffectController::ClearAllStatusEffects() {
 void StatusEffectController::UpdateEffects(float deltaTime) {
     // A tick may kill the unit, and its death clears the table: work on the table as it stood,
     // and skip whatever is no longer in it when its turn comes.
-    const std::vector<Entry> snapshot = effects;
-    std::vector<StatusEffectType> expired;
-    for (const Entry& entry : snapshot) {
+    engine::ScratchVector<Entry> snapshot;
+    snapshot->assign(effects.begin(), effects.end());
+    engine::ScratchVector<StatusEffectType> expired;
+    for (const Entry& entry : *snapshot) {
         if (Find(entry.first) != entry.second.get()) continue;
         StatusEffect& effect = *entry.second;
         switch (effect.effectType) {
@@ -166,9 +168,9 @@ void StatusEffectController::UpdateEffects(float deltaTime) {
                 break;
         }
         if (Find(entry.first) != entry.second.get()) continue;  // the tick's death cleared the table
-        if (effect.UpdateEffect(deltaTime)) expired.push_back(effect.effectType);
+        if (effect.UpdateEffect(deltaTime)) expired->push_back(effect.effectType);
     }
-    for (StatusEffectType type : expired) RemoveEffect(type);
+    for (StatusEffectType type : *expired) RemoveEffect(type);
 }
 
 void StatusEffectController::RemoveEffect(StatusEffectType effectType) {

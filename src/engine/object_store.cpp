@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "engine/scene.h"
+#include "engine/scratch_vector.h"
 #include "engine/scene_manager.h"
 #include "engine/type_name.h"
 #include "engine/world.h"
@@ -67,23 +68,24 @@ void ObjectStore::RefreshComponent(Component& c) {
 void ObjectStore::RefreshTree(GameObject& root) {
     // First every flag of the subtree, parents first, so a callback sees a settled hierarchy;
     // then the callbacks, each re-checked because an earlier one may have changed anything.
-    std::vector<ObjectId> order;
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
+    ScratchVector<ObjectId> order;
+    ScratchVector<GameObject*> stack;
+    stack->push_back(&root);
+    while (!stack->empty()) {
+        GameObject* o = stack->back();
+        stack->pop_back();
         const Transform* parent = o->transform_.parent_;
         const bool active = o->activeSelf_ && (parent == nullptr || parent->gameObject().activeInHierarchy_);
         if (active != o->activeInHierarchy_) {
             o->activeInHierarchy_ = active;
             if (!active) StopRoutinesOf(*o);
         }
-        order.push_back(o->instanceId());
+        order->push_back(o->instanceId());
         for (auto it = o->transform_.children_.rbegin(); it != o->transform_.children_.rend(); ++it) {
-            stack.push_back(&(*it)->gameObject());
+            stack->push_back(&(*it)->gameObject());
         }
     }
-    for (const ObjectId& id : order) {
+    for (const ObjectId& id : *order) {
         auto* o = static_cast<GameObject*>(table_.Resolve(id));
         if (o == nullptr) continue;
         for (std::size_t i = 0; i < o->components_.size(); ++i) RefreshComponent(*o->components_[i]);
@@ -98,22 +100,23 @@ ObjectStore::Batch::Batch(ObjectStore& s) : store(s) { ++store.batchDepth; }
 
 ObjectStore::Batch::~Batch() {
     if (--store.batchDepth > 0) return;
-    std::vector<ObjectId> objects = std::move(store.batchObjects);
-    std::vector<ObjectId> added = std::move(store.batchComponents);
-    store.batchObjects.clear();
-    store.batchComponents.clear();
-    for (const ObjectId& id : objects) {
+    // Swapped with spares, so the batch lists keep room for the next batch.
+    ScratchVector<ObjectId> objects;
+    ScratchVector<ObjectId> added;
+    objects->swap(store.batchObjects);
+    added->swap(store.batchComponents);
+    for (const ObjectId& id : *objects) {
         if (auto* o = static_cast<GameObject*>(store.table_.Resolve(id))) o->waitingForBatch_ = false;
     }
-    for (const ObjectId& id : added) {
+    for (const ObjectId& id : *added) {
         if (auto* c = static_cast<Component*>(store.table_.Resolve(id))) c->waitingForBatch_ = false;
     }
     // Creation order puts every root before its children, so the first tree walk wakes a whole
     // tree in tree order and later walks over the same objects find nothing left to do.
-    for (const ObjectId& id : objects) {
+    for (const ObjectId& id : *objects) {
         if (auto* o = static_cast<GameObject*>(store.table_.Resolve(id))) store.RefreshTree(*o);
     }
-    for (const ObjectId& id : added) {
+    for (const ObjectId& id : *added) {
         if (auto* c = static_cast<Component*>(store.table_.Resolve(id))) store.RefreshComponent(*c);
     }
 }

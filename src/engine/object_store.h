@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/component.h"
@@ -74,11 +75,16 @@ public:
     // are inactive are skipped unless includeInactive, and components being destroyed always.
     template <typename T>
     T* FindFirstOfType(bool includeInactive) const {
+        return FindFirstOfType<T>(includeInactive, [](const T&) { return true; });
+    }
+    // The first that `accept` takes, found without a list.
+    template <typename T, typename Accept>
+    T* FindFirstOfType(bool includeInactive, Accept&& accept) const {
         for (const ObjectId& id : components) {
             auto* c = static_cast<Component*>(table_.Resolve(id));
             if (c == nullptr || c->IsBeingDestroyed()) continue;
             if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-            if (T* t = As<T>(*c)) return t;
+            if (T* t = As<T>(*c); t != nullptr && accept(std::as_const(*t))) return t;
         }
         return nullptr;
     }

@@ -28,6 +28,7 @@
 #include <functional>
 #include <utility>
 
+#include "engine/frame_pool.h"
 #include "engine/wait_request.h"
 
 namespace engine {
@@ -52,6 +53,10 @@ public:
         detail::RoutineState* state = nullptr;  // set when the routine is started or nested
         std::coroutine_handle<> parent;         // the routine awaiting this one, if nested
         std::exception_ptr error;
+
+        // Frames come from the routines' own size-classed free lists.
+        static void* operator new(std::size_t size) { return detail::FramePool::Take(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { detail::FramePool::Give(frame, size); }
 
         Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -34,7 +35,14 @@ struct alignas(64) RoutineState {
     bool running = false;
     bool stopped = false;
     bool finished = false;
+
+    // From the same free lists as the routines' frames.
+    static void* operator new(std::size_t size, std::align_val_t) { return FramePool::Take(size); }
+    static void operator delete(void* state, std::size_t size, std::align_val_t) noexcept {
+        FramePool::Give(state, size);
+    }
 };
+static_assert(alignof(RoutineState) <= FramePool::kAlignment);
 
 class Scheduler {
 public:

@@ -141,3 +141,17 @@ TEST_F(AudioSourceTest, TheRecorderHearsVolumeRollOffBlendAndGroup) {
 }
 
 }  // namespace
+
+TEST_F(AudioSourceTest, TheFirstEnabledListenerHears) {
+    source->rolloffMode = engine::AudioRolloffMode::Linear;
+    source->minDistance = 0.0f;
+    source->maxDistance = 50.0f;
+    source->spatialBlend = 1.0f;
+    engine::FindFirstObjectOfType<engine::AudioListener>()->SetEnabled(false);
+    engine::GameObject& far = engine::GameObject::Create("FarListener");
+    far.transform().SetPosition({25.0f, 0.0f, 0.0f});
+    far.AddComponent<engine::AudioListener>();
+    source->Play();
+    EXPECT_NEAR(engine::AudioRecorder::Of(world).records().back().gain, 0.5f * engine::DecibelsToGain(-6.0f), 1e-6f)
+        << "the disabled listener at the source is passed over";
+}

@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/object_store.h"
+#include "engine/scratch_vector.h"
 #include "engine/time.h"
 #include "engine/world.h"
 
@@ -224,10 +225,10 @@ void Animator::TryStartTransition() {
 void Animator::Update(float deltaTime) {
     if (!controller_ || current_.state == AnimatorController::kNone) return;
     const double dt = deltaTime > 0.0f && std::isfinite(deltaTime) ? static_cast<double>(deltaTime) : 0.0;
-    std::vector<FiredEvent> fired;
-    Advance(current_, dt, fired);
+    ScratchVector<FiredEvent> fired;
+    Advance(current_, dt, *fired);
     if (IsInTransition()) {
-        Advance(next_, dt, fired);
+        Advance(next_, dt, *fired);
         transitionElapsed_ += dt;
         if (transitionElapsed_ >= static_cast<double>(transitionDuration_)) {
             current_ = next_;
@@ -235,7 +236,7 @@ void Animator::Update(float deltaTime) {
         }
     }
     if (!IsInTransition()) TryStartTransition();
-    if (!fired.empty()) Dispatch(fired, epoch_);
+    if (!fired->empty()) Dispatch(*fired, epoch_);
 }
 
 void Animator::Dispatch(const std::vector<FiredEvent>& fired, std::uint64_t epoch) {
@@ -245,13 +246,13 @@ void Animator::Dispatch(const std::vector<FiredEvent>& fired, std::uint64_t epoc
         if (epoch != epoch_ || IsBeingDestroyed() || !isActiveAndEnabled()) return;
         const AnimationEvent event{f.definition->functionName, f.definition->intParameter,
                                    playing->states()[static_cast<std::size_t>(f.state)].name, f.definition->time};
-        std::vector<Ref<Component>> receivers;
+        ScratchVector<Ref<Component>> receivers;
         for (std::size_t i = 0; i < gameObject().componentCount(); ++i) {
             Component& c = gameObject().componentAt(i);
-            if (As<AnimationEventReceiver>(c) != nullptr) receivers.emplace_back(&c);
+            if (As<AnimationEventReceiver>(c) != nullptr) receivers->emplace_back(&c);
         }
         bool taken = false;
-        for (const Ref<Component>& r : receivers) {
+        for (const Ref<Component>& r : *receivers) {
             Component* c = r.Get();
             if (c == nullptr || c->IsBeingDestroyed()) continue;
             store.Call(*c, "OnAnimationEvent", [&] { taken = As<AnimationEventReceiver>(*c)->OnAnimationEvent(event) || taken; });

@@ -97,10 +97,8 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 
 AudioListener* AudioListener::Current() {
-    for (AudioListener* listener : FindObjectsOfType<AudioListener>()) {
-        if (listener->isActiveAndEnabled()) return listener;
-    }
-    return nullptr;
+    return World::Current().objects().FindFirstOfType<AudioListener>(
+        false, [](const AudioListener& listener) { return listener.isActiveAndEnabled(); });
 }
 
 AudioRecorder& AudioRecorder::Of(World& world) { return world.registry().GetOrCreate<AudioRecorder>(); }

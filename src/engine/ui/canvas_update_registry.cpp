@@ -5,6 +5,7 @@
 #include <span>
 
 #include "engine/game_object.h"
+#include "engine/scratch_vector.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/layout_group.h"
@@ -174,26 +175,29 @@ void CanvasUpdateRegistry::PerformUpdate() {
         if (group != nullptr && group->TakeChildrenChanged()) LayoutRebuilder::MarkLayoutForRebuild(group->rectTransform());
     }
 
-    std::vector<Ref<RectTransform>> roots;
-    roots.swap(pending_);
+    // Swapped with a spare, so the pending list keeps room for the next frame's marks.
+    ScratchVector<Ref<RectTransform>> roots;
+    roots->swap(pending_);
     pendingIds_.clear();
-    std::vector<std::pair<int, RectTransform*>> live;
-    for (const Ref<RectTransform>& r : roots) {
+    ScratchVector<std::pair<int, RectTransform*>> live;
+    for (const Ref<RectTransform>& r : *roots) {
         RectTransform* rect = r.Get();
         if (rect != nullptr && rect->gameObject().activeInHierarchy() && !rect->IsBeingDestroyed()) {
-            live.emplace_back(Depth(rect->gameObject().transform()), rect);
+            live->emplace_back(Depth(rect->gameObject().transform()), rect);
         }
     }
-    std::stable_sort(live.begin(), live.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::unordered_set<const Transform*> done;
-    for (const auto& [depth, rect] : live) {
+    // The sort takes a buffer of its own: not for a lone root.
+    if (live->size() > 1) std::stable_sort(live->begin(), live->end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The roots rebuilt so far: a frame marks a few.
+    ScratchVector<const Transform*> done;
+    for (const auto& [depth, rect] : *live) {
         bool covered = false;
         for (const Transform* t = &rect->gameObject().transform(); t != nullptr && !covered; t = t->parent()) {
-            covered = done.contains(t);
+            covered = std::find(done->begin(), done->end(), t) != done->end();
         }
         if (covered) continue;
         Rebuild(*rect);
-        done.insert(&rect->gameObject().transform());
+        done->push_back(&rect->gameObject().transform());
     }
     updating_ = false;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/game_object.h"
+#include "engine/scratch_vector.h"
 #include "engine/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_update_registry.h"
@@ -130,11 +131,12 @@ Rect RectTransform::SyncSelf() {
 
 Rect RectTransform::SyncTransform() {
     // Top down, so every rectangle is computed once.
-    std::vector<RectTransform*> chain{this};
-    while (RectTransform* up = chain.back()->parentRect()) chain.push_back(up);
+    ScratchVector<RectTransform*> chain;
+    chain->push_back(this);
+    while (RectTransform* up = chain->back()->parentRect()) chain->push_back(up);
     Rect parent;
     const Rect* given = nullptr;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    for (auto it = chain->rbegin(); it != chain->rend(); ++it) {
         parent = (*it)->SyncSelf(given);
         given = &parent;
     }
