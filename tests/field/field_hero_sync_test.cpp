@@ -90,7 +90,7 @@ TEST(FieldHeroSync, WhatReachesThePlayersUnit) {
          },
          SkillId::Strike, 3, false},
         {"gloves put on the current hero",
-         [](SyncField& f) {
+         [](SyncField&) {
              const auto bag = game::ItemManager::Instance()->Inventory();
              const auto gloves = std::find_if(bag.begin(), bag.end(), [](const auto& item) { return item.itemUniqueId == 106; });
              ASSERT_TRUE(game::ItemManager::Instance()->EquipItem(gloves->instanceId, 0));

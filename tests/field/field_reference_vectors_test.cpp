@@ -80,7 +80,9 @@ void DropRow(const json& in, const json& out, engine::Random& random) {
     EXPECT_EQ(FieldDropSystem::GoldAtRate(rolled, rate), out.at("goldBeforeBonus").get<int>());
     EXPECT_EQ(reward.gold, out.at("gold").get<std::int64_t>());
     EXPECT_EQ(reward.gold > 0, out.at("goldAdded").get<bool>());
-    if (w.hub != nullptr) EXPECT_EQ(w.Gold() - before, reward.gold) << "paid into the resources";
+    if (w.hub != nullptr) {
+        EXPECT_EQ(w.Gold() - before, reward.gold) << "paid into the resources";
+    }
     EXPECT_EQ(w.tracker->WindowGold(), static_cast<float>(reward.gold)) << "counted by the meter";
     std::vector<int> dropped;
     for (const KillRewardItem& item : reward.items) dropped.push_back(item.itemUniqueId);

@@ -211,7 +211,9 @@ TEST_F(BasicChatUITest, TheChatSizeSetsTheLogsHeight) {
         window->ApplyChatSize();
         EXPECT_EQ(window->scrollRect->gameObject().activeSelf(), c.shown);
         EXPECT_EQ(window->mobileChatButton->gameObject().activeSelf(), c.shown);
-        if (c.shown) EXPECT_EQ(height(), c.height);
+        if (c.shown) {
+            EXPECT_EQ(height(), c.height);
+        }
         if (!c.shown) {
             EXPECT_TRUE(window->ActiveRows().empty()) << "every row pooled";
             EXPECT_EQ(window->PooledRowCount(), 30);
