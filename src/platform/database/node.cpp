@@ -146,29 +146,6 @@ void AppendText(const NodePtr& node, std::string& out, int indent, int depth) {
     out += '}';
 }
 
-void AssignFrom(NodePtr& slot, const Path& path, std::size_t i, NodePtr& value) {
-    if (i == path.size()) {
-        slot = std::move(value);
-        return;
-    }
-    if (!value && (!slot || slot->IsLeaf())) return;  // nothing there to remove
-    if (!slot || slot->IsLeaf()) {
-        slot = std::make_shared<Node>();
-    } else if (slot.use_count() > 1) {
-        slot = std::make_shared<Node>(*slot);  // someone else sees this node: copy, never change it
-    }
-    auto& children = slot->children;
-    const std::string& key = path.keys()[i];
-    auto it = children.find(KeyLess::Probe(key));
-    if (it == children.end()) {
-        if (!value) return;
-        it = children.emplace(key, nullptr).first;
-    }
-    AssignFrom(it->second, path, i + 1, value);
-    if (!it->second) children.erase(it);
-    if (children.empty()) slot.reset();
-}
-
 // Where a write changes the saved tree (see UndoRecord): the depth of its place and what was
 // there before.
 struct Place {
@@ -176,9 +153,10 @@ struct Place {
     NodePtr saved;
 };
 
-// AssignFrom, finding on the way down the place of the write (`place`, until it is found): the
-// path, or the first leaf on the way, taken before anything there changes.
-void AssignRecording(NodePtr& slot, const Path& path, std::size_t i, NodePtr& value, Place* place) {
+// Puts `value` (none: removes) at `path` below `slot` from key `i` on, copying every node someone
+// else still sees. With `place`, also finds on the way down the place of the write (until it is
+// found): the path, or the first leaf on the way, taken before anything there changes.
+void AssignFrom(NodePtr& slot, const Path& path, std::size_t i, NodePtr& value, Place* place) {
     if (place != nullptr && (i == path.size() || !slot || slot->IsLeaf())) {
         *place = slot && (i == path.size() || slot->IsLeaf()) ? Place{i, slot} : Place{path.size(), nullptr};
         place = nullptr;
@@ -204,7 +182,7 @@ void AssignRecording(NodePtr& slot, const Path& path, std::size_t i, NodePtr& va
         if (!value) return;
         it = children.emplace(key, nullptr).first;
     }
-    AssignRecording(it->second, path, i + 1, value, place);
+    AssignFrom(it->second, path, i + 1, value, place);
     if (!it->second) children.erase(it);
     if (children.empty()) slot.reset();
 }
@@ -398,7 +376,7 @@ NodePtr NodeAt(const NodePtr& root, const Path& path, std::size_t from) {
     return *holder;
 }
 
-void AssignAt(NodePtr& slot, const Path& path, NodePtr value) { AssignFrom(slot, path, 0, value); }
+void AssignAt(NodePtr& slot, const Path& path, NodePtr value) { AssignFrom(slot, path, 0, value, nullptr); }
 
 void UndoRecord::Before(const NodePtr& root, const Path& path) {
     // The place: the path, or the first leaf on the way to it, which the write makes a map.
@@ -427,7 +405,7 @@ void UndoRecord::Before(const NodePtr& root, const Path& path) {
 
 void UndoRecord::Assign(NodePtr& root, const Path& path, NodePtr value) {
     Place place{path.size(), nullptr};
-    AssignRecording(root, path, 0, value, &place);
+    AssignFrom(root, path, 0, value, &place);
     Record(path, place.depth, std::move(place.saved));
 }
 
