@@ -253,7 +253,15 @@ std::size_t ValueDepth(const nlohmann::json& value, std::size_t limit) {
     return deepest;
 }
 
-std::size_t ValueTextSize(const nlohmann::json& value, std::size_t limit) {
+namespace {
+
+// More than the text of any float the writer gives ("-2.2250738585072014e-308" is 24 bytes).
+constexpr std::size_t kLongestFloatText = 32;
+
+// The compact text's length as ValueTextSize counts it; with `exactFloats` false a float counts
+// as kLongestFloatText, so no digits are worked out and the length is an upper bound.
+template <bool exactFloats>
+std::size_t TextSize(const nlohmann::json& value, std::size_t limit) {
     std::size_t size = 0;
     std::vector<const json*> pending{&value};
     while (!pending.empty() && size <= limit) {
@@ -274,9 +282,14 @@ std::size_t ValueTextSize(const nlohmann::json& value, std::size_t limit) {
             case json::value_t::string:
                 size += EscapedSize(v->get_ref<const std::string&>());
                 break;
+            case json::value_t::number_float:
+                if constexpr (!exactFloats) {
+                    size += kLongestFloatText;
+                    break;
+                }
+                [[fallthrough]];
             case json::value_t::number_integer:
-            case json::value_t::number_unsigned:
-            case json::value_t::number_float: {
+            case json::value_t::number_unsigned: {
                 char text[kNumberTextBytes];
                 size += static_cast<std::size_t>(NumberText(*v, text, text + sizeof text) - text);
                 break;
@@ -290,6 +303,15 @@ std::size_t ValueTextSize(const nlohmann::json& value, std::size_t limit) {
         }
     }
     return size;
+}
+
+}  // namespace
+
+std::size_t ValueTextSize(const nlohmann::json& value, std::size_t limit) { return TextSize<true>(value, limit); }
+
+bool ValueTextFits(const nlohmann::json& value, std::size_t limit) {
+    // Most writes are far below the limit: the bound settles them without writing any float's digits.
+    return TextSize<false>(value, limit) <= limit || TextSize<true>(value, limit) <= limit;
 }
 
 Result<NodePtr> NodeFromJson(const nlohmann::json& value, const Path& where, std::int64_t timestampMillis) {

@@ -45,6 +45,8 @@ inline constexpr std::size_t kMaxWriteBytes = 16 * 1024 * 1024;
 // The length of `value` as compact JSON text. Counting stops past `limit` (the result is then
 // more than `limit`). It walks without recursion.
 [[nodiscard]] std::size_t ValueTextSize(const nlohmann::json& value, std::size_t limit);
+// ValueTextSize(value, limit) <= limit, mostly without working out the digits of floats.
+[[nodiscard]] bool ValueTextFits(const nlohmann::json& value, std::size_t limit);
 
 // Builds the node for a written value: null, an empty map and an empty list give no node (the
 // path is removed); a list becomes a map with keys "0".."n-1"; nulls and empty containers inside

@@ -128,26 +128,45 @@ bool KeyLess::AnyWithNumbers(std::string_view a, std::string_view b) {
     return BytesLess(a, b);
 }
 
-std::optional<Path> Path::TryParse(std::string_view text, std::string* error) {
-    std::vector<std::string> keys;
+namespace {
+
+// Appends the keys of `text` to `keys`; false, with the message in `error` when given, on an
+// invalid key.
+bool ParseKeys(std::string_view text, std::vector<std::string>& keys, std::string* error) {
     std::size_t start = 0;
     while (start < text.size() && text[start] == '/') ++start;
     std::size_t end = text.size();
     while (end > start && text[end - 1] == '/') --end;
     const std::string_view body = text.substr(start, end - start);
-    if (!body.empty()) keys.reserve(static_cast<std::size_t>(std::count(body.begin(), body.end(), '/')) + 1);
+    if (!body.empty()) keys.reserve(keys.size() + static_cast<std::size_t>(std::count(body.begin(), body.end(), '/')) + 1);
     std::size_t pos = 0;
     while (!body.empty()) {
         const std::size_t slash = body.find('/', pos);
         const std::string_view key = body.substr(pos, slash == std::string_view::npos ? body.size() - pos : slash - pos);
         if (auto problem = KeyProblem(key)) {
             if (error) *error = fmt::format("invalid path {}: {}", QuoteKey(text), *problem);
-            return std::nullopt;
+            return false;
         }
         keys.emplace_back(key);
         if (slash == std::string_view::npos) break;
         pos = slash + 1;
     }
+    return true;
+}
+
+}  // namespace
+
+std::optional<Path> Path::TryParse(std::string_view text, std::string* error) {
+    std::vector<std::string> keys;
+    if (!ParseKeys(text, keys, error)) return std::nullopt;
+    return Path(std::move(keys));
+}
+
+std::optional<Path> Path::TryParseChild(std::string_view relative, std::string* error) const {
+    std::vector<std::string> keys;
+    keys.reserve(keys_.size() + static_cast<std::size_t>(std::count(relative.begin(), relative.end(), '/')) + 1);
+    keys.insert(keys.end(), keys_.begin(), keys_.end());
+    if (!ParseKeys(relative, keys, error)) return std::nullopt;
     return Path(std::move(keys));
 }
 

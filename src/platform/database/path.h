@@ -139,6 +139,9 @@ public:
     // Parses and validates. On failure returns nothing and, when given, fills `error` with a
     // message naming the offending key and the whole path.
     [[nodiscard]] static std::optional<Path> TryParse(std::string_view text, std::string* error = nullptr);
+    // This path followed by the keys of `relative`, parsed and validated as TryParse does (the
+    // message names `relative`), in one list of keys.
+    [[nodiscard]] std::optional<Path> TryParseChild(std::string_view relative, std::string* error = nullptr) const;
     // Parses and validates; throws InvalidPathError naming the key on failure.
     [[nodiscard]] static Path Parse(std::string_view text);
     // A path from keys already known to be valid (read from storage or the tree).

@@ -22,7 +22,7 @@ Result<std::vector<WriteEntry>> ExpandWrite(const WriteRequest& request) {
 
 Result<std::vector<WriteEntry>> ExpandWrite(WriteKind kind, const Path& path, const nlohmann::json& value) {
     static const nlohmann::json kNull;
-    if (kind != WriteKind::Remove && ValueTextSize(value, kMaxWriteBytes) > kMaxWriteBytes) {
+    if (kind != WriteKind::Remove && !ValueTextFits(value, kMaxWriteBytes)) {
         return Invalid(DatabaseErrorCode::InvalidValue,
                        fmt::format("the write at {} is larger than the {} bytes of JSON text (16 MB) one write may hold",
                                    path.Abbreviated(), kMaxWriteBytes));
@@ -44,17 +44,17 @@ Result<std::vector<WriteEntry>> ExpandWrite(WriteKind kind, const Path& path, co
             entries.reserve(value.size());
             for (auto it = value.begin(); it != value.end(); ++it) {
                 std::string error;
-                auto relative = Path::TryParse(it.key(), &error);
-                if (!relative) {
+                auto child = path.TryParseChild(it.key(), &error);
+                if (!child) {
                     return Invalid(DatabaseErrorCode::InvalidPath,
                                    fmt::format("update at {} refused: {}", path.Describe(), error));
                 }
-                if (relative->IsRoot()) {
+                if (child->size() == path.size()) {
                     return Invalid(DatabaseErrorCode::InvalidPath,
                                    fmt::format("update at {} refused: an empty path names no child",
                                                path.Describe()));
                 }
-                entries.push_back({path.Child(*std::move(relative)), &it.value()});
+                entries.push_back({*std::move(child), &it.value()});
             }
             // The descendants of a path follow it in this order, so checking neighbours finds
             // every path that is an ancestor of (or equal to) another. All of them start with
@@ -65,11 +65,13 @@ Result<std::vector<WriteEntry>> ExpandWrite(WriteKind kind, const Path& path, co
             std::vector<const WriteEntry*> sorted;
             sorted.reserve(entries.size());
             for (const WriteEntry& e : entries) sorted.push_back(&e);
-            std::sort(sorted.begin(), sorted.end(), [&](const WriteEntry* a, const WriteEntry* b) {
+            const auto before = [&](const WriteEntry* a, const WriteEntry* b) {
                 const auto ka = below(a);
                 const auto kb = below(b);
                 return std::lexicographical_compare(ka.begin(), ka.end(), kb.begin(), kb.end());
-            });
+            };
+            // The map's own order (its key texts') mostly is this one already.
+            if (!std::is_sorted(sorted.begin(), sorted.end(), before)) std::sort(sorted.begin(), sorted.end(), before);
             for (std::size_t i = 1; i < sorted.size(); ++i) {
                 const auto previous = below(sorted[i - 1]);
                 const auto current = below(sorted[i]);

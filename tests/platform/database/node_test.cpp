@@ -119,13 +119,17 @@ TEST(Node, AssignNeverChangesANodeSomeoneElseHolds) {
 // The write limits measure values the way they are written out, without recursion.
 TEST(Node, ValueMeasuresMatchTheJsonText) {
     const json values[] = {
-        nullptr, true, false, 0, -17, std::numeric_limits<std::uint64_t>::max(), 2.5, 1e-300, "",
+        nullptr, true, false, 0, -17, std::numeric_limits<std::uint64_t>::max(), 2.5, 1e-300, -2.2250738585072014e-308,
+        json::array({0.1, 1.5e300, -0.000012345678901234567}), "",
         "quote \" backslash \\ newline \n tab \t bell \x07 and \xc3\xa9", json::object(), json::array(),
         {{"a", {{"b", json::array({1, "x", nullptr, json::object()})}}}, {"key \"quoted\"", 3}},
     };
     for (const json& value : values) {
         SCOPED_TRACE(value.dump());
         EXPECT_EQ(ValueTextSize(value, 1u << 20), value.dump().size());
+        // The limit check agrees at the text's own length and one byte short of it, floats too.
+        EXPECT_TRUE(ValueTextFits(value, value.dump().size()));
+        EXPECT_FALSE(ValueTextFits(value, value.dump().size() - 1));
     }
     // A stored primitive's text is the JSON library's.
     const json primitives[] = {true, false, 0, -17, std::numeric_limits<std::int64_t>::min(),

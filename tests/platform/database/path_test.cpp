@@ -56,6 +56,12 @@ TEST(Path, KeyValidation) {
         std::string error;
         const auto path = Path::TryParse("users/" + c.key + "/profile", &error);
         EXPECT_EQ(path.has_value(), c.valid) << error;
+        // Parsed below a path, it gives that path's keys and then its own.
+        const auto child = Path::Parse("users/u1").TryParseChild("profile/" + c.key + "/level", &error);
+        EXPECT_EQ(child.has_value(), c.valid) << error;
+        if (child) {
+            EXPECT_EQ(child->ToString(), "users/u1/profile/" + c.key + "/level");
+        }
     }
     std::string error;
     EXPECT_FALSE(Path::TryParse("users/bad.nick/x", &error));
