@@ -512,20 +512,30 @@ Status SqliteStore::WriteChanges(const NodePtr& root, const UndoRecord& changes)
             return ok;
         });
     };
+    // The places are found first, one look-up after another while the tree's nodes are still in
+    // the caches, then written: the statements in between would push them out.
+    places.clear();
+    placeTexts.clear();
     changes.ForEach(root, [&](std::string_view path, const NodePtr& stored, const NodePtr& now) {
-        if (failure) return;
-        text.assign(path);
+        places.push_back({placeTexts.size(), path.size(), &stored, &now});
+        placeTexts.append(path);
+    });
+    for (const Place& place : places) {
+        if (failure) break;
+        const NodePtr& stored = *place.stored;
+        const NodePtr& now = *place.now;
+        text.assign(placeTexts, place.textStart, place.textSize);
         // A map mostly rewritten goes as a whole: one range delete and its rows anew cost less
         // than a statement for each changed row.
         if (stored && now && !stored->IsLeaf() && !now->IsLeaf()) {
             const std::size_t half = LeafCount(stored) / 2;
             if (ChangedLeaves(stored, now, half) > half) {
                 (void)(removeBelow() && insertAll(insertAll, *now));
-                return;
+                continue;
             }
         }
         (void)write(write, stored, now);
-    });
+    }
     if (failure) return *failure;
     return {};
 }

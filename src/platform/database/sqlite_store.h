@@ -59,6 +59,17 @@ private:
     sqlite3_stmt* deleteBelow = nullptr;
     sqlite3_stmt* deleteAll = nullptr;
     sqlite3_stmt* upsertLeaf = nullptr;
+    // The places of the commit being written (their path texts one after another in
+    // `placeTexts`), kept with their room between commits. The subtrees are the undo record's
+    // and the tree's, which do not change while it runs.
+    struct Place {
+        std::size_t textStart;
+        std::size_t textSize;
+        const NodePtr* stored;
+        const NodePtr* now;
+    };
+    std::vector<Place> places;
+    std::string placeTexts;
 };
 
 }  // namespace platform::database
