@@ -5,6 +5,7 @@
 #include <span>
 
 #include "engine/game_object.h"
+#include "engine/object_store.h"
 #include "engine/scratch_vector.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
@@ -112,8 +113,47 @@ CanvasUpdateRegistry& CanvasUpdateRegistry::Of(World& world) {
     return world.registry().Emplace<CanvasUpdateRegistry>(world);
 }
 
+// The trees gathered by outermost rebuilds, by root, each with the hierarchy version it was
+// gathered at: a rebuild of the same root reuses its tree while nothing it read has changed.
+// A few roots are kept (a screen rebuilds a handful), the one used longest ago making room.
 struct CanvasUpdateRegistry::Buffers {
-    LayoutTree tree;
+    struct Kept {
+        ObjectId root;
+        std::uint64_t version = 0;
+        std::uint64_t lastUse = 0;
+        bool valid = false;
+        LayoutTree tree;
+    };
+    static constexpr std::size_t kKeptRoots = 4;
+    Kept kept[kKeptRoots];
+    std::uint64_t uses = 0;
+
+    LayoutTree& TreeOf(RectTransform& root) {
+        const std::uint64_t version = root.world().objects().hierarchyVersion();
+        const ObjectId id = root.instanceId();
+        Kept* slot = nullptr;
+        for (Kept& k : kept) {
+            if (k.valid && k.root == id) {
+                slot = &k;
+                break;
+            }
+        }
+        if (slot == nullptr) {
+            slot = &kept[0];
+            for (Kept& k : kept) {
+                if (!k.valid || k.lastUse < slot->lastUse) slot = &k;
+                if (!k.valid) break;
+            }
+        }
+        slot->lastUse = ++uses;
+        if (slot->valid && slot->root == id && slot->version == version) return slot->tree;
+        slot->root = id;
+        slot->version = version;
+        slot->valid = true;
+        slot->tree.clear();
+        Collect(root.gameObject(), -1, slot->tree);
+        return slot->tree;
+    }
 };
 
 CanvasUpdateRegistry::CanvasUpdateRegistry(World& world)
@@ -206,9 +246,8 @@ void CanvasUpdateRegistry::Rebuild(RectTransform& root) {
     ++rebuilding_;
     root.SyncTransform();
     LayoutTree own;
-    LayoutTree& tree = rebuilding_ == 1 ? buffers_->tree : own;
-    tree.clear();
-    Collect(root.gameObject(), -1, tree);
+    if (rebuilding_ > 1) Collect(root.gameObject(), -1, own);
+    LayoutTree& tree = rebuilding_ == 1 ? buffers_->TreeOf(root) : own;
     std::vector<Node>& nodes = tree.nodes;
     const auto elements = [&tree](const Node& n) {
         return std::span(tree.elements.data() + n.elementsBegin, n.elementsEnd - n.elementsBegin);
