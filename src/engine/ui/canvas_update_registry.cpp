@@ -2,7 +2,6 @@
 #include "engine/ui/canvas_update_registry.h"
 
 #include <algorithm>
-#include <span>
 
 #include "engine/game_object.h"
 #include "engine/object_store.h"
@@ -43,24 +42,29 @@ bool IsSelfController(Component& c) {
 }
 
 // The active objects of a subtree being rebuilt, parents first, with their layout parts: each
-// node's elements and controllers (self controllers first) are a run of the shared lists.
+// node's elements are a run of the shared list, its controllers (self controllers first) the
+// next run of the controllers.
 struct Node {
     RectTransform* rect;
     const Canvas* canvas;  // the object's own, if any
     int parent;  // index of the parent's node, -1 for the subtree's root
     std::uint32_t elementsBegin, elementsEnd;
-    std::uint32_t controllersBegin, controllersEnd;
 };
 struct LayoutTree {
     std::vector<Node> nodes;
     std::vector<ILayoutElement*> elements;
+    // Parents first, as the controller passes call them (the walk gathers them in that order).
     std::vector<ILayoutController*> controllers;
+    // The elements in the order the input passes call them: children first, each object's in
+    // component order.
+    std::vector<ILayoutElement*> inputOrder;
     std::vector<Rect> rects;       // each node's placed rectangle
     std::vector<char> hasRect;     // whether it has one
     void clear() {
         nodes.clear();
         elements.clear();
         controllers.clear();
+        inputOrder.clear();
         rects.clear();
         hasRect.clear();
     }
@@ -68,9 +72,8 @@ struct LayoutTree {
 
 void Collect(GameObject& object, int parent, LayoutTree& out) {
     if (!object.activeInHierarchy() || object.IsBeingDestroyed()) return;
-    Node node{nullptr, nullptr, parent, 0, 0, 0, 0};
+    Node node{nullptr, nullptr, parent, 0, 0};
     node.elementsBegin = static_cast<std::uint32_t>(out.elements.size());
-    node.controllersBegin = static_cast<std::uint32_t>(out.controllers.size());
     bool groups = false;
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         Component& c = object.componentAt(i);
@@ -99,11 +102,20 @@ void Collect(GameObject& object, int parent, LayoutTree& out) {
         if (l != nullptr && !IsSelfController(c)) out.controllers.push_back(l);
     }
     node.elementsEnd = static_cast<std::uint32_t>(out.elements.size());
-    node.controllersEnd = static_cast<std::uint32_t>(out.controllers.size());
     const int index = static_cast<int>(out.nodes.size());
     out.nodes.push_back(node);
     Transform& t = object.transform();
     for (std::size_t i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i).gameObject(), index, out);
+}
+
+// The subtree under `root` into `out`, replacing what it held.
+void Gather(RectTransform& root, LayoutTree& out) {
+    out.clear();
+    Collect(root.gameObject(), -1, out);
+    for (auto it = out.nodes.rbegin(); it != out.nodes.rend(); ++it) {
+        out.inputOrder.insert(out.inputOrder.end(), out.elements.begin() + it->elementsBegin,
+                              out.elements.begin() + it->elementsEnd);
+    }
 }
 
 }  // namespace
@@ -150,8 +162,7 @@ struct CanvasUpdateRegistry::Buffers {
         slot->root = id;
         slot->version = version;
         slot->valid = true;
-        slot->tree.clear();
-        Collect(root.gameObject(), -1, slot->tree);
+        Gather(root, slot->tree);
         return slot->tree;
     }
 };
@@ -246,27 +257,13 @@ void CanvasUpdateRegistry::Rebuild(RectTransform& root) {
     ++rebuilding_;
     root.SyncTransform();
     LayoutTree own;
-    if (rebuilding_ > 1) Collect(root.gameObject(), -1, own);
+    if (rebuilding_ > 1) Gather(root, own);
     LayoutTree& tree = rebuilding_ == 1 ? buffers_->TreeOf(root) : own;
     std::vector<Node>& nodes = tree.nodes;
-    const auto elements = [&tree](const Node& n) {
-        return std::span(tree.elements.data() + n.elementsBegin, n.elementsEnd - n.elementsBegin);
-    };
-    const auto controllers = [&tree](const Node& n) {
-        return std::span(tree.controllers.data() + n.controllersBegin, n.controllersEnd - n.controllersBegin);
-    };
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        for (ILayoutElement* e : elements(*it)) e->CalculateLayoutInputHorizontal();
-    }
-    for (Node& n : nodes) {
-        for (ILayoutController* c : controllers(n)) c->SetLayoutHorizontal();
-    }
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        for (ILayoutElement* e : elements(*it)) e->CalculateLayoutInputVertical();
-    }
-    for (Node& n : nodes) {
-        for (ILayoutController* c : controllers(n)) c->SetLayoutVertical();
-    }
+    for (ILayoutElement* e : tree.inputOrder) e->CalculateLayoutInputHorizontal();
+    for (ILayoutController* c : tree.controllers) c->SetLayoutHorizontal();
+    for (ILayoutElement* e : tree.inputOrder) e->CalculateLayoutInputVertical();
+    for (ILayoutController* c : tree.controllers) c->SetLayoutVertical();
     // Placement into the Transforms, parents first, each rectangle computed once.
     std::vector<Rect>& rects = tree.rects;
     std::vector<char>& hasRect = tree.hasRect;
@@ -276,7 +273,8 @@ void CanvasUpdateRegistry::Rebuild(RectTransform& root) {
         Node& n = nodes[i];
         if (n.rect == nullptr) continue;
         if (n.parent >= 0 && hasRect[static_cast<std::size_t>(n.parent)]) {
-            rects[i] = n.rect->SyncSelf(&rects[static_cast<std::size_t>(n.parent)], n.canvas);
+            const Rect& parent = rects[static_cast<std::size_t>(n.parent)];
+            rects[i] = n.canvas == nullptr ? n.rect->SyncInParent(parent) : n.rect->SyncSelf(&parent, n.canvas);
         } else {
             rects[i] = n.rect->SyncSelf();
         }
