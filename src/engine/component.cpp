@@ -44,6 +44,7 @@ const std::string& Component::name() const { return gameObject_->name(); }
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
+    world().objects().NoteHierarchyChange();
     world().objects().RefreshComponent(*this);
 }
 

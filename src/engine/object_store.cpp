@@ -17,6 +17,7 @@ ObjectStore::ObjectStore(World& w) : world(w) {}
 ObjectStore::~ObjectStore() { assert(table_.LiveCount() == 0 && "the world destroys every object first"); }
 
 GameObject& ObjectStore::CreateGameObject(std::string name, Transform* parent) {
+    NoteHierarchyChange();
     auto* object = new GameObject(world, std::move(name));
     if (parent != nullptr) {
         object->transform_.parent_ = parent;
@@ -36,6 +37,7 @@ GameObject& ObjectStore::CreateGameObject(std::string name, Transform* parent) {
 }
 
 void ObjectStore::OnComponentAttached(Component& component) {
+    NoteHierarchyChange();
     components.push_back(component.instanceId());
     if (component.hasUpdate_) List(updates, component.updateSlot_, component);
     if (component.hasLateUpdate_) List(lateUpdates, component.lateUpdateSlot_, component);
@@ -68,6 +70,7 @@ void ObjectStore::RefreshComponent(Component& c) {
 void ObjectStore::RefreshTree(GameObject& root) {
     // First every flag of the subtree, parents first, so a callback sees a settled hierarchy;
     // then the callbacks, each re-checked because an earlier one may have changed anything.
+    NoteHierarchyChange();
     ScratchVector<ObjectId> order;
     ScratchVector<GameObject*> stack;
     stack->push_back(&root);

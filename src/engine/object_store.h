@@ -115,6 +115,13 @@ public:
 
     [[nodiscard]] std::size_t ComponentCount() const { return components.size(); }
 
+    // A number that moves on every change a walk of a subtree could see: an object created,
+    // re-parented or reordered, a component added, activation and enabling, a Destroy, anything
+    // freed. Walks that keep what they found (the layout's) reuse it while the number stays.
+    [[nodiscard]] std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    // For a change such a walk reads beyond these (a layout element's ignore flag).
+    void NoteHierarchyChange() { ++hierarchyVersion_; }
+
 private:
     void LogCallbackFailure(Component& component, const char* what, const char* message);
     void MarkTree(GameObject& root);
@@ -147,6 +154,7 @@ private:
     std::vector<ObjectId> batchObjects;
     std::vector<ObjectId> batchComponents;
     bool freedSinceCompact = false;
+    std::uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace engine

@@ -27,6 +27,7 @@ void ObjectStore::MarkTree(GameObject& root) {
 
 void ObjectStore::Destroy(Object& object) {
     if (object.marked_ || object.released_) return;
+    NoteHierarchyChange();
     if (auto* go = dynamic_cast<GameObject*>(&object)) {
         MarkTree(*go);
     } else {
@@ -94,6 +95,7 @@ void ObjectStore::DestroyNow(const std::vector<ObjectId>& targets) {
     std::vector<ObjectId> objects;
     std::vector<ObjectId> loose;  // components destroyed without their object
     std::vector<ObjectId> batch;
+    NoteHierarchyChange();
     for (const ObjectId& id : targets) {
         Object* o = table_.Resolve(id);
         if (o == nullptr || o->destroying_) continue;
@@ -120,6 +122,8 @@ void ObjectStore::DestroyNow(const std::vector<ObjectId>& targets) {
         if (late.empty()) break;
         DisableAndDestroy(late);
     }
+    // What the callbacks changed, and the frees below.
+    NoteHierarchyChange();
     for (const ObjectId& id : loose) {
         if (auto* c = static_cast<Component*>(table_.Resolve(id))) FreeComponent(*c);
     }

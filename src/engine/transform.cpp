@@ -124,6 +124,7 @@ void MoveWithin(std::vector<T*>& list, T* item, int index) {
 }  // namespace
 
 void Transform::SetSiblingIndex(int index) {
+    owner_->world().objects().NoteHierarchyChange();
     if (parent_ != nullptr) {
         MoveWithin(parent_->children_, this, index);
     } else {
@@ -143,6 +144,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Quaternion worldRotation = rotation();
     const Vector3 worldScale = lossyScale();
     Scene& scene = object.scene();
+    object.world().objects().NoteHierarchyChange();
 
     if (parent_ != nullptr) {
         std::erase(parent_->children_, this);

@@ -2,9 +2,9 @@
 #include "engine/ui/canvas_update_registry.h"
 
 #include <algorithm>
-#include <span>
 
 #include "engine/game_object.h"
+#include "engine/object_store.h"
 #include "engine/scratch_vector.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
@@ -42,24 +42,29 @@ bool IsSelfController(Component& c) {
 }
 
 // The active objects of a subtree being rebuilt, parents first, with their layout parts: each
-// node's elements and controllers (self controllers first) are a run of the shared lists.
+// node's elements are a run of the shared list, its controllers (self controllers first) the
+// next run of the controllers.
 struct Node {
     RectTransform* rect;
     const Canvas* canvas;  // the object's own, if any
     int parent;  // index of the parent's node, -1 for the subtree's root
     std::uint32_t elementsBegin, elementsEnd;
-    std::uint32_t controllersBegin, controllersEnd;
 };
 struct LayoutTree {
     std::vector<Node> nodes;
     std::vector<ILayoutElement*> elements;
+    // Parents first, as the controller passes call them (the walk gathers them in that order).
     std::vector<ILayoutController*> controllers;
+    // The elements in the order the input passes call them: children first, each object's in
+    // component order.
+    std::vector<ILayoutElement*> inputOrder;
     std::vector<Rect> rects;       // each node's placed rectangle
     std::vector<char> hasRect;     // whether it has one
     void clear() {
         nodes.clear();
         elements.clear();
         controllers.clear();
+        inputOrder.clear();
         rects.clear();
         hasRect.clear();
     }
@@ -67,9 +72,8 @@ struct LayoutTree {
 
 void Collect(GameObject& object, int parent, LayoutTree& out) {
     if (!object.activeInHierarchy() || object.IsBeingDestroyed()) return;
-    Node node{nullptr, nullptr, parent, 0, 0, 0, 0};
+    Node node{nullptr, nullptr, parent, 0, 0};
     node.elementsBegin = static_cast<std::uint32_t>(out.elements.size());
-    node.controllersBegin = static_cast<std::uint32_t>(out.controllers.size());
     bool groups = false;
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         Component& c = object.componentAt(i);
@@ -98,11 +102,20 @@ void Collect(GameObject& object, int parent, LayoutTree& out) {
         if (l != nullptr && !IsSelfController(c)) out.controllers.push_back(l);
     }
     node.elementsEnd = static_cast<std::uint32_t>(out.elements.size());
-    node.controllersEnd = static_cast<std::uint32_t>(out.controllers.size());
     const int index = static_cast<int>(out.nodes.size());
     out.nodes.push_back(node);
     Transform& t = object.transform();
     for (std::size_t i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i).gameObject(), index, out);
+}
+
+// The subtree under `root` into `out`, replacing what it held.
+void Gather(RectTransform& root, LayoutTree& out) {
+    out.clear();
+    Collect(root.gameObject(), -1, out);
+    for (auto it = out.nodes.rbegin(); it != out.nodes.rend(); ++it) {
+        out.inputOrder.insert(out.inputOrder.end(), out.elements.begin() + it->elementsBegin,
+                              out.elements.begin() + it->elementsEnd);
+    }
 }
 
 }  // namespace
@@ -112,8 +125,46 @@ CanvasUpdateRegistry& CanvasUpdateRegistry::Of(World& world) {
     return world.registry().Emplace<CanvasUpdateRegistry>(world);
 }
 
+// The trees gathered by outermost rebuilds, by root, each with the hierarchy version it was
+// gathered at: a rebuild of the same root reuses its tree while nothing it read has changed.
+// A few roots are kept (a screen rebuilds a handful), the one used longest ago making room.
 struct CanvasUpdateRegistry::Buffers {
-    LayoutTree tree;
+    struct Kept {
+        ObjectId root;
+        std::uint64_t version = 0;
+        std::uint64_t lastUse = 0;
+        bool valid = false;
+        LayoutTree tree;
+    };
+    static constexpr std::size_t kKeptRoots = 4;
+    Kept kept[kKeptRoots];
+    std::uint64_t uses = 0;
+
+    LayoutTree& TreeOf(RectTransform& root) {
+        const std::uint64_t version = root.world().objects().hierarchyVersion();
+        const ObjectId id = root.instanceId();
+        Kept* slot = nullptr;
+        for (Kept& k : kept) {
+            if (k.valid && k.root == id) {
+                slot = &k;
+                break;
+            }
+        }
+        if (slot == nullptr) {
+            slot = &kept[0];
+            for (Kept& k : kept) {
+                if (!k.valid || k.lastUse < slot->lastUse) slot = &k;
+                if (!k.valid) break;
+            }
+        }
+        slot->lastUse = ++uses;
+        if (slot->valid && slot->root == id && slot->version == version) return slot->tree;
+        slot->root = id;
+        slot->version = version;
+        slot->valid = true;
+        Gather(root, slot->tree);
+        return slot->tree;
+    }
 };
 
 CanvasUpdateRegistry::CanvasUpdateRegistry(World& world)
@@ -206,28 +257,13 @@ void CanvasUpdateRegistry::Rebuild(RectTransform& root) {
     ++rebuilding_;
     root.SyncTransform();
     LayoutTree own;
-    LayoutTree& tree = rebuilding_ == 1 ? buffers_->tree : own;
-    tree.clear();
-    Collect(root.gameObject(), -1, tree);
+    if (rebuilding_ > 1) Gather(root, own);
+    LayoutTree& tree = rebuilding_ == 1 ? buffers_->TreeOf(root) : own;
     std::vector<Node>& nodes = tree.nodes;
-    const auto elements = [&tree](const Node& n) {
-        return std::span(tree.elements.data() + n.elementsBegin, n.elementsEnd - n.elementsBegin);
-    };
-    const auto controllers = [&tree](const Node& n) {
-        return std::span(tree.controllers.data() + n.controllersBegin, n.controllersEnd - n.controllersBegin);
-    };
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        for (ILayoutElement* e : elements(*it)) e->CalculateLayoutInputHorizontal();
-    }
-    for (Node& n : nodes) {
-        for (ILayoutController* c : controllers(n)) c->SetLayoutHorizontal();
-    }
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        for (ILayoutElement* e : elements(*it)) e->CalculateLayoutInputVertical();
-    }
-    for (Node& n : nodes) {
-        for (ILayoutController* c : controllers(n)) c->SetLayoutVertical();
-    }
+    for (ILayoutElement* e : tree.inputOrder) e->CalculateLayoutInputHorizontal();
+    for (ILayoutController* c : tree.controllers) c->SetLayoutHorizontal();
+    for (ILayoutElement* e : tree.inputOrder) e->CalculateLayoutInputVertical();
+    for (ILayoutController* c : tree.controllers) c->SetLayoutVertical();
     // Placement into the Transforms, parents first, each rectangle computed once.
     std::vector<Rect>& rects = tree.rects;
     std::vector<char>& hasRect = tree.hasRect;
@@ -237,7 +273,8 @@ void CanvasUpdateRegistry::Rebuild(RectTransform& root) {
         Node& n = nodes[i];
         if (n.rect == nullptr) continue;
         if (n.parent >= 0 && hasRect[static_cast<std::size_t>(n.parent)]) {
-            rects[i] = n.rect->SyncSelf(&rects[static_cast<std::size_t>(n.parent)], n.canvas);
+            const Rect& parent = rects[static_cast<std::size_t>(n.parent)];
+            rects[i] = n.canvas == nullptr ? n.rect->SyncInParent(parent) : n.rect->SyncSelf(&parent, n.canvas);
         } else {
             rects[i] = n.rect->SyncSelf();
         }

@@ -58,8 +58,8 @@ private:
     std::unordered_set<ObjectId> pendingIds_;
     std::vector<WatchedCanvas> canvases_;
     std::vector<Ref<LayoutGroup>> groups_;
-    // The lists an outermost rebuild gathers the subtree into, kept from one rebuild to the next
-    // (a rebuild inside one makes its own).
+    // The lists outermost rebuilds gather their subtrees into, kept from one rebuild to the next
+    // and reused while the hierarchy is unchanged (a rebuild inside one gathers its own).
     struct Buffers;
     std::unique_ptr<Buffers> buffers_;
     int rebuilding_ = 0;

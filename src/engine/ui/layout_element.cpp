@@ -2,13 +2,18 @@
 #include "engine/ui/layout_element.h"
 
 #include "engine/game_object.h"
+#include "engine/object_store.h"
+#include "engine/world.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine::ui {
 
 void LayoutElement::SetIgnoreLayout(bool value) {
-    if (ChangeValue(ignoreLayout_, value)) SetDirty();
+    if (!ChangeValue(ignoreLayout_, value)) return;
+    // Which children a group places changes: what the layout keeps of the hierarchy is stale.
+    world().objects().NoteHierarchyChange();
+    SetDirty();
 }
 
 void LayoutElement::SetLayoutPriority(int value) {

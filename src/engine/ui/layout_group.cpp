@@ -3,6 +3,8 @@
 
 #include "engine/game_object.h"
 #include "engine/mathf.h"
+#include "engine/object_store.h"
+#include "engine/world.h"
 #include "engine/ui/canvas_update_registry.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
@@ -24,6 +26,7 @@ void LayoutGroup::Awake() { RequireRectTransform(gameObject()); }
 void LayoutGroup::OnEnable() {
     CanvasUpdateRegistry::Of(world()).AddGroup(*this);
     lastSeen_.clear();
+    childrenVersion_ = kNotCollected;
     SetDirty();
 }
 
@@ -75,9 +78,14 @@ bool LayoutGroup::TakeChildrenChanged() {
 }
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
+    // The lists of the last rebuild stand while the hierarchy has not changed since (the
+    // per-frame check then finds the children it saw, so it leaves them too).
+    const std::uint64_t version = world().objects().hierarchyVersion();
+    if (version == childrenVersion_) return;
     // Into the lists kept from the last rebuild: no allocation once they are large enough.
     CollectChildren(rectChildren_);
     ActiveChildren(lastSeen_);
+    childrenVersion_ = version;
 }
 
 void LayoutGroup::SetLayoutInputForAxis(float min, float preferred, float flexible, int axis) {

@@ -3,6 +3,7 @@
 // as its own layout sizes. Placing a child sets its anchors to the group's upper-left corner.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/component.h"
@@ -59,6 +60,9 @@ private:
     TextAnchor childAlignment_ = TextAnchor::UpperLeft;
     std::vector<RectTransform*> rectChildren_;
     std::vector<ObjectId> lastSeen_;
+    // The hierarchy version the two lists were collected at.
+    static constexpr std::uint64_t kNotCollected = ~std::uint64_t{0};
+    std::uint64_t childrenVersion_ = kNotCollected;
     float totalMin_[2] = {0.0f, 0.0f};
     float totalPreferred_[2] = {0.0f, 0.0f};
     float totalFlexible_[2] = {0.0f, 0.0f};

@@ -25,33 +25,6 @@ RectTransform& RequireRectTransform(GameObject& object) {
     return object.AddComponent<RectTransform>();
 }
 
-void RectTransform::SetAnchorMin(Vector2 value) {
-    if (ChangeValue(anchorMin_, value)) Changed(true);
-}
-
-void RectTransform::SetAnchorMax(Vector2 value) {
-    if (ChangeValue(anchorMax_, value)) Changed(true);
-}
-
-void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
-    if (anchorMin_ == min && anchorMax_ == max) return;
-    anchorMin_ = min;
-    anchorMax_ = max;
-    Changed(true);
-}
-
-void RectTransform::SetPivot(Vector2 value) {
-    if (ChangeValue(pivot_, value)) Changed(true);
-}
-
-void RectTransform::SetAnchoredPosition(Vector2 value) {
-    if (ChangeValue(anchoredPosition_, value)) Changed(false);
-}
-
-void RectTransform::SetSizeDelta(Vector2 value) {
-    if (ChangeValue(sizeDelta_, value)) Changed(true);
-}
-
 void RectTransform::StretchToParent() {
     anchorMin_ = Vector2::zero();
     anchorMax_ = Vector2::one();
@@ -104,21 +77,17 @@ Rect RectTransform::rect() const {
 Rect RectTransform::SyncSelf(const Rect* parentRect) { return SyncSelf(parentRect, GetComponent<Canvas>()); }
 
 Rect RectTransform::SyncSelf(const Rect* parentRect, const Canvas* canvas) {
+    const bool screen = canvas != nullptr && canvas->coversScreen();
+    if (parentRect != nullptr && !screen) return SyncInParent(*parentRect);
+    // A root canvas follows the screen; any other root stays where it is.
     const Rect own = RectIn(parentRect, canvas);
+    if (!screen) return own;
     Transform& t = gameObject().transform();
-    std::optional<Vector2> driven;
-    if (canvas != nullptr && canvas->coversScreen()) {
-        driven = Vector2::Scale(pivot_, ScreenSize(*this));
-        const float s = canvas->scaleFactor();
-        if (t.localScale() != Vector3(s, s, s)) t.SetLocalScale({s, s, s});
-    } else if (parentRect != nullptr) {
-        const Vector2 reference = anchorMin_ + Vector2::Scale(anchorMax_ - anchorMin_, pivot_);
-        driven = parentRect->min() + Vector2::Scale(parentRect->size(), reference) + anchoredPosition_;
-    }
-    if (driven) {
-        const Vector3 now = t.localPosition();
-        if (now.x != driven->x || now.y != driven->y) t.SetLocalPosition({driven->x, driven->y, now.z});
-    }
+    const Vector2 driven = Vector2::Scale(pivot_, ScreenSize(*this));
+    const float s = canvas->scaleFactor();
+    if (t.localScale() != Vector3(s, s, s)) t.SetLocalScale({s, s, s});
+    const Vector3 now = t.localPosition();
+    if (now.x != driven.x || now.y != driven.y) t.SetLocalPosition({driven.x, driven.y, now.z});
     return own;
 }
 

@@ -37,12 +37,29 @@ public:
     [[nodiscard]] Vector2 pivot() const { return pivot_; }
     [[nodiscard]] Vector2 anchoredPosition() const { return anchoredPosition_; }
     [[nodiscard]] Vector2 sizeDelta() const { return sizeDelta_; }
-    void SetAnchorMin(Vector2 value);
-    void SetAnchorMax(Vector2 value);
-    void SetAnchors(Vector2 min, Vector2 max);
-    void SetPivot(Vector2 value);
-    void SetAnchoredPosition(Vector2 value);
-    void SetSizeDelta(Vector2 value);
+    // Setting a value it already has does nothing (checked inline: layouts set every child's
+    // values on each rebuild, mostly to what they were).
+    void SetAnchorMin(Vector2 value) {
+        if (ChangeValue(anchorMin_, value)) Changed(true);
+    }
+    void SetAnchorMax(Vector2 value) {
+        if (ChangeValue(anchorMax_, value)) Changed(true);
+    }
+    void SetAnchors(Vector2 min, Vector2 max) {
+        if (anchorMin_ == min && anchorMax_ == max) return;
+        anchorMin_ = min;
+        anchorMax_ = max;
+        Changed(true);
+    }
+    void SetPivot(Vector2 value) {
+        if (ChangeValue(pivot_, value)) Changed(true);
+    }
+    void SetAnchoredPosition(Vector2 value) {
+        if (ChangeValue(anchoredPosition_, value)) Changed(false);
+    }
+    void SetSizeDelta(Vector2 value) {
+        if (ChangeValue(sizeDelta_, value)) Changed(true);
+    }
     // Stretches over the whole parent: anchors at its corners, no size delta, no offset.
     void StretchToParent();
     // Sets the size along axis 0 (width) or 1 (height), keeping the anchors.
@@ -79,6 +96,17 @@ private:
     // Writes the pivot's place in the parent's local space into the Transform when a parent
     // element (or the screen, for a root canvas) decides it; returns the rectangle.
     Rect SyncSelf(const Rect* parentRect);
+    // SyncSelf inside a parent element for an element without a screen-covering canvas of its
+    // own (the common case, inline for the rebuild's placement pass).
+    Rect SyncInParent(const Rect& parentRect) {
+        const Vector2 size = Vector2::Scale(parentRect.size(), anchorMax_ - anchorMin_) + sizeDelta_;
+        const Vector2 reference = anchorMin_ + Vector2::Scale(anchorMax_ - anchorMin_, pivot_);
+        const Vector2 driven = parentRect.min() + Vector2::Scale(parentRect.size(), reference) + anchoredPosition_;
+        Transform& t = gameObject().transform();
+        const Vector3& now = t.localPosition();
+        if (now.x != driven.x || now.y != driven.y) t.SetLocalPosition({driven.x, driven.y, now.z});
+        return Rect(-Vector2::Scale(pivot_, size), size);
+    }
     Rect SyncSelf(const Rect* parentRect, const Canvas* own);
     Rect SyncSelf();
     void Changed(bool layoutToo);
