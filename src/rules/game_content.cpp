@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include <array>
-#include <future>
 #include <set>
 #include <utility>
 
@@ -449,17 +448,12 @@ private:
 }  // namespace
 
 ContentDocuments ContentDocuments::ReadDirectory(const std::filesystem::path& directory) {
-    // The files are parsed side by side; a failure is the first file's of the list that fails,
-    // as when they were read one after another.
+    // One after another: together they parse in about 2 ms, less than starting a thread for each
+    // costs while the rest of the start-up starts its own. A failure is the first file's that fails.
     static constexpr std::array kFiles{kPassiveSkillsFile, kSkillsFile,          kSetEffectsFile, kItemsFile,
                                        kItemSetsFile,      kHeroSkillTablesFile, kHeroesFile};
-    std::vector<std::future<nlohmann::json>> parsed;
-    parsed.reserve(kFiles.size());
-    for (const char* file : kFiles) {
-        parsed.push_back(std::async(std::launch::async, [path = directory / file] { return ReadContentFile(path); }));
-    }
     ContentDocuments documents;
-    for (std::size_t i = 0; i < kFiles.size(); ++i) documents.files.emplace(kFiles[i], parsed[i].get());
+    for (const char* file : kFiles) documents.files.emplace(file, ReadContentFile(directory / file));
     return documents;
 }
 
