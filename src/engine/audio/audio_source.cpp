@@ -109,26 +109,15 @@ AudioListener* AudioListener::Current() {
 
 AudioRecorder& AudioRecorder::Of(World& world) { return world.registry().GetOrCreate<AudioRecorder>(); }
 
-AudioRecord& AudioRecords::Next() {
-    if (slots_.empty()) {
-        // Every slot at the first record, with room for the usual names: from then on a record
-        // only overwrites, and a longer name over a shorter one stays within the room.
-        slots_.resize(capacity_);
-        for (AudioRecord& slot : slots_) {
-            slot.sourceName.reserve(kNameRoom);
-            slot.clip.reserve(kNameRoom);
-            slot.group.reserve(kNameRoom);
-        }
-    }
-    if (count_ < capacity_) return slots_[count_++];
-    AudioRecord& slot = slots_[oldest_];
-    oldest_ = (oldest_ + 1) % capacity_;
-    return slot;
-}
-
-void AudioRecords::Clear() {
-    count_ = 0;
-    oldest_ = 0;
+// Room for the usual names in every slot at once: a record then only overwrites, and a longer
+// name over a shorter one stays within the room.
+AudioRecorder::AudioRecorder() {
+    constexpr std::size_t kNameRoom = 48;
+    records_.MakeSlots([](AudioRecord& slot) {
+        slot.sourceName.reserve(kNameRoom);
+        slot.clip.reserve(kNameRoom);
+        slot.group.reserve(kNameRoom);
+    });
 }
 
 AudioRecord& AudioRecorder::Add(AudioRecord::Kind kind, double time) {

@@ -10,8 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstddef>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +19,7 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/component.h"
+#include "engine/kept_ring.h"
 #include "engine/object_table.h"
 #include "engine/vector3.h"
 
@@ -93,77 +92,25 @@ struct AudioRecord {
     float gain = 0.0f;         // as heard, linear
 };
 
-// The newest records, oldest first, in a fixed ring: once full, a new record overwrites the
-// oldest in place, so its strings keep their room and a play takes nothing from the heap.
-class AudioRecords {
-public:
-    class Iterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = AudioRecord;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const AudioRecord*;
-        using reference = const AudioRecord&;
-        Iterator() = default;
-        Iterator(const AudioRecords* records, std::size_t index) : records_(records), index_(index) {}
-        reference operator*() const { return (*records_)[index_]; }
-        pointer operator->() const { return &(*records_)[index_]; }
-        Iterator& operator++() {
-            ++index_;
-            return *this;
-        }
-        Iterator operator++(int) {
-            Iterator before = *this;
-            ++index_;
-            return before;
-        }
-        bool operator==(const Iterator& other) const { return index_ == other.index_; }
-
-    private:
-        const AudioRecords* records_ = nullptr;
-        std::size_t index_ = 0;
-    };
-
-    explicit AudioRecords(std::size_t capacity) : capacity_(capacity) {}
-    [[nodiscard]] std::size_t size() const { return count_; }
-    [[nodiscard]] bool empty() const { return count_ == 0; }
-    // The `i`-th oldest kept record.
-    [[nodiscard]] const AudioRecord& operator[](std::size_t i) const { return slots_[(oldest_ + i) % capacity_]; }
-    [[nodiscard]] const AudioRecord& front() const { return (*this)[0]; }
-    [[nodiscard]] const AudioRecord& back() const { return (*this)[count_ - 1]; }
-    [[nodiscard]] Iterator begin() const { return {this, 0}; }
-    [[nodiscard]] Iterator end() const { return {this, count_}; }
-
-    // The slot of a new record, the newest from now on: once the ring is full the oldest's, left
-    // as it was for the caller to overwrite every field. Clearing keeps the slots.
-    AudioRecord& Next();
-    void Clear();
-
-private:
-    static constexpr std::size_t kNameRoom = 48;
-    std::size_t capacity_;
-    std::vector<AudioRecord> slots_;  // all `capacity_` of them from the first record on
-    std::size_t count_ = 0;
-    std::size_t oldest_ = 0;
-};
-
 // The world's sound output while there is no device: the newest records, and totals.
 class AudioRecorder {
 public:
     static constexpr std::size_t kKept = 1000;
     static AudioRecorder& Of(World& world);
+    AudioRecorder();
 
     // The slot of a new record of `kind` at game time `time`, filled in place by the caller
     // (every field: a reused slot holds an old record).
     AudioRecord& Add(AudioRecord::Kind kind, double time);
-    [[nodiscard]] const AudioRecords& records() const { return records_; }
+    // The newest kKept, oldest first.
+    [[nodiscard]] const KeptRing<AudioRecord>& records() const { return records_; }
     [[nodiscard]] std::int64_t playCount() const { return plays_; }
     // Records of plays only, oldest first.
     [[nodiscard]] std::vector<AudioRecord> Plays() const;
     void Clear();
 
 private:
-    AudioRecords records_{kKept};
+    KeptRing<AudioRecord> records_{kKept};
     std::int64_t plays_ = 0;
 };
 
