@@ -48,8 +48,14 @@ engine::GameObject* AutoObjectPoolManager::ContainerOf(const engine::TemplateRef
     return pool != nullptr ? pool->container.Get() : nullptr;
 }
 
+const AutoObjectPoolManager::Member* AutoObjectPoolManager::MemberOf(engine::ObjectId id) const {
+    const auto it = members_.find(id);
+    return it != members_.end() ? &it->second : nullptr;
+}
+
 bool AutoObjectPoolManager::IsSpawned(const engine::GameObject& instance) const {
-    return spawnedObjects_.contains(instance.instanceId());
+    const Member* known = MemberOf(instance.instanceId());
+    return known != nullptr && known->spawned;
 }
 
 AutoObjectPoolManager::Pool& AutoObjectPoolManager::CreatePool(const engine::TemplateRef& prefab) {
@@ -79,6 +85,7 @@ engine::GameObject* AutoObjectPoolManager::CreatePooledObject(Pool& pool) {
     }
     made->SetName(pool.prefab->name());
     made->SetActive(false);
+    members_[made->instanceId()] = Member{pool.prefab.get(), false};
     if (auto* poolable = made->GetComponent<PoolableObject>()) poolable->OnCreateInPool();
     ++pool.createdCount;
     return made;
@@ -86,9 +93,11 @@ engine::GameObject* AutoObjectPoolManager::CreatePooledObject(Pool& pool) {
 
 engine::GameObject* AutoObjectPoolManager::TakeFromPool(Pool& pool) {
     while (!pool.idle.empty()) {
-        engine::GameObject* oldest = pool.idle.front().Get();
+        const engine::Ref<engine::GameObject> idle = pool.idle.front();
         pool.idle.pop_front();
+        engine::GameObject* oldest = idle.Get();
         if (oldest != nullptr && !oldest->IsBeingDestroyed()) return oldest;
+        members_.erase(idle.id());
         --pool.createdCount;
         if (debugMode) engine::Log::Warning("object pool: an idle instance of '{}' was destroyed elsewhere", pool.prefab->name());
     }
@@ -110,15 +119,14 @@ engine::GameObject* AutoObjectPoolManager::Spawn(const engine::TemplateRef& pref
     }
     instance->transform().SetPositionAndRotation(position, rotation);
     instance->SetActive(true);
-    templateOf_[instance->instanceId()] = prefab.get();
-    spawnedObjects_.insert(instance->instanceId());
+    members_[instance->instanceId()] = Member{prefab.get(), true};
     if (auto* poolable = instance->GetComponent<PoolableObject>()) poolable->OnSpawnFromPool();
     return instance;
 }
 
 AutoObjectPoolManager::Pool* AutoObjectPoolManager::FindTemplateOf(const engine::GameObject& instance) {
-    if (const auto it = templateOf_.find(instance.instanceId()); it != templateOf_.end()) {
-        if (auto pool = pools_.find(it->second); pool != pools_.end()) return &pool->second;
+    if (const Member* known = MemberOf(instance.instanceId()); known != nullptr) {
+        if (auto pool = pools_.find(known->prefab); pool != pools_.end()) return &pool->second;
     }
     const engine::Transform* parent = instance.transform().parent();
     if (parent == nullptr) return nullptr;
@@ -131,20 +139,19 @@ AutoObjectPoolManager::Pool* AutoObjectPoolManager::FindTemplateOf(const engine:
 void AutoObjectPoolManager::Despawn(engine::GameObject* instance) {
     if (instance == nullptr) return;
     const engine::ObjectId id = instance->instanceId();
-    if (!spawnedObjects_.contains(id)) {
+    const auto known = members_.find(id);
+    if (known == members_.end() || !known->second.spawned) {
         if (debugMode) engine::Log::Warning("object pool: '{}' was not handed out by the pool; ignored", instance->name());
         return;
     }
     Pool* pool = FindTemplateOf(*instance);
     if (pool == nullptr || !pool->container) {
-        spawnedObjects_.erase(id);
-        templateOf_.erase(id);
+        members_.erase(known);
         engine::Destroy(*instance);
         return;
     }
-    // Out of the spawned set first, so a return-to-pool handler that gives it back again is ignored.
-    templateOf_.erase(id);
-    spawnedObjects_.erase(id);
+    // No longer spawned first, so a return-to-pool handler that gives it back again is ignored.
+    known->second.spawned = false;
     const engine::Ref<engine::GameObject> container = pool->container;
     if (auto* poolable = instance->GetComponent<PoolableObject>()) poolable->OnReturnToPool();
     instance->SetActive(false);

@@ -14,7 +14,6 @@
 #include <map>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "engine/component.h"
 #include "engine/object_template.h"
@@ -78,9 +77,16 @@ private:
     [[nodiscard]] Pool* FindTemplateOf(const engine::GameObject& instance);
     [[nodiscard]] const Pool* PoolOf(const engine::TemplateRef& prefab) const;
 
+    // What the pool knows of an instance it made, kept for the instance's life (a spawn and its
+    // return flip `spawned`, so handing an instance out and back touches no node).
+    struct Member {
+        const engine::Template* prefab = nullptr;
+        bool spawned = false;
+    };
+    [[nodiscard]] const Member* MemberOf(engine::ObjectId id) const;
+
     std::map<const engine::Template*, Pool> pools_;
-    std::unordered_map<engine::ObjectId, const engine::Template*> templateOf_;
-    std::unordered_set<engine::ObjectId> spawnedObjects_;
+    std::unordered_map<engine::ObjectId, Member> members_;
     engine::Ref<engine::GameObject> poolRoot_;
 };
 

@@ -58,11 +58,11 @@ engine::AudioSource* CombatSoundManager::TakeSource() {
     engine::AudioSource* source = nullptr;
     while (source == nullptr && !freeSources.empty()) {
         source = freeSources.front().Get();
-        freeSources.pop_front();
+        freeSources.erase(freeSources.begin());
     }
     while (source == nullptr && !playingSources.empty()) {
         source = playingSources.front().Get();  // the one taken longest ago is cut off
-        playingSources.pop_front();
+        playingSources.erase(playingSources.begin());
         if (source != nullptr) source->Stop();
     }
     if (source != nullptr) playingSources.emplace_back(source);

@@ -5,7 +5,6 @@
 // One per scene.
 #pragma once
 
-#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -72,8 +71,10 @@ private:
     void ReturnSource(engine::AudioSource* source);
 
     std::unordered_map<int, std::size_t> setIndexById;
-    std::deque<engine::Ref<engine::AudioSource>> freeSources;
-    std::deque<engine::Ref<engine::AudioSource>> playingSources;  // in the order they were taken
+    // Queues, oldest first, of the few sources there are: vectors keep their room as sources come
+    // and go, where a deque would take and free a block now and then.
+    std::vector<engine::Ref<engine::AudioSource>> freeSources;
+    std::vector<engine::Ref<engine::AudioSource>> playingSources;  // in the order they were taken
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/game_object.h"
 #include "engine/particle_system.h"
 #include "engine/preferences.h"
+#include "engine/scratch_vector.h"
 
 namespace game {
 
@@ -15,7 +16,9 @@ bool EffectParticleSettings::SkillEffectsShown() {
 void EffectParticleSettings::ControlParticlesBySettings(engine::GameObject* effectObject) {
     if (effectObject == nullptr) return;
     const bool shown = SkillEffectsShown();
-    for (engine::ParticleSystem* particles : effectObject->GetComponentsInChildren<engine::ParticleSystem>()) {
+    engine::ScratchVector<engine::ParticleSystem*> found;
+    effectObject->GetComponentsInChildren(*found);
+    for (engine::ParticleSystem* particles : *found) {
         if (!particles->enabled()) continue;
         if (shown) {
             if (!particles->isPlaying()) particles->Play(false);

@@ -16,6 +16,7 @@
 #include "engine/awaitables.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/scratch_vector.h"
 #include "engine/transform.h"
 #include "rules/enum_names.h"
 #include "rules/number_rules.h"
@@ -57,15 +58,14 @@ struct Candidate {
 };
 
 // Nearest first, then at most `maxTargets` when that is above 0.
-std::vector<engine::Ref<HeroProcessor>> NearestCapped(std::vector<Candidate>& candidates, int maxTargets) {
+void NearestCapped(std::vector<Candidate>& candidates, int maxTargets, std::vector<engine::Ref<HeroProcessor>>& out) {
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.sqrDistance < b.sqrDistance; });
     std::size_t keep = candidates.size();
     if (maxTargets > 0 && static_cast<std::size_t>(maxTargets) < keep) keep = static_cast<std::size_t>(maxTargets);
-    std::vector<engine::Ref<HeroProcessor>> out;
+    out.clear();
     out.reserve(keep);
     for (std::size_t i = 0; i < keep; ++i) out.emplace_back(candidates[i].hero);
-    return out;
 }
 
 }  // namespace
@@ -136,9 +136,9 @@ bool AreaHealSkillEffect::Qualifies(HeroProcessor& hero, HeroProcessor* self) co
 }
 
 void AreaHealSkillEffect::ChooseTargets() {
-    std::vector<Candidate> candidates;
+    engine::ScratchVector<Candidate> candidates;
     HeroProcessor* self = caster.Get();
-    if (self != nullptr && !self->IsDead()) candidates.push_back({self, 0.0f});
+    if (self != nullptr && !self->IsDead()) candidates->push_back({self, 0.0f});
     // Without a field the heal reaches the caster alone.
     if (listOwner && heroList != nullptr) {
         const engine::Vector3 centre = transform().position();
@@ -148,10 +148,10 @@ void AreaHealSkillEffect::ChooseTargets() {
             if (hero == nullptr || hero->IsDead() || hero == self) continue;
             if (!Qualifies(*hero, self)) continue;
             const float d = (hero->transform().position() - centre).sqrMagnitude();
-            if (d <= sqrRadius) candidates.push_back({hero, d});
+            if (d <= sqrRadius) candidates->push_back({hero, d});
         }
     }
-    chosen = NearestCapped(candidates, maxTargets);
+    NearestCapped(*candidates, maxTargets, chosen);
 }
 
 AreaHealSkillEffect::Amounts AreaHealSkillEffect::AmountsFor(SkillValueType valueType, float v, int maxHP, int maxMP,
@@ -270,9 +270,9 @@ engine::Routine AreaBuffSkillEffect::BuffRoutine() {
 }
 
 void AreaBuffSkillEffect::ApplyBuff() {
-    std::vector<Candidate> candidates;
+    engine::ScratchVector<Candidate> candidates;
     HeroProcessor* self = caster.Get();
-    if (self != nullptr && !self->IsDead()) candidates.push_back({self, 0.0f});
+    if (self != nullptr && !self->IsDead()) candidates->push_back({self, 0.0f});
     ICombatFieldManager* field = ICombatFieldManager::Instance();
     const IPartyGroupManager* parties = IPartyGroupManager::Instance();
     // Without a field or party groups the buff reaches the caster alone.
@@ -283,11 +283,12 @@ void AreaBuffSkillEffect::ApplyBuff() {
             HeroProcessor* hero = entry.Get();
             if (hero == nullptr || hero->IsDead() || hero == self || !parties->AreInSameParty(self, hero)) continue;
             const float d = (hero->transform().position() - centre).sqrMagnitude();
-            if (d <= sqrRadius) candidates.push_back({hero, d});
+            if (d <= sqrRadius) candidates->push_back({hero, d});
         }
     }
-    const std::vector<engine::Ref<HeroProcessor>> targets = NearestCapped(candidates, maxTargets);
-    if (targets.empty() || skillData == nullptr) return;
+    engine::ScratchVector<engine::Ref<HeroProcessor>> targets;
+    NearestCapped(*candidates, maxTargets, *targets);
+    if (targets->empty() || skillData == nullptr) return;
     const float value = BuffValueOf(*skillData, skillLevel);
     const float dur = skillData->GetLevelEffectValue(SkillLevelEffectType::BuffDuration, skillLevel);
     if (!(dur > 0.0f)) {
@@ -295,7 +296,7 @@ void AreaBuffSkillEffect::ApplyBuff() {
                            ToString(skillData->skillId), skillLevel);
         return;
     }
-    for (const engine::Ref<HeroProcessor>& entry : targets) {
+    for (const engine::Ref<HeroProcessor>& entry : *targets) {
         HeroProcessor* hero = entry.Get();
         if (hero == nullptr || hero->IsDead() || buffType != BuffType::Evasion) continue;
         auto* status = hero->GetComponent<StatusEffectController>();

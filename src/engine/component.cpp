@@ -63,6 +63,12 @@ void Component::StopAllRoutines() {
     std::vector<RoutineId> started;
     started.swap(routines_);
     for (const RoutineId& id : started) world().scheduler().Stop(id);
+    // The list's room back for the next routines (a pooled object stops and starts them each
+    // round), unless a stopped routine's end started one meanwhile.
+    if (routines_.empty()) {
+        started.clear();
+        routines_.swap(started);
+    }
 }
 
 void Component::Invoke(std::function<void()> call, float delaySeconds) {

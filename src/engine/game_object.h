@@ -118,6 +118,11 @@ public:
         CollectInChildren(found, includeInactive);
         return found;
     }
+    // The same, appended to `found` (a lent vector keeps its room).
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& found, bool includeInactive = false) const {
+        CollectInChildren(found, includeInactive);
+    }
     // This object first, then its ancestors.
     template <typename T>
     T* GetComponentInParent(bool includeInactive = false) const {

@@ -55,14 +55,15 @@ void EraseInside(json& target, const std::vector<std::string>& keys, std::size_t
 }
 
 // The entry of `queue` at a strict ancestor of `path`, or the end (the queue never holds two
-// paths of which one is an ancestor of the other, so there is at most one).
+// paths of which one is an ancestor of the other, so there is at most one). Paths sort key by key
+// with an ancestor first, so anything between an ancestor and `path` would lie below the
+// ancestor too: the ancestor, when queued, is the entry just before where `path` would go.
 template <typename Queue>
 auto FindAncestor(Queue& queue, const Path& path) -> decltype(queue.begin()) {
-    for (std::size_t depth = 1; depth < path.size(); ++depth) {
-        const auto first = path.keys().begin();
-        auto it = queue.find(Path::FromValidKeys(std::vector<std::string>(first, first + static_cast<std::ptrdiff_t>(depth))));
-        if (it != queue.end()) return it;
-    }
+    auto it = queue.lower_bound(path);
+    if (it == queue.begin()) return queue.end();
+    --it;
+    if (it->first.size() < path.size() && it->first.IsAncestorOrSelfOf(path)) return it;
     return queue.end();
 }
 
@@ -94,10 +95,17 @@ void PendingUpdates::Insert(Queue& queue, const Path& path, json value) {
         AssignInside(ancestor->second, path.keys(), ancestor->first.size(), std::move(value));
         return;
     }
-    // The value replaces whatever was queued at or below the path.
+    // The value replaces whatever was queued at or below the path: in place when the path itself
+    // is queued (a value written again and again keeps its entry).
     auto it = queue.lower_bound(path);
+    if (it != queue.end() && it->first == path) {
+        it->second = std::move(value);
+        ++it;
+        while (it != queue.end() && path.IsAncestorOrSelfOf(it->first)) it = queue.erase(it);
+        return;
+    }
     while (it != queue.end() && path.IsAncestorOrSelfOf(it->first)) it = queue.erase(it);
-    queue.emplace(path, std::move(value));
+    queue.emplace_hint(it, path, std::move(value));
 }
 
 PendingUpdates::Batch PendingUpdates::Take(const std::string& userId) {

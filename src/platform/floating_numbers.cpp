@@ -19,6 +19,13 @@ bool FloatingNumber::IsShownAt(double time) const {
     return time >= spawnedAt_ && time < spawnedAt_ + static_cast<double>(prefab_->lifetime);
 }
 
+FloatingNumberDisplay::FloatingNumberDisplay(engine::World& world) : world_(world) {
+    static const FloatingNumberTemplateRef blank = std::make_shared<const FloatingNumberTemplate>();
+    shown_.MakeSlots([](FloatingNumberRef& slot) {
+        slot = std::make_shared<FloatingNumber>(-1, blank, engine::Vector3(), std::nullopt, std::string(), 0.0);
+    });
+}
+
 FloatingNumberDisplay& FloatingNumberDisplay::Current() { return Of(engine::World::Current()); }
 
 FloatingNumberDisplay& FloatingNumberDisplay::Of(engine::World& world) {
@@ -29,11 +36,14 @@ FloatingNumberDisplay& FloatingNumberDisplay::Of(engine::World& world) {
 FloatingNumberRef FloatingNumberDisplay::Add(const FloatingNumberTemplateRef& prefab, const engine::Vector3& position,
                                              std::optional<int> number, std::string text) {
     if (!prefab) return nullptr;
-    auto shown = std::make_shared<FloatingNumber>(nextId_++, prefab, position, number, std::move(text),
-                                                  world_.time().timeAsDouble);
-    shown_.push_back(shown);
-    if (shown_.size() > kKept) shown_.pop_front();
-    return shown;
+    FloatingNumber made(nextId_++, prefab, position, number, std::move(text), world_.time().timeAsDouble);
+    FloatingNumberRef& slot = shown_.Next();
+    if (slot != nullptr && slot.use_count() == 1) {
+        *slot = std::move(made);
+    } else {
+        slot = std::make_shared<FloatingNumber>(std::move(made));
+    }
+    return slot;
 }
 
 FloatingNumberRef FloatingNumberDisplay::Spawn(const FloatingNumberTemplateRef& prefab, const engine::Vector3& position,

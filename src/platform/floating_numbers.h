@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "engine/color.h"
+#include "engine/kept_ring.h"
 #include "engine/vector3.h"
 
 namespace engine {
@@ -69,7 +69,7 @@ public:
     // The display of the current world (created on first use). REQUIRES: a world is current.
     static FloatingNumberDisplay& Current();
     static FloatingNumberDisplay& Of(engine::World& world);
-    explicit FloatingNumberDisplay(engine::World& world) : world_(world) {}
+    explicit FloatingNumberDisplay(engine::World& world);
 
     // Shows the template at the position; null without a template.
     FloatingNumberRef Spawn(const FloatingNumberTemplateRef& prefab, const engine::Vector3& position, int number);
@@ -77,18 +77,20 @@ public:
                             std::string_view text);
 
     // Everything shown, oldest first (the newest kKept).
-    [[nodiscard]] const std::deque<FloatingNumberRef>& shown() const { return shown_; }
+    [[nodiscard]] const engine::KeptRing<FloatingNumberRef>& shown() const { return shown_; }
     // What is up at the world's current game time.
     [[nodiscard]] std::vector<FloatingNumberRef> Visible() const;
     [[nodiscard]] std::int64_t spawnCount() const { return nextId_; }
-    void Clear() { shown_.clear(); }
+    void Clear() { shown_.Clear(); }
 
 private:
     FloatingNumberRef Add(const FloatingNumberTemplateRef& prefab, const engine::Vector3& position,
                           std::optional<int> number, std::string text);
 
     engine::World& world_;
-    std::deque<FloatingNumberRef> shown_;
+    // Every slot holds a number from the start; one no one else holds any more is overwritten in
+    // place by the next number shown.
+    engine::KeptRing<FloatingNumberRef> shown_{kKept};
     std::int64_t nextId_ = 0;
 };
 

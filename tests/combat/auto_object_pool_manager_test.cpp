@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,38 @@ TEST_F(PoolTest, ADoubleDespawnAndAStrangerAreIgnored) {
     EXPECT_TRUE(stranger.activeSelf());
     EXPECT_FALSE(stranger.IsBeingDestroyed());
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "not handed out by the pool"), 2);
+}
+
+// The pool keeps what it knows of an instance for the instance's life: each step of a life must
+// read as handed out or not, and only a handed-out instance may come back.
+TEST_F(PoolTest, AnInstanceReadsAsSpawnedOnlyWhileHandedOut) {
+    pool->poolSettings.defaultInitialSize = 2;
+    GameObject* first = Spawn();
+    GameObject* idle = &pool->ContainerOf(goblin)->transform().GetChild(1).gameObject();
+    ASSERT_NE(idle, first);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool firstSpawned;
+        int idleCount;
+    };
+    const Step steps[] = {
+        {"handed out", [] {}, true, 1},
+        {"an idle instance never handed out is not taken back", [&] { pool->Despawn(idle); }, true, 1},
+        {"given back", [&] { pool->Despawn(first); }, false, 2},
+        {"the idle one out first", [&] { EXPECT_EQ(Spawn(), idle); }, false, 1},
+        {"then the returned one again", [&] { EXPECT_EQ(Spawn(), first); }, true, 0},
+        {"given back again", [&] { pool->Despawn(first); }, false, 1},
+        {"and once only", [&] { pool->Despawn(first); }, false, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(pool->IsSpawned(*first), step.firstSpawned);
+        EXPECT_EQ(pool->IdleCount(goblin), step.idleCount);
+    }
+    EXPECT_TRUE(pool->IsSpawned(*idle));
+    EXPECT_EQ(pool->CreatedCount(goblin), 2);
 }
 
 TEST_F(PoolTest, AnIdleInstanceDestroyedElsewhereIsSkippedAndNoLongerCounted) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -111,6 +112,47 @@ TEST_F(AudioSourceTest, PlaysUntilItsClipEndsInGameTime) {
     EXPECT_EQ(records[2].kind, AudioRecord::Kind::Stop);
     EXPECT_EQ(records[4].kind, AudioRecord::Kind::Stop);
     EXPECT_EQ(engine::AudioRecorder::Of(world).playCount(), 3);
+}
+
+// The recorder keeps the newest plays in a ring that overwrites its oldest slot: each kept record
+// must read as its own play (no field left from the record it replaced), oldest first.
+TEST_F(AudioSourceTest, TheRecorderKeepsTheNewestRecordsOldestFirst) {
+    constexpr std::size_t kKept = engine::AudioRecorder::kKept;
+    auto& recorder = engine::AudioRecorder::Of(world);
+    const auto group = source->outputAudioMixerGroup;
+    const auto playNumbered = [&](std::size_t i) {
+        source->outputAudioMixerGroup = i % 3 == 0 ? nullptr : group;  // a slot with a group gets one without
+        source->transform().SetPosition({static_cast<float>(i), 0.0f, 0.0f});
+        if (i % 5 == 4) {
+            source->Stop();  // the play before stands; a stop record in its own slot
+        } else {
+            source->Play();
+        }
+    };
+    struct Row {
+        std::size_t records;  // numbered records made after a clear
+        std::size_t oldestKept;
+    };
+    for (const Row row : {Row{3, 0}, Row{kKept, 0}, Row{kKept + 1, 1}, Row{2 * kKept + 7, kKept + 7}}) {
+        SCOPED_TRACE(row.records);
+        recorder.Clear();
+        for (std::size_t i = 0; i < row.records; ++i) playNumbered(i);
+        const auto& records = recorder.records();
+        ASSERT_EQ(records.size(), std::min(row.records, kKept));
+        std::size_t expected = row.oldestKept;
+        for (const AudioRecord& record : records) {
+            ASSERT_EQ(record.position.x, static_cast<float>(expected));
+            const bool stop = expected % 5 == 4;
+            EXPECT_EQ(record.kind, stop ? AudioRecord::Kind::Stop : AudioRecord::Kind::Play);
+            EXPECT_EQ(record.group, expected % 3 == 0 || stop ? "" : "main/Master/SFX");
+            EXPECT_EQ(record.groupVolume, expected % 3 == 0 || stop ? 0.0f : -6.0f);
+            EXPECT_EQ(record.gain > 0.0f, !stop);
+            EXPECT_EQ(record.clip, "slash");
+            ++expected;
+        }
+        EXPECT_EQ(expected, row.records);
+        EXPECT_EQ(records.back().position.x, static_cast<float>(row.records - 1));
+    }
 }
 
 TEST_F(AudioSourceTest, TheRecorderHearsVolumeRollOffBlendAndGroup) {

@@ -36,9 +36,7 @@ void AudioSource::Play() {
     startedAt_ = Now();
     std::optional<Vector3> ears;
     if (AudioListener* listener = AudioListener::Current()) ears = listener->transform().position();
-    AudioRecord record;
-    record.kind = AudioRecord::Kind::Play;
-    record.time = startedAt_;
+    AudioRecord& record = AudioRecorder::Of(world()).Add(AudioRecord::Kind::Play, startedAt_);
     record.source = instanceId();
     record.sourceName = gameObject().name();
     record.clip = clip->name;
@@ -48,9 +46,11 @@ void AudioSource::Play() {
     if (outputAudioMixerGroup) {
         record.group = outputAudioMixerGroup->path();
         record.groupVolume = outputAudioMixerGroup->EffectiveVolume();
+    } else {
+        record.group.clear();
+        record.groupVolume = 0.0f;
     }
     record.gain = GainAt(ears);
-    AudioRecorder::Of(world()).Add(std::move(record));
 }
 
 void AudioSource::Stop() {
@@ -59,14 +59,20 @@ void AudioSource::Stop() {
         return;
     }
     playing_ = false;
-    AudioRecord record;
-    record.kind = AudioRecord::Kind::Stop;
-    record.time = Now();
+    AudioRecord& record = AudioRecorder::Of(world()).Add(AudioRecord::Kind::Stop, Now());
     record.source = instanceId();
     record.sourceName = gameObject().name();
-    record.clip = clip ? clip->name : std::string();
+    if (clip) {
+        record.clip = clip->name;
+    } else {
+        record.clip.clear();
+    }
     record.position = transform().position();
-    AudioRecorder::Of(world()).Add(std::move(record));
+    record.volume = 0.0f;
+    record.spatialBlend = 0.0f;
+    record.group.clear();
+    record.groupVolume = 0.0f;
+    record.gain = 0.0f;
 }
 
 bool AudioSource::isPlaying() const {
@@ -103,10 +109,23 @@ AudioListener* AudioListener::Current() {
 
 AudioRecorder& AudioRecorder::Of(World& world) { return world.registry().GetOrCreate<AudioRecorder>(); }
 
-void AudioRecorder::Add(AudioRecord record) {
-    if (record.kind == AudioRecord::Kind::Play) ++plays_;
-    records_.push_back(std::move(record));
-    if (records_.size() > kKept) records_.pop_front();
+// Room for the usual names in every slot at once: a record then only overwrites, and a longer
+// name over a shorter one stays within the room.
+AudioRecorder::AudioRecorder() {
+    constexpr std::size_t kNameRoom = 48;
+    records_.MakeSlots([](AudioRecord& slot) {
+        slot.sourceName.reserve(kNameRoom);
+        slot.clip.reserve(kNameRoom);
+        slot.group.reserve(kNameRoom);
+    });
+}
+
+AudioRecord& AudioRecorder::Add(AudioRecord::Kind kind, double time) {
+    if (kind == AudioRecord::Kind::Play) ++plays_;
+    AudioRecord& slot = records_.Next();
+    slot.kind = kind;
+    slot.time = time;
+    return slot;
 }
 
 std::vector<AudioRecord> AudioRecorder::Plays() const {
@@ -118,7 +137,7 @@ std::vector<AudioRecord> AudioRecorder::Plays() const {
 }
 
 void AudioRecorder::Clear() {
-    records_.clear();
+    records_.Clear();
     plays_ = 0;
 }
 

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,6 +19,7 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/component.h"
+#include "engine/kept_ring.h"
 #include "engine/object_table.h"
 #include "engine/vector3.h"
 
@@ -97,16 +97,20 @@ class AudioRecorder {
 public:
     static constexpr std::size_t kKept = 1000;
     static AudioRecorder& Of(World& world);
+    AudioRecorder();
 
-    void Add(AudioRecord record);
-    [[nodiscard]] const std::deque<AudioRecord>& records() const { return records_; }
+    // The slot of a new record of `kind` at game time `time`, filled in place by the caller
+    // (every field: a reused slot holds an old record).
+    AudioRecord& Add(AudioRecord::Kind kind, double time);
+    // The newest kKept, oldest first.
+    [[nodiscard]] const KeptRing<AudioRecord>& records() const { return records_; }
     [[nodiscard]] std::int64_t playCount() const { return plays_; }
     // Records of plays only, oldest first.
     [[nodiscard]] std::vector<AudioRecord> Plays() const;
     void Clear();
 
 private:
-    std::deque<AudioRecord> records_;
+    KeptRing<AudioRecord> records_{kKept};
     std::int64_t plays_ = 0;
 };
 
