@@ -62,20 +62,24 @@ std::filesystem::path DefaultContentDirectory() {
 
 std::shared_ptr<const GameAssets> LoadContent(const std::filesystem::path& directory) {
     try {
-        // The catalogues are read beside the templates, and the combat content beside the
-        // catalogues once the templates are there; what names heroes is checked after.
-        std::shared_future<std::shared_ptr<const engine::TemplateLibrary>> templates =
-            std::async(std::launch::async, [&directory] {
-                return std::make_shared<const engine::TemplateLibrary>(
-                    engine::TemplateLibrary::LoadDirectory(directory / kTemplatesFolder));
-            }).share();
-        auto combat = std::async(std::launch::async, [&directory, templates] {
-            return std::make_shared<const game::CombatContent>(game::LoadCombatContent(directory, *templates.get()));
+        // The catalogues are read beside the templates, and the combat content after them on the
+        // templates' thread (it needs them); what names heroes is checked after.
+        struct TemplatesAndCombat {
+            std::shared_ptr<const engine::TemplateLibrary> templates;
+            std::shared_ptr<const game::CombatContent> combat;
+        };
+        auto templatesAndCombat = std::async(std::launch::async, [&directory] {
+            TemplatesAndCombat loaded;
+            loaded.templates = std::make_shared<const engine::TemplateLibrary>(
+                engine::TemplateLibrary::LoadDirectory(directory / kTemplatesFolder));
+            loaded.combat = std::make_shared<const game::CombatContent>(game::LoadCombatContent(directory, *loaded.templates));
+            return loaded;
         });
         auto assets = std::make_shared<GameAssets>();
         assets->content = std::make_shared<const game::GameContent>(game::LoadGameContent(directory, game::CombatContentReaders()));
-        assets->templates = templates.get();
-        assets->combat = combat.get();
+        TemplatesAndCombat loaded = templatesAndCombat.get();
+        assets->templates = std::move(loaded.templates);
+        assets->combat = std::move(loaded.combat);
         game::CheckCombatContent(*assets->combat, *assets->content);
         assets->field = std::make_shared<const game::FieldContent>(
             game::LoadFieldContent(directory, *assets->templates, *assets->content, *assets->combat));

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <exception>
 #include <future>
 #include <vector>
 
@@ -132,25 +133,35 @@ TemplateLibrary TemplateLibrary::LoadDirectory(const std::filesystem::path& fold
         if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
-    // The files are parsed in a few runs of neighbours side by side; a failure is still the
-    // first failing file's in name order (each run stops at its first, and runs are taken in
-    // order).
+    // The files are parsed in a few runs of neighbours side by side, the last on this thread (it
+    // would only wait); a failure is still the first failing file's in name order (each run stops
+    // at its first, and runs are taken in order).
     constexpr std::size_t kRuns = 4;
     const std::size_t perRun = (files.size() + kRuns - 1) / kRuns;
+    const auto loadRun = [&files](std::size_t first, std::size_t last) {
+        std::vector<TemplateRef> loaded;
+        loaded.reserve(last - first);
+        for (std::size_t i = first; i < last; ++i) loaded.push_back(Template::LoadFile(files[i]));
+        return loaded;
+    };
     std::vector<std::future<std::vector<TemplateRef>>> runs;
-    for (std::size_t first = 0; first < files.size(); first += perRun) {
-        const std::size_t last = std::min(files.size(), first + perRun);
-        runs.push_back(std::async(std::launch::async, [&files, first, last] {
-            std::vector<TemplateRef> loaded;
-            loaded.reserve(last - first);
-            for (std::size_t i = first; i < last; ++i) loaded.push_back(Template::LoadFile(files[i]));
-            return loaded;
-        }));
+    std::size_t first = 0;
+    for (; first + perRun < files.size(); first += perRun) {
+        runs.push_back(std::async(std::launch::async, loadRun, first, first + perRun));
+    }
+    std::vector<TemplateRef> lastRun;
+    std::exception_ptr lastFailure;
+    try {
+        lastRun = loadRun(first, files.size());
+    } catch (...) {
+        lastFailure = std::current_exception();
     }
     TemplateLibrary library;
     for (auto& run : runs) {
         for (TemplateRef& entry : run.get()) library.Add(std::move(entry));
     }
+    if (lastFailure) std::rethrow_exception(lastFailure);
+    for (TemplateRef& entry : lastRun) library.Add(std::move(entry));
     return library;
 }
 
