@@ -92,12 +92,13 @@ GameFonts GameFonts::Load() {
             }
             return sized;
         });
-        std::vector<platform::SizedCharacter> sized = platform::SizeGlyphs(*hangul, firstHalf, size);
+        // The first half goes into the table while the second is still being sized.
+        std::u32string missing;
+        bool all = fonts.nickname->TryAddSizedCharacterEntries(platform::SizeGlyphs(*hangul, firstHalf, size), &missing);
         std::optional<std::vector<platform::SizedCharacter>> rest = sizedElsewhere.get();
         if (!rest) rest = platform::SizeGlyphs(*hangul, secondHalf, size);
-        sized.insert(sized.end(), rest->begin(), rest->end());
-        std::u32string missing;
-        if (!fonts.nickname->TryAddSizedCharacterEntries(sized, &missing)) {
+        all = fonts.nickname->TryAddSizedCharacterEntries(*rest, &missing) && all;
+        if (!all) {
             fonts.problems.push_back(fmt::format("the nickname font lacks {} common syllables", missing.size()));
         }
     } else {

@@ -147,9 +147,11 @@ bool FontAsset::AddCharacter(char32_t unicode, bool draw) {
 }
 
 bool FontAsset::AddSizedCharacter(const SizedCharacter& c) {
-    if (characters.contains(c.unicode)) return true;
+    // One search of each table: its place serves as the hint of the insertion.
+    const auto character = characters.lower_bound(c.unicode);
+    if (character != characters.end() && character->first == c.unicode) return true;
     if (settings_.mode != AtlasPopulationMode::Dynamic || !source || c.glyphIndex == 0) return false;
-    if (!glyphs.contains(c.glyphIndex)) {
+    if (const auto known = glyphs.lower_bound(c.glyphIndex); known == glyphs.end() || known->first != c.glyphIndex) {
         if (!c.sized || !FitsAPage(c.metrics)) return false;
         FontGlyph glyph;
         glyph.index = c.glyphIndex;
@@ -162,9 +164,9 @@ bool FontAsset::AddSizedCharacter(const SizedCharacter& c) {
             glyph.rect = GlyphRect{0, 0, c.metrics.width, c.metrics.height};
             glyph.inAtlas = false;
         }
-        glyphs.emplace(c.glyphIndex, glyph);
+        glyphs.emplace_hint(known, c.glyphIndex, glyph);
     }
-    characters[c.unicode] = FontCharacter{c.unicode, c.glyphIndex};
+    characters.emplace_hint(character, c.unicode, FontCharacter{c.unicode, c.glyphIndex});
     return true;
 }
 
