@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/files.h"
 
@@ -73,6 +75,36 @@ TEST(TemplateLibrary, LoadsAFolderByFileStemAndNamesABadFile) {
         ADD_FAILURE() << "no error";
     } catch (const TemplateError& e) {
         EXPECT_NE(std::string(e.what()).find("broken.json"), std::string::npos) << e.what();
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(TemplateLibrary, ReportsTheFirstBadFileInNameOrderWhicheverRunReadsIt) {
+    // Eight files are read in runs of two, the last run on the loading thread itself.
+    struct Row {
+        std::vector<std::string> broken;
+        std::string reported;
+    };
+    const Row rows[] = {
+        {{"a", "h"}, "a.json"},
+        {{"c", "h"}, "c.json"},
+        {{"h"}, "h.json"},
+        {{"g", "b"}, "b.json"},
+    };
+    const auto folder = std::filesystem::temp_directory_path() / ("herofield_runs_" + std::to_string(::getpid()));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.reported);
+        std::filesystem::remove_all(folder);
+        for (const char* stem : {"a", "b", "c", "d", "e", "f", "g", "h"}) {
+            const bool broken = std::find(row.broken.begin(), row.broken.end(), stem) != row.broken.end();
+            ASSERT_TRUE(engine::WriteFileAtomically(folder / (std::string(stem) + ".json"), broken ? "{ not json" : "{}"));
+        }
+        try {
+            engine::TemplateLibrary::LoadDirectory(folder);
+            ADD_FAILURE() << "no error";
+        } catch (const TemplateError& e) {
+            EXPECT_NE(std::string(e.what()).find(row.reported), std::string::npos) << e.what();
+        }
     }
     std::filesystem::remove_all(folder);
 }
