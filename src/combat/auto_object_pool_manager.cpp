@@ -68,7 +68,7 @@ AutoObjectPoolManager::Pool& AutoObjectPoolManager::CreatePool(const engine::Tem
     for (int i = 0; i < poolSettings.defaultInitialSize; ++i) {
         engine::GameObject* made = CreatePooledObject(pool);
         if (made == nullptr) break;
-        pool.idle.emplace_back(made);
+        pool.idle.push_back(made);
     }
     return pool;
 }
@@ -93,8 +93,7 @@ engine::GameObject* AutoObjectPoolManager::CreatePooledObject(Pool& pool) {
 
 engine::GameObject* AutoObjectPoolManager::TakeFromPool(Pool& pool) {
     while (!pool.idle.empty()) {
-        const engine::Ref<engine::GameObject> idle = pool.idle.front();
-        pool.idle.pop_front();
+        const engine::Ref<engine::GameObject> idle = pool.idle.pop_front();
         engine::GameObject* oldest = idle.Get();
         if (oldest != nullptr && !oldest->IsBeingDestroyed()) return oldest;
         members_.erase(idle.id());
@@ -157,7 +156,7 @@ void AutoObjectPoolManager::Despawn(engine::GameObject* instance) {
     instance->SetActive(false);
     instance->transform().SetPosition(engine::Vector3::zero());
     if (container) instance->transform().SetParent(&container->transform(), true);
-    pool->idle.emplace_back(instance);
+    pool->idle.push_back(instance);
 }
 
 }  // namespace game

@@ -10,10 +10,11 @@
 // exist at once and a request beyond that gets none, with a warning. Every caller accepts none.
 #pragma once
 
-#include <deque>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/object_template.h"
@@ -63,9 +64,36 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The idle instances, longest-idle first: taken from the front, returned at the back, in one
+    // vector whose room is kept (the front's used slots are reclaimed when the back runs out).
+    class IdleQueue {
+    public:
+        [[nodiscard]] bool empty() const { return front_ == items_.size(); }
+        [[nodiscard]] std::size_t size() const { return items_.size() - front_; }
+        void push_back(engine::GameObject* instance) {
+            if (front_ > 0 && items_.size() == items_.capacity()) {
+                items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(front_));
+                front_ = 0;
+            }
+            items_.emplace_back(instance);
+        }
+        engine::Ref<engine::GameObject> pop_front() {
+            engine::Ref<engine::GameObject> oldest = items_[front_++];
+            if (empty()) {
+                items_.clear();
+                front_ = 0;
+            }
+            return oldest;
+        }
+
+    private:
+        std::vector<engine::Ref<engine::GameObject>> items_;
+        std::size_t front_ = 0;
+    };
+
     struct Pool {
         engine::TemplateRef prefab;
-        std::deque<engine::Ref<engine::GameObject>> idle;
+        IdleQueue idle;
         engine::Ref<engine::GameObject> container;
         int createdCount = 0;
         int maxSize = 0;

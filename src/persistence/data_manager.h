@@ -113,6 +113,8 @@ public:
     [[nodiscard]] const std::shared_ptr<UserData>& CurrentUserData() const { return currentUserData; }
     [[nodiscard]] LoginProvider CurrentLoginProvider() const { return loginProvider; }
     [[nodiscard]] std::string UserId() const override { return userId; }
+    // The same without a copy, for the per-kill writes; it changes with SetUserId.
+    [[nodiscard]] const std::string& CurrentUserId() const { return userId; }
     [[nodiscard]] bool IsInitialized() const { return isInitialized; }
     [[nodiscard]] bool IsInitializing() const { return isInitializing; }
 

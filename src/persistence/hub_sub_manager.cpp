@@ -14,9 +14,10 @@ game::DatabaseService* HubSubManager::Database() const {
     return hub ? hub->DatabaseService() : nullptr;
 }
 
-std::string HubSubManager::HubUserId() const {
+const std::string& HubSubManager::HubUserId() const {
+    static const std::string kNone;
     const DataManager* hub = Hub();
-    return hub ? hub->UserId() : std::string();
+    return hub ? hub->CurrentUserId() : kNone;
 }
 
 }  // namespace game

@@ -30,7 +30,8 @@ protected:
 
     // The hub's database service and user id; null and empty without a hub.
     [[nodiscard]] game::DatabaseService* Database() const;
-    [[nodiscard]] std::string HubUserId() const;
+    // The id is the hub's own: a copy outlives the next sign-in.
+    [[nodiscard]] const std::string& HubUserId() const;
 
     // A record the hub sets (SetUserData), never null. The manager takes its branch; one that
     // the record lacks usually leaves it with what it had.

@@ -75,17 +75,34 @@ std::optional<std::string> PendingUpdates::Check(std::string_view path, const js
     if (!valid) return problem;
     if (valid->IsRoot()) return std::string("the path names the user node itself");
     if (!value.is_null()) {
-        const auto node = platform::database::NodeFromJson(value, *valid, 0);
-        if (!node.ok()) return node.error().message;
+        if (auto problem = platform::database::ValueProblem(value, *valid)) return problem->message;
     }
     parsed = std::move(*valid);
     return std::nullopt;
 }
 
 std::optional<std::string> PendingUpdates::Put(const std::string& userId, std::string_view path, json value) {
-    Path parsed;
-    if (auto problem = Check(path, value, parsed)) return problem;
-    Insert(queues[userId], parsed, std::move(value));
+    KeptPath* kept = nullptr;
+    for (KeptPath& k : keptPaths) {
+        if (k.used && k.text == path) kept = &k;
+    }
+    if (kept != nullptr) {
+        // Known to be a valid path below the user node: only the value is left to check.
+        if (!value.is_null()) {
+            if (auto problem = platform::database::ValueProblem(value, kept->path)) return problem->message;
+        }
+    } else {
+        Path parsed;
+        if (auto problem = Check(path, value, parsed)) return problem;
+        kept = &keptPaths[nextKept];
+        nextKept = (nextKept + 1) % keptPaths.size();
+        kept->text.assign(path);
+        kept->path = std::move(parsed);
+        kept->used = true;
+    }
+    auto queue = queues.find(userId);
+    if (queue == queues.end()) queue = queues.try_emplace(userId).first;
+    Insert(queue->second, kept->path, std::move(value));
     return std::nullopt;
 }
 

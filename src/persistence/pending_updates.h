@@ -13,6 +13,7 @@
 // brings back a write into a node that has since moved, nor an older value over a newer one.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -93,6 +94,14 @@ private:
     [[nodiscard]] Batch AsLaterChangesLeftIt(const std::string& userId, const Batch& batch, std::uint64_t ticket) const;
 
     std::map<std::string, Queue> queues;
+    // The last paths `Put` parsed: the per-kill writes name the same few again and again.
+    struct KeptPath {
+        bool used = false;
+        std::string text;
+        platform::database::Path path;
+    };
+    std::array<KeptPath, 4> keptPaths;
+    std::size_t nextKept = 0;
     std::uint64_t sequence = 0;
     // Per user: the tickets of batches in flight, and the changes made while any was.
     std::map<std::string, std::set<std::uint64_t>> inFlight;

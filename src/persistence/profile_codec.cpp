@@ -38,6 +38,11 @@ platform::database::Snapshot ProfileCodec::NicknameOf(const platform::database::
 
 UpdateMap ProfileCodec::Nickname(const std::string& nickname) { return {{ProfilePath(K::Nickname), nickname}}; }
 UpdateMap ProfileCodec::Level(std::int32_t level) { return {{ProfilePath(K::Level), level}}; }
-UpdateMap ProfileCodec::Exp(std::int64_t exp) { return {{ProfilePath(K::Exp), exp}}; }
+UpdateMap ProfileCodec::Exp(std::int64_t exp) { return {{ExpPath(), exp}}; }
+
+const std::string& ProfileCodec::ExpPath() {
+    static const std::string path = ProfilePath(K::Exp);
+    return path;
+}
 
 }  // namespace game

@@ -45,7 +45,7 @@ void ProfileManager::AddExperience(std::int64_t amount) {
     game::DatabaseService* service = Database();
     if (!profile || service == nullptr) return;
     profile->exp = SaturatingAdd(profile->exp, amount);
-    service->UpdateMultipleData(HubUserId(), ProfileCodec::Exp(profile->exp), false);
+    service->UpdateData(HubUserId(), ProfileCodec::ExpPath(), profile->exp, false);
     ExperienceAddedEvent::Get().Raise(amount);
     CheckLevelUp();
 }

@@ -57,7 +57,7 @@ bool ResourceManager::AddGold(std::int64_t amount) {
     std::int64_t updated = 0;
     if (__builtin_add_overflow(resources->gold, amount, &updated) || updated < 0) return false;
     resources->gold = updated;
-    QueueWrite(ResourcesCodec::Gold(updated));
+    if (game::DatabaseService* service = Database()) service->UpdateData(HubUserId(), ResourcesCodec::GoldPath(), updated, false);
     GoldChangedEvent::Get().Raise(updated);
     ResourcesChangedEvent::Get().Raise(updated, Cash());  // as it is now: a handler may have spent
     return true;

@@ -34,7 +34,12 @@ nlohmann::json ResourcesCodec::Node(const ResourceData& resources) {
     return node;
 }
 
-UpdateMap ResourcesCodec::Gold(std::int64_t gold) { return {{ResourcePath(K::Gold), gold}}; }
+UpdateMap ResourcesCodec::Gold(std::int64_t gold) { return {{GoldPath(), gold}}; }
+
+const std::string& ResourcesCodec::GoldPath() {
+    static const std::string path = ResourcePath(K::Gold);
+    return path;
+}
 UpdateMap ResourcesCodec::Cash(std::int32_t cash) { return {{ResourcePath(K::Cash), cash}}; }
 UpdateMap ResourcesCodec::TotalCashConsumed(std::int64_t total) { return {{ResourcePath(K::TotalCashConsumed), total}}; }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 
 #include "persistence/update_map.h"
@@ -22,6 +23,8 @@ public:
     [[nodiscard]] static nlohmann::json Node(const ResourceData& resources);
     // resources/gold, resources/cash, resources/totalCashConsumed.
     [[nodiscard]] static UpdateMap Gold(std::int64_t gold);
+    // The path Gold writes, made once (every gold drop writes it).
+    [[nodiscard]] static const std::string& GoldPath();
     [[nodiscard]] static UpdateMap Cash(std::int32_t cash);
     [[nodiscard]] static UpdateMap TotalCashConsumed(std::int64_t total);
 };

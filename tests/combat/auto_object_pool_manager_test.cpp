@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -102,6 +104,36 @@ TEST_F(PoolTest, AReturnedInstanceWaitsBehindTheOnesReturnedBeforeIt) {
     EXPECT_EQ(Spawn(), out[3]);
     EXPECT_EQ(Spawn(), out[7]);
     EXPECT_NE(Spawn(), eleventh);
+}
+
+// Many rounds of handing out and taking back, some emptying the idle instances and some not:
+// each spawn hands out the longest idle, as a plain queue of the same steps says.
+TEST_F(PoolTest, SpawnsHandOutTheLongestIdleThroughManyRounds) {
+    std::deque<GameObject*> idle;  // the model, filled from the first spawn's pre-made ones
+    std::vector<GameObject*> out{Spawn()};
+    GameObject* container = pool->ContainerOf(goblin);
+    for (std::size_t i = 1; i < container->transform().childCount(); ++i) idle.push_back(&container->transform().GetChild(i).gameObject());
+    // Spawns (positive) and returns of the earliest handed out (negative), per round.
+    const int rounds[] = {3, -2, 5, -6, 9, -9, 12, -4, 2, -10, 1, -1, 7, -3};
+    for (int step : rounds) {
+        SCOPED_TRACE(step);
+        for (int i = 0; i < step; ++i) {
+            GameObject* spawned = Spawn();
+            if (idle.empty()) {
+                EXPECT_EQ(static_cast<std::size_t>(spawned->transform().GetSiblingIndex()), container->transform().childCount() - 1) << "a new one";
+            } else {
+                EXPECT_EQ(spawned, idle.front());
+                idle.pop_front();
+            }
+            out.push_back(spawned);
+        }
+        for (int i = 0; i < -step && !out.empty(); ++i) {
+            pool->Despawn(out.front());
+            idle.push_back(out.front());
+            out.erase(out.begin());
+        }
+        EXPECT_EQ(pool->IdleCount(goblin), static_cast<int>(idle.size()));
+    }
 }
 
 TEST_F(PoolTest, WithoutAutoExpandTheCapRefusesWithAWarning) {

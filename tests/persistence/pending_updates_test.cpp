@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -111,6 +112,33 @@ TEST(PendingUpdates, RefusesWhatTheDatabaseWouldRefuse) {
         EXPECT_NE(queue.Put("u1", row.path, row.value), std::nullopt);
     }
     EXPECT_EQ(queue.Take("u1"), (PendingUpdates::Batch{{"resources/gold", 5}}));
+}
+
+// Paths written again and again are parsed once and kept: more paths than are kept, in turn,
+// each queue where it names, and a bad value at a kept path is refused as at a new one.
+TEST(PendingUpdates, PathsWrittenAgainQueueAsTheFirstTime) {
+    const char* const paths[] = {"resources/gold", "profile/exp", "profile/level", "heroes/0/lastHP",
+                                 "resources/cash", "heroes/0", "profile/nickname"};
+    PendingUpdates queue;
+    PendingUpdates::Batch expected;
+    for (int round = 0; round < 3; ++round) {
+        for (const char* path : paths) {
+            SCOPED_TRACE(path);
+            ASSERT_EQ(queue.Put("u1", path, round - 1), std::nullopt);
+            ASSERT_EQ(queue.Put("u1", path, round), std::nullopt);
+            if (std::string_view(path) == "heroes/0") {
+                std::erase_if(expected, [](const auto& e) { return e.first.starts_with("heroes/0/"); });
+            }
+            if (std::string_view(path).starts_with("heroes/0/") && expected.contains("heroes/0")) {
+                expected["heroes/0"] = json{{"lastHP", round}};
+            } else {
+                expected[path] = round;
+            }
+            EXPECT_NE(queue.Put("u1", path, std::nan("")), std::nullopt);
+            EXPECT_NE(queue.Put("u1", path, json{{"a.b", 1}}), std::nullopt);
+        }
+    }
+    EXPECT_EQ(queue.Take("u1"), expected);
 }
 
 TEST(PendingUpdates, EachUserHasAQueueOfTheirOwn) {

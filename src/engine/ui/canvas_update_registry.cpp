@@ -170,11 +170,16 @@ struct CanvasUpdateRegistry::Buffers {
 CanvasUpdateRegistry::CanvasUpdateRegistry(World& world)
     : world_(world), buffers_(std::make_unique<Buffers>()), pass_(world.AddAnimationPass([this] { PerformUpdate(); })) {}
 
-CanvasUpdateRegistry::~CanvasUpdateRegistry() = default;
+CanvasUpdateRegistry::~CanvasUpdateRegistry() {
+    for (const Ref<RectTransform>& r : pending_) {
+        if (RectTransform* rect = r.Get()) rect->layoutMarked_ = false;
+    }
+}
 
 void CanvasUpdateRegistry::MarkLayoutRoot(RectTransform& root) {
-    if (rebuilding_ > 0) return;
-    if (pendingIds_.insert(root.instanceId()).second) pending_.emplace_back(&root);
+    if (rebuilding_ > 0 || root.layoutMarked_) return;
+    root.layoutMarked_ = true;
+    pending_.emplace_back(&root);
 }
 
 void CanvasUpdateRegistry::MarkCanvas(Canvas& canvas) {
@@ -229,19 +234,28 @@ void CanvasUpdateRegistry::PerformUpdate() {
     // Swapped with a spare, so the pending list keeps room for the next frame's marks.
     ScratchVector<Ref<RectTransform>> roots;
     roots->swap(pending_);
-    pendingIds_.clear();
-    ScratchVector<std::pair<int, RectTransform*>> live;
+    for (const Ref<RectTransform>& r : *roots) {
+        if (RectTransform* rect = r.Get()) rect->layoutMarked_ = false;
+    }
+    // Shallowest first, in marking order at one depth: the place in the list breaks ties, so the
+    // sort needs no buffer of its own (a stable sort takes one).
+    struct Live {
+        int depth;
+        std::size_t order;
+        RectTransform* rect;
+    };
+    ScratchVector<Live> live;
     for (const Ref<RectTransform>& r : *roots) {
         RectTransform* rect = r.Get();
         if (rect != nullptr && rect->gameObject().activeInHierarchy() && !rect->IsBeingDestroyed()) {
-            live->emplace_back(Depth(rect->gameObject().transform()), rect);
+            live->push_back({Depth(rect->gameObject().transform()), live->size(), rect});
         }
     }
-    // The sort takes a buffer of its own: not for a lone root.
-    if (live->size() > 1) std::stable_sort(live->begin(), live->end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(live->begin(), live->end(),
+              [](const Live& a, const Live& b) { return a.depth != b.depth ? a.depth < b.depth : a.order < b.order; });
     // The roots rebuilt so far: a frame marks a few.
     ScratchVector<const Transform*> done;
-    for (const auto& [depth, rect] : *live) {
+    for (const auto& [depth, order, rect] : *live) {
         bool covered = false;
         for (const Transform* t = &rect->gameObject().transform(); t != nullptr && !covered; t = t->parent()) {
             covered = std::find(done->begin(), done->end(), t) != done->end();

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/event.h"
@@ -54,8 +53,8 @@ private:
     };
 
     World& world_;
+    // The marked roots, each once: a root carries a flag while it is in the list.
     std::vector<Ref<RectTransform>> pending_;
-    std::unordered_set<ObjectId> pendingIds_;
     std::vector<WatchedCanvas> canvases_;
     std::vector<Ref<LayoutGroup>> groups_;
     // The lists outermost rebuilds gather their subtrees into, kept from one rebuild to the next

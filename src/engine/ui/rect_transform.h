@@ -116,6 +116,7 @@ private:
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 anchoredPosition_;
     Vector2 sizeDelta_{100.0f, 100.0f};
+    bool layoutMarked_ = false;  // waiting in its world's list of layouts to rebuild
 };
 
 // Conversions between screen pixels and element space. A screen point is taken on the overlay:

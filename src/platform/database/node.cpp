@@ -19,7 +19,9 @@ using json = nlohmann::json;
 
 class Builder {
 public:
-    Builder(const Path& where, std::int64_t timestampMillis) : where(where), timestampMillis(timestampMillis) {}
+    // A builder that only checks (`checkOnly`) finds the same faults and makes no nodes.
+    Builder(const Path& where, std::int64_t timestampMillis, bool checkOnly = false)
+        : where(where), timestampMillis(timestampMillis), checkOnly(checkOnly) {}
 
     // Returns false and sets `error` on the first bad key or value.
     bool Build(const json& value, NodePtr& out) {
@@ -46,24 +48,24 @@ public:
             case json::value_t::binary:
                 return Fail("a binary value, which the database cannot hold");
             case json::value_t::array: {
-                auto node = std::make_shared<Node>();
+                auto node = checkOnly ? nullptr : std::make_shared<Node>();
                 for (std::size_t i = 0; i < value.size(); ++i) {
-                    if (!Child(std::to_string(i), value[i], *node)) return false;
+                    if (!Child(std::to_string(i), value[i], node.get())) return false;
                 }
-                if (!node->children.empty()) out = std::move(node);
+                if (node && !node->children.empty()) out = std::move(node);
                 return true;
             }
             case json::value_t::object: {
                 if (ServerValue::IsTimestamp(value)) return Leaf(json(timestampMillis), out);
-                auto node = std::make_shared<Node>();
+                auto node = checkOnly ? nullptr : std::make_shared<Node>();
                 for (auto it = value.begin(); it != value.end(); ++it) {
                     if (auto problem = KeyProblem(it.key())) {
                         keys.push_back(it.key());
                         return Fail(*problem, DatabaseErrorCode::InvalidPath);
                     }
-                    if (!Child(it.key(), it.value(), *node)) return false;
+                    if (!Child(it.key(), it.value(), node.get())) return false;
                 }
-                if (!node->children.empty()) out = std::move(node);
+                if (node && !node->children.empty()) out = std::move(node);
                 return true;
             }
         }
@@ -73,19 +75,20 @@ public:
     DatabaseError error;
 
 private:
-    bool Child(const std::string& key, const json& value, Node& parent) {
+    bool Child(const std::string& key, const json& value, Node* parent) {
         keys.push_back(key);  // a view: the key outlives this call
         NodePtr child;
         const bool ok = Build(value, child);
         keys.pop_back();
         if (!ok) return false;
-        if (child) parent.children.emplace(key, std::move(child));
+        if (child) parent->children.emplace(key, std::move(child));
         return true;
     }
 
-    bool Leaf(json value, NodePtr& out) {
+    bool Leaf(const json& value, NodePtr& out) {
+        if (checkOnly) return true;
         auto node = std::make_shared<Node>();
-        node->leaf = std::move(value);
+        node->leaf = value;
         out = std::move(node);
         return true;
     }
@@ -114,6 +117,7 @@ private:
 
     const Path& where;
     std::int64_t timestampMillis;
+    bool checkOnly;
     std::vector<std::string_view> keys;  // keys of the value above the current position
 };
 
@@ -314,7 +318,11 @@ bool ValueTextFits(const nlohmann::json& value, std::size_t limit) {
     return TextSize<false>(value, limit) <= limit || TextSize<true>(value, limit) <= limit;
 }
 
-Result<NodePtr> NodeFromJson(const nlohmann::json& value, const Path& where, std::int64_t timestampMillis) {
+namespace {
+
+// The fault NodeFromJson would report, building (into `node`) only when asked.
+std::optional<DatabaseError> BuildNode(const nlohmann::json& value, const Path& where, std::int64_t timestampMillis,
+                                       NodePtr* node) {
     // Depth first, without recursion: the builder below recurses into the value.
     if (auto problem = PathDepthProblem(where)) return DatabaseError{DatabaseErrorCode::InvalidPath, *problem};
     const std::size_t room = kMaxDepth - where.size();
@@ -324,10 +332,22 @@ Result<NodePtr> NodeFromJson(const nlohmann::json& value, const Path& where, std
                                          "and the database holds at most {} levels",
                                          where.Abbreviated(), room, kMaxDepth)};
     }
-    Builder builder(where, timestampMillis);
+    Builder builder(where, timestampMillis, node == nullptr);
+    NodePtr unused;
+    if (!builder.Build(value, node != nullptr ? *node : unused)) return builder.error;
+    return std::nullopt;
+}
+
+}  // namespace
+
+Result<NodePtr> NodeFromJson(const nlohmann::json& value, const Path& where, std::int64_t timestampMillis) {
     NodePtr node;
-    if (!builder.Build(value, node)) return builder.error;
+    if (auto problem = BuildNode(value, where, timestampMillis, &node)) return *problem;
     return node;
+}
+
+std::optional<DatabaseError> ValueProblem(const nlohmann::json& value, const Path& where) {
+    return BuildNode(value, where, 0, nullptr);
 }
 
 bool ContainsServerTimestamp(const nlohmann::json& value) {

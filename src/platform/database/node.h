@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,6 +58,9 @@ inline constexpr std::size_t kMaxWriteBytes = 16 * 1024 * 1024;
 // inside the value, on a path deeper than kMaxDepth or a value reaching below that depth.
 [[nodiscard]] Result<NodePtr> NodeFromJson(const nlohmann::json& value, const Path& where,
                                            std::int64_t timestampMillis);
+
+// The fault NodeFromJson(value, where, ...) would report, or none; it makes no node.
+[[nodiscard]] std::optional<DatabaseError> ValueProblem(const nlohmann::json& value, const Path& where);
 
 // True when the placeholder occurs anywhere inside `value`.
 [[nodiscard]] bool ContainsServerTimestamp(const nlohmann::json& value);

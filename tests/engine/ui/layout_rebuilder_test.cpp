@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/object_store.h"
+#include "engine/ui/canvas_update_registry.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_group.h"
@@ -150,3 +151,31 @@ TEST(LayoutRebuilder, RootsRebuiltInTurnKeepTheirOwnLists) {
 }
 
 }  // namespace
+
+// A layout marked any number of times in a frame is rebuilt at the frame's update, and marked
+// again after it, is rebuilt again; a marked layout destroyed before the update is skipped.
+TEST(LayoutRebuilder, AMarkedLayoutIsRebuiltAtTheNextUpdateAndAgainOnceMarkedAgain) {
+    struct Frame {
+        std::vector<float> heights;  // the row C's preferred height, set in turn (each marks it)
+        bool destroyRowFirst = false;  // the last row, marked, destroyed at once before the update
+    };
+    const Frame frames[] = {{{80}}, {{90, 100, 100}}, {{}}, {{110}}, {{120}, true}, {{130, 140}}};
+    Screen s;
+    engine::WorldScope in(s.ui.world);
+    auto& registry = engine::ui::CanvasUpdateRegistry::Of(s.ui.world);
+    registry.PerformUpdate();
+    float height = 70;
+    for (std::size_t i = 0; i < std::size(frames); ++i) {
+        SCOPED_TRACE(i);
+        for (float h : frames[i].heights) {
+            s.cElement->SetPreferredHeight(h);
+            height = h;
+        }
+        if (frames[i].destroyRowFirst) {
+            LayoutRebuilder::MarkLayoutForRebuild(*s.r1);
+            engine::DestroyImmediate(s.row->gameObject());
+        }
+        registry.PerformUpdate();
+        EXPECT_EQ(s.c->rect().height, height);
+    }
+}

@@ -46,6 +46,7 @@ TEST(Node, WrittenValuesAsStored) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Stored(c.value), c.stored);
+        EXPECT_FALSE(ValueProblem(c.value, Path::Parse("w")).has_value());
     }
 }
 
@@ -72,6 +73,11 @@ TEST(Node, RefusedValuesNameTheKeyAndWhere) {
         ASSERT_FALSE(node.ok());
         EXPECT_EQ(node.error().code, c.code);
         for (const auto& m : c.mentions) EXPECT_NE(node.error().message.find(m), std::string::npos) << node.error().message;
+        // Checking without building finds the same fault.
+        const auto problem = ValueProblem(c.value, Path::Parse("w"));
+        ASSERT_TRUE(problem.has_value());
+        EXPECT_EQ(problem->code, c.code);
+        EXPECT_EQ(problem->message, node.error().message);
     }
 }
 
