@@ -210,6 +210,7 @@ private:
     engine::RoutineHandle focusCheck;
     int reconnectAttempts = 0;
     float nextPresenceTime = 0.0f;
+    std::string presenceText;  // the last presence published; its room serves the next
     float nextExpiryCheckTime = 0.0f;
     engine::Subscription fieldChanged;
     engine::Subscription localeChanged;

@@ -32,7 +32,8 @@ int ChatManager::GetFieldUserCount() const { return static_cast<int>(fieldUsers.
 
 void ChatManager::PublishPresence() {
     if (!isConnected) return;
-    chatClient->PublishMessage(GetFieldChannelName(), chat_wire::FormatPresence(nickname, level));
+    chat_wire::FormatPresence(presenceText, nickname, level);
+    chatClient->PublishMessage(GetFieldChannelName(), presenceText);
 }
 
 void ChatManager::RunPresenceTimers() {

@@ -1,7 +1,9 @@
 // The chat's wire format and the reading of received messages.
 #include "social/chat_message.h"
 
+#include <array>
 #include <charconv>
+#include <vector>
 
 #include "engine/text.h"
 
@@ -21,11 +23,18 @@ std::string FormatItemAcquisition(std::string_view nickname, std::string_view it
 }
 
 std::string FormatPresence(std::string_view nickname, std::int32_t level) {
-    return engine::text::Join(
-        std::vector<std::string>{std::string(kPresenceTag), std::string(nickname), std::to_string(level)}, kSeparator);
+    std::string text;
+    FormatPresence(text, nickname, level);
+    return text;
 }
 
-std::vector<std::string> SplitFields(std::string_view text) { return engine::text::Split(text, kSeparator); }
+void FormatPresence(std::string& out, std::string_view nickname, std::int32_t level) {
+    char digits[16];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, level);
+    (void)error;  // an int32 always fits
+    out.assign(kPresenceTag);
+    out.append(kSeparator).append(nickname).append(kSeparator).append(digits, end);
+}
 
 std::optional<std::int32_t> ParseInteger(std::string_view field) {
     std::int32_t value = 0;
@@ -35,9 +44,43 @@ std::optional<std::int32_t> ParseInteger(std::string_view field) {
     return value;
 }
 
+namespace {
+
+// The fields of a received text between separators, empty ones kept, as views into the text:
+// the first ones any kind reads, and how many there are (counted up to one past those).
+class Fields {
+public:
+    static constexpr std::size_t kRead = kItemAcquisitionFields;
+
+    explicit Fields(std::string_view text) : text_(text) {
+        std::size_t begin = 0;
+        while (count_ <= kRead) {
+            const std::size_t end = text.find(kSeparator, begin);
+            if (count_ < kRead) fields_[count_] = text.substr(begin, end == std::string_view::npos ? end : end - begin);
+            ++count_;
+            if (end == std::string_view::npos) break;
+            begin = end + kSeparator.size();
+        }
+    }
+
+    [[nodiscard]] std::size_t size() const { return count_; }
+    [[nodiscard]] std::string_view operator[](std::size_t i) const { return fields_[i]; }
+    // Field `i` and every one after it, with the separators between them.
+    [[nodiscard]] std::string_view From(std::size_t i) const {
+        return text_.substr(static_cast<std::size_t>(fields_[i].data() - text_.data()));
+    }
+
+private:
+    std::string_view text_;
+    std::array<std::string_view, kRead> fields_{};
+    std::size_t count_ = 0;
+};
+
+}  // namespace
+
 Received ReadChatMessage(ChannelKind channel, bool fromSelf, std::string_view text) {
-    const std::vector<std::string> fields = SplitFields(text);
-    const std::string& tag = fields.front();
+    const Fields fields(text);
+    const std::string_view tag = fields[0];
     // The tag is the whole first field: a tag that merely starts another is not it.
     if (fromSelf && tag != kItemTag) return std::monostate{};
     switch (channel) {
@@ -45,21 +88,20 @@ Received ReadChatMessage(ChannelKind channel, bool fromSelf, std::string_view te
             if (fields.size() >= kChatLineFields && tag == kChatTag) {
                 const std::optional<std::int32_t> level = ParseInteger(fields[2]);
                 if (!level) return std::monostate{};
-                const std::vector<std::string> textFields(fields.begin() + 3, fields.end());
-                return ChatLine{fields[1], *level, engine::text::Join(textFields, kSeparator)};
+                return ChatLine{std::string(fields[1]), *level, std::string(fields.From(3))};
             }
             if (fields.size() >= kItemAcquisitionFields && tag == kItemTag) {
                 const std::optional<std::int32_t> rarity = ParseInteger(fields[3]);
                 const std::optional<std::int32_t> enhanceLevel = ParseInteger(fields[4]);
                 if (!rarity || !enhanceLevel) return std::monostate{};
-                return ItemAcquisition{fields[1], fields[2], *rarity, *enhanceLevel};
+                return ItemAcquisition{std::string(fields[1]), std::string(fields[2]), *rarity, *enhanceLevel};
             }
             return std::monostate{};
         case ChannelKind::CurrentField:
             if (fields.size() >= kPresenceFields && tag == kPresenceTag) {
                 const std::optional<std::int32_t> level = ParseInteger(fields[2]);
                 if (!level) return std::monostate{};
-                return Presence{fields[1], *level};
+                return Presence{std::string(fields[1]), *level};
             }
             return std::monostate{};
         case ChannelKind::Other:

@@ -14,7 +14,6 @@
 #include <string>
 #include <string_view>
 #include <variant>
-#include <vector>
 
 namespace game::chat_wire {
 
@@ -63,9 +62,8 @@ enum class ChannelKind : std::uint8_t {
 [[nodiscard]] std::string FormatItemAcquisition(std::string_view nickname, std::string_view itemName,
                                                 std::int32_t rarity, std::int32_t enhanceLevel);
 [[nodiscard]] std::string FormatPresence(std::string_view nickname, std::int32_t level);
-
-// Every field of `text` between separators, empty ones kept.
-[[nodiscard]] std::vector<std::string> SplitFields(std::string_view text);
+// The same presence written into `out` (what it held is replaced), whose room serves again.
+void FormatPresence(std::string& out, std::string_view nickname, std::int32_t level);
 // A decimal 32-bit integer: an optional '-' and digits, nothing else (no '+', no blank, no
 // value outside the range).
 [[nodiscard]] std::optional<std::int32_t> ParseInteger(std::string_view field);

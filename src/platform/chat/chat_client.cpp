@@ -34,6 +34,17 @@ MessageEvent* AsMessage(std::variant<ChatEvent, ChatState>& item) {
 
 }  // namespace
 
+ChatClient::Inbound& ChatClient::InboundList::Next() {
+    if (count == slots.size()) slots.emplace_back();
+    return slots[count++];
+}
+
+MessageEvent& ChatClient::InboundList::NextMessage() {
+    Inbound& slot = Next();
+    if (MessageEvent* kept = AsMessage(slot)) return *kept;
+    return std::get<MessageEvent>(slot.emplace<ChatEvent>(std::in_place_type<MessageEvent>));
+}
+
 ChatClient::ChatClient(IChatClientListener& l, ConnectionProtocol p) : ChatClient(engine::World::Current(), l, p) {}
 
 ChatClient::ChatClient(engine::World& w, IChatClientListener& l, ConnectionProtocol p)
@@ -49,7 +60,7 @@ bool ChatClient::Connect(std::string app, std::string version, AuthenticationVal
     appVersion = std::move(version);
     authValues = std::move(values);
     state = ChatState::Connecting;
-    inbox.emplace_back(state);
+    inbox.Next() = state;
     if (EndIfOffline()) return true;
     AuthClient* auth = engine::Service<AuthClient>::Find(world);
     if (!auth || !auth->CurrentUser()) {
@@ -94,6 +105,10 @@ bool ChatClient::Unsubscribe(const std::vector<std::string>& channels) {
 
 bool ChatClient::PublishMessage(const std::string& channel, const std::string& message) {
     if (state != ChatState::Connected) return false;
+    if (SendsAtOnce()) {  // the texts go as they are, with no copy held for later
+        if (!EndIfOffline()) server.Publish(connection, channel, message);
+        return true;
+    }
     Send([this, channel, message] { server.Publish(connection, channel, message); });
     return true;
 }
@@ -103,22 +118,25 @@ void ChatClient::Disconnect(ChatDisconnectCause asked) {
     requestedCause = asked;
     state = ChatState::Disconnecting;
     // What has arrived and is not yet delivered is dropped: nothing but the end comes now.
-    std::erase_if(inbox, [](const Inbound& item) { return std::holds_alternative<ChatEvent>(item); });
-    inbox.emplace_back(state);
+    inbox.EraseIf([](const Inbound& item) { return std::holds_alternative<ChatEvent>(item); });
+    inbox.Next() = state;
     Send([this, asked] { End(asked, {}); });
 }
 
 void ChatClient::Service() {
     ++services;
     EndIfOffline();
-    if (inbox.empty()) {  // a quiet frame makes no list of its own
+    if (inbox.count == 0) {
         SendDue();
         return;
     }
-    std::deque<Inbound> due;
-    due.swap(inbox);
+    // A delivery still under way (a callback that called Service) keeps its lists.
+    if (delivery.use_count() > 1) delivery = std::make_shared<Delivery>();
+    const std::shared_ptr<Delivery> taken = delivery;
+    std::swap(taken->due, inbox);
     SendDue();
-    Deliver(due);
+    Deliver(*taken);
+    taken->due.count = 0;
 }
 
 void ChatClient::Receive(ChatEvent event) {
@@ -130,17 +148,29 @@ void ChatClient::Receive(ChatEvent event) {
         connection = 0;
         outgoing.clear();
     }
-    inbox.emplace_back(std::move(event));
+    inbox.Next() = std::move(event);
+}
+
+void ChatClient::ReceiveMessage(std::string_view channel, std::string_view sender, std::string_view message) {
+    if (ended || state == ChatState::Disconnecting) return;
+    MessageEvent& kept = inbox.NextMessage();
+    kept.channel.assign(channel);
+    kept.sender.assign(sender);
+    kept.message.assign(message);
+}
+
+bool ChatClient::SendsAtOnce() const {
+    const ChatLink* link = engine::Service<ChatLink>::Find(world);
+    return (link == nullptr || link->latencyFrames() == 0) && outgoing.empty();
 }
 
 void ChatClient::Send(std::function<void()> send) {
-    const ChatLink* link = engine::Service<ChatLink>::Find(world);
-    const int latency = link ? link->latencyFrames() : 0;
-    if (latency == 0 && outgoing.empty()) {
+    if (SendsAtOnce()) {
         if (!EndIfOffline()) send();
         return;
     }
-    outgoing.push_back(Outgoing{services + latency, std::move(send)});
+    const ChatLink* link = engine::Service<ChatLink>::Find(world);
+    outgoing.push_back(Outgoing{services + (link ? link->latencyFrames() : 0), std::move(send)});
 }
 
 void ChatClient::SendDue() {
@@ -175,11 +205,11 @@ void ChatClient::End(ChatDisconnectCause endCause, std::string reason) {
     }
 }
 
-void ChatClient::Deliver(std::deque<Inbound>& due) {
+void ChatClient::Deliver(Delivery& delivery) {
     std::weak_ptr<int> alive = lifeToken;
-    while (!due.empty() && !alive.expired() && state != ChatState::Disconnected) {
-        Inbound item = std::move(due.front());
-        due.pop_front();
+    InboundList& due = delivery.due;
+    for (std::size_t next = 0; next < due.count && !alive.expired() && state != ChatState::Disconnected;) {
+        Inbound& item = due.slots[next++];
         if (const ChatState* changed = std::get_if<ChatState>(&item)) {
             listener.OnStateChanged(*changed);
             continue;
@@ -207,16 +237,23 @@ void ChatClient::Deliver(std::deque<Inbound>& due) {
         } else if (auto* unsubscribed = std::get_if<UnsubscribedEvent>(&event)) {
             listener.OnUnsubscribed(unsubscribed->channels);
         } else if (auto* message = std::get_if<MessageEvent>(&event)) {
-            // The messages of one channel that arrived together come in one call.
-            std::vector<std::string> senders{std::move(message->sender)};
-            std::vector<std::string> messages{std::move(message->message)};
-            for (MessageEvent* next = nullptr;
-                 !due.empty() && (next = AsMessage(due.front())) != nullptr && next->channel == message->channel;
-                 due.pop_front()) {
-                senders.push_back(std::move(next->sender));
-                messages.push_back(std::move(next->message));
+            // The messages of one channel that arrived together come in one call. Their texts
+            // trade places with the lists' (no copy), so the slots keep room for the next ones.
+            std::size_t end = next;
+            for (MessageEvent* more = nullptr;
+                 end < due.count && (more = AsMessage(due.slots[end])) != nullptr && more->channel == message->channel;) {
+                ++end;
             }
-            listener.OnMessagesReceived(message->channel, senders, messages);
+            const std::size_t first = next - 1;
+            delivery.senders.resize(end - first);
+            delivery.messages.resize(end - first);
+            for (std::size_t i = first; i < end; ++i) {
+                MessageEvent& taken = *AsMessage(due.slots[i]);
+                delivery.senders[i - first].swap(taken.sender);
+                delivery.messages[i - first].swap(taken.message);
+            }
+            next = end;
+            listener.OnMessagesReceived(message->channel, delivery.senders, delivery.messages);
         } else if (auto* joined = std::get_if<UserSubscribedEvent>(&event)) {
             listener.OnUserSubscribed(joined->channel, joined->userId);
         } else if (auto* left = std::get_if<UserUnsubscribedEvent>(&event)) {

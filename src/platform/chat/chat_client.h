@@ -17,11 +17,14 @@
 // Main thread only. The world, its ChatLink's server and the listener must outlive the client.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -82,12 +85,39 @@ public:
 private:
     // What waits for delivery: an event from the service, or a state change made by a call.
     using Inbound = std::variant<ChatEvent, ChatState>;
+    // Inbound items in arrival order, in slots kept from one delivery to the next: a slot that
+    // held a message takes the next one's texts into its strings' room.
+    struct InboundList {
+        std::vector<Inbound> slots;
+        std::size_t count = 0;  // the items; the slots past them wait to serve again
+
+        // The next item's slot, as it stands.
+        Inbound& Next();
+        // The next item's slot, holding a message (its texts as they stand).
+        MessageEvent& NextMessage();
+        template <typename Test>
+        void EraseIf(Test test) {
+            const auto end = slots.begin() + static_cast<std::ptrdiff_t>(count);
+            count = static_cast<std::size_t>(std::remove_if(slots.begin(), end, test) - slots.begin());
+        }
+    };
+    // One Service()'s delivery: the items taken from the inbox, and the lists of one channel's
+    // messages handed to the listener. Held by the delivery under way too, so that a callback
+    // that destroys the client leaves them in place until the delivery stops.
+    struct Delivery {
+        InboundList due;
+        std::vector<std::string> senders;
+        std::vector<std::string> messages;
+    };
     struct Outgoing {
         std::int64_t dueAtService = 0;
         std::function<void()> send;
     };
 
     void Receive(ChatEvent event) override;
+    void ReceiveMessage(std::string_view channel, std::string_view sender, std::string_view message) override;
+    // True when a request issued now reaches the server at once: no latency, nothing queued.
+    [[nodiscard]] bool SendsAtOnce() const;
     // Sends `send` to the server now, or queues it behind earlier requests and the latency.
     void Send(std::function<void()> send);
     // Sends the queued requests that are due.
@@ -97,7 +127,7 @@ private:
     // Ends the connection here and at the service; its OnDisconnected is queued.
     void End(ChatDisconnectCause endCause, std::string reason);
     void OnTokenReady(const std::string& idToken);
-    void Deliver(std::deque<Inbound>& due);
+    void Deliver(Delivery& delivery);
     void Warn(const std::string& message);
 
     engine::World& world;
@@ -116,7 +146,8 @@ private:
     bool ended = false;  // the OnDisconnected is queued or delivered: nothing further comes
     std::int64_t services = 0;
     std::deque<Outgoing> outgoing;
-    std::deque<Inbound> inbox;
+    InboundList inbox;
+    std::shared_ptr<Delivery> delivery = std::make_shared<Delivery>();
     std::shared_ptr<int> lifeToken = std::make_shared<int>(0);  // expires with the client
 };
 

@@ -101,8 +101,9 @@ void ChatServer::Publish(ConnectionId connection, const std::string& channel, co
     }
     auto found = channels.find(channel);
     if (found == channels.end()) return;
-    const MessageEvent event{channel, c->userId, message};
-    for (ConnectionId subscriber : found->second) connections.at(subscriber).peer->Receive(event);
+    for (ConnectionId subscriber : found->second) {
+        connections.at(subscriber).peer->ReceiveMessage(channel, c->userId, message);
+    }
 }
 
 void ChatServer::Disconnect(ConnectionId connection, ChatDisconnectCause cause, std::string reason) {

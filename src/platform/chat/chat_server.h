@@ -38,6 +38,12 @@ class ChatPeer {
 public:
     // Called synchronously inside the server's calls. REQUIRES: it does not call the server.
     virtual void Receive(ChatEvent event) = 0;
+    // A message published on a subscribed channel, as views valid for the call only; the same
+    // REQUIRES. By default received as a MessageEvent; a peer that keeps messages in room of its
+    // own takes the texts from the views.
+    virtual void ReceiveMessage(std::string_view channel, std::string_view sender, std::string_view message) {
+        Receive(MessageEvent{std::string(channel), std::string(sender), std::string(message)});
+    }
 
 protected:
     ~ChatPeer() = default;

@@ -233,6 +233,80 @@ TEST_F(ChatClientTest, MembersHearOfJoinsAndLeavesButNotOfThemselves) {
     EXPECT_EQ(bob.chat().DisconnectedCause(), ChatDisconnectCause::ClientRequested);
 }
 
+// A client keeps the slots of what it delivered for what comes next: rounds of different
+// shapes, one after another through the same two clients, each delivered as it was sent.
+TEST_F(ChatClientTest, RoundsOfDifferentShapesAreEachDeliveredAsSent) {
+    Player& alice = Joined("alice", {"field_1", "global"});
+    Player& bob = Joined("bob", {"field_1", "global"});
+    struct Publish {
+        Player* from;
+        const char* channel;
+        std::string text;
+    };
+    struct Round {
+        const char* name;
+        std::vector<Publish> sent;
+        std::function<void()> also;  // another request of bob's, after the messages
+        Events toBob;
+    };
+    const std::string longText(400, 'x');
+    const Round rounds[] = {
+        {"one message", {{&alice, "field_1", "PRESENCE|Alice|3"}}, nullptr, {"messages field_1 alice:PRESENCE|Alice|3"}},
+        {"a long text", {{&alice, "field_1", longText}}, nullptr, {"messages field_1 alice:" + longText}},
+        {"a short one in its slot", {{&alice, "field_1", "a"}}, nullptr, {"messages field_1 alice:a"}},
+        {"nothing", {}, nullptr, {}},
+        {"three of one channel",
+         {{&alice, "field_1", "1"}, {&bob, "field_1", "2"}, {&alice, "field_1", "3"}},
+         nullptr,
+         {"messages field_1 alice:1 bob:2 alice:3"}},
+        {"then one", {{&bob, "field_1", "only"}}, nullptr, {"messages field_1 bob:only"}},
+        {"channels taking turns",
+         {{&alice, "field_1", "f1"}, {&alice, "global", "g"}, {&bob, "field_1", "f2"}},
+         nullptr,
+         {"messages field_1 alice:f1", "messages global alice:g", "messages field_1 bob:f2"}},
+        {"an answer where a message was",
+         {},
+         [&bob] { ASSERT_TRUE(bob.chat().Subscribe({"field_2"})); },
+         {"subscribed field_2:ok"}},
+        {"a message where the answer was",
+         {{&alice, "global", "after"}, {&alice, "global", "the answer"}},
+         nullptr,
+         {"messages global alice:after alice:the answer"}},
+        {"messages around a refusal",
+         {{&alice, "field_1", "before"}},
+         [&bob] { ASSERT_TRUE(bob.chat().PublishMessage("field_1", "")); },
+         {"messages field_1 alice:before", "debug chat: publishing refused: the message is empty"}},
+    };
+    for (const Round& round : rounds) {
+        SCOPED_TRACE(round.name);
+        for (const Publish& p : round.sent) ASSERT_TRUE(p.from->chat().PublishMessage(p.channel, p.text));
+        if (round.also) round.also();
+        Frame();
+        EXPECT_EQ(bob.listener.Take(), round.toBob);
+        alice.listener.Take();
+    }
+}
+
+// A callback may serve the client again: what that delivers comes inside it, and the delivery
+// under way goes on after it with what it had.
+TEST_F(ChatClientTest, AServiceCalledFromACallbackDeliversWhatCameMeanwhile) {
+    Player& alice = Joined("alice", {"field_1", "global"});
+    Player& bob = Joined("bob", {"field_1", "global"});
+    alice.listener.afterEach = [&alice] {
+        alice.listener.afterEach = nullptr;
+        ASSERT_TRUE(alice.chat().PublishMessage("field_1", "three"));
+        alice.chat().Service();
+    };
+    ASSERT_TRUE(bob.chat().PublishMessage("field_1", "one"));
+    ASSERT_TRUE(bob.chat().PublishMessage("global", "two"));
+    Frame();
+    EXPECT_EQ(alice.listener.Take(),
+              (Events{"messages field_1 bob:one", "messages field_1 alice:three", "messages global bob:two"}));
+    Frame();
+    EXPECT_EQ(bob.listener.Take(), (Events{"messages field_1 bob:one", "messages global bob:two", "messages field_1 alice:three"}));
+    EXPECT_TRUE(alice.listener.events.empty());
+}
+
 TEST_F(ChatClientTest, LatencyHoldsRequestsForFramesAndKeepsTheirOrder) {
     Player& bob = Joined("bob", {"field_1"});
     Player& alice = AddPlayer("alice");
