@@ -41,11 +41,13 @@ TaskStateBase::~TaskStateBase() {
 void TaskStateBase::Complete(std::shared_ptr<TaskStateBase> self) {
     completed = true;
     if (continuations.empty()) return;
+    TargetWorld().PostCompletion(std::move(self));
+}
+
+void TaskStateBase::RunContinuations() {
     std::vector<std::function<void()>> run;
     run.swap(continuations);
-    TargetWorld().PostToMainThread([self = std::move(self), run = std::move(run)] {
-        for (const auto& continuation : run) continuation();
-    });
+    for (const auto& continuation : run) continuation();
 }
 
 }  // namespace engine::detail

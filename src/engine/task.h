@@ -68,6 +68,9 @@ public:
     // Marks the task done and posts its continuations to the world's main-thread queue.
     // `self` keeps the state alive until they have run.
     void Complete(std::shared_ptr<TaskStateBase> self);
+    // Runs the continuations in the order they were added (the main-thread queue's job of a
+    // completed task); one that throws leaves the rest unrun.
+    void RunContinuations();
     void AddContinuation(std::function<void()> continuation) { continuations.push_back(std::move(continuation)); }
     World& TargetWorld() { return world != nullptr ? *world : CurrentWorld(); }
 

@@ -2,6 +2,7 @@
 #include "engine/world.h"
 
 #include "engine/preferences.h"
+#include "engine/task.h"
 
 #include <cassert>
 #include <cmath>
@@ -84,24 +85,33 @@ void World::AdvanceTime(float deltaSeconds) {
 
 void World::PostToMainThread(std::function<void()> job) {
     std::lock_guard lock(mainQueueMutex_);
-    mainQueue_.push_back(std::move(job));
+    mainQueue_.push_back(MainJob{std::move(job), nullptr});
+}
+
+void World::PostCompletion(std::shared_ptr<detail::TaskStateBase> state) {
+    std::lock_guard lock(mainQueueMutex_);
+    mainQueue_.push_back(MainJob{nullptr, std::move(state)});
 }
 
 void World::DrainMainThreadQueue() {
-    std::vector<std::function<void()>> jobs;
     {
         std::lock_guard lock(mainQueueMutex_);
-        jobs.swap(mainQueue_);
+        draining_.swap(mainQueue_);
     }
-    for (auto& job : jobs) {
+    for (MainJob& job : draining_) {
         try {
-            job();
+            if (job.completed != nullptr) {
+                job.completed->RunContinuations();
+            } else {
+                job.job();
+            }
         } catch (const std::exception& e) {
             log_.Write(LogLevel::Error, fmt::format("a main-thread job failed: {}", e.what()));
         } catch (...) {
             log_.Write(LogLevel::Error, "a main-thread job failed: unknown exception");
         }
     }
+    draining_.clear();
 }
 
 void World::Step(float deltaSeconds) {

@@ -40,6 +40,10 @@
 
 namespace engine {
 
+namespace detail {
+class TaskStateBase;
+}
+
 struct WorldOptions {
     // The process's backend clock, shared by every server half and world. Null: the world keeps
     // its own (a ManualUtcClock under manualTime, else a SystemUtcClock).
@@ -119,6 +123,9 @@ public:
     }
     // Runs `job` on this world's main thread from the next frame's step 2. Any thread may post.
     void PostToMainThread(std::function<void()> job);
+    // Runs the continuations of a completed task there, in the same queue: the state is the
+    // job (`state` keeps itself alive until they have run).
+    void PostCompletion(std::shared_ptr<detail::TaskStateBase> state);
 
     // Task coroutines of this world, destroyed with it when still suspended.
     void RegisterTaskFrame(void* frame) { taskFrames_.insert(frame); }
@@ -147,8 +154,14 @@ private:
     Random random_;
     Event<> servicePumps_;
     Event<> animationPasses_;
+    // A main-thread job: a posted function, or a completed task whose continuations run.
+    struct MainJob {
+        std::function<void()> job;
+        std::shared_ptr<detail::TaskStateBase> completed;
+    };
     std::mutex mainQueueMutex_;
-    std::vector<std::function<void()>> mainQueue_;
+    std::vector<MainJob> mainQueue_;
+    std::vector<MainJob> draining_;  // the jobs a drain runs; both lists keep their room
     std::unordered_set<void*> taskFrames_;
     ObjectStore objects_;
     SceneManager scenes_;

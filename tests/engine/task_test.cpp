@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,56 @@ TEST(Task, ContinueWithRunsFromThePump) {
     EXPECT_EQ(trace.size(), 1u);
     f.world.Step(0.1f);
     EXPECT_EQ(trace, (Trace{"later: v", "already: v"}));
+}
+
+// Completed tasks and posted jobs share the main-thread queue, whose room serves frame after
+// frame: each frame runs what was posted before it, in posting order, once.
+TEST(Task, CompletionsAndPostedJobsRunOnceInPostingOrderFrameAfterFrame) {
+    Fixture f;
+    Trace trace;
+    // Per frame: "job x" posts a job; "task x" completes a task whose continuations were added;
+    // "fails x" completes one whose first continuation throws (the rest of it is not run).
+    const std::vector<std::vector<std::string>> frames = {
+        {"job a", "task t", "job b"},
+        {},
+        {"task u", "fails v", "job c", "task w"},
+        {"job d"},
+    };
+    std::vector<TaskCompletionSource<int>> sources;
+    sources.reserve(16);
+    Trace expected;
+    std::size_t expectedErrors = 0;
+    for (const auto& posts : frames) {
+        const std::size_t before = trace.size();
+        for (const std::string& post : posts) {
+            const std::string name = post.substr(post.find(' ') + 1);
+            if (post.starts_with("job")) {
+                f.world.PostToMainThread([&trace, name] { trace.push_back("job " + name); });
+                expected.push_back("job " + name);
+                continue;
+            }
+            TaskCompletionSource<int>& source = sources.emplace_back(f.world);
+            const bool fails = post.starts_with("fails");
+            source.GetTask().ContinueWith([&trace, name, fails](const Task<int>&) {
+                trace.push_back(name + " first");
+                if (fails) throw std::runtime_error("continuation of " + name);
+            });
+            source.GetTask().ContinueWith([&trace, name](const Task<int>&) { trace.push_back(name + " second"); });
+            source.SetResult(1);
+            expected.push_back(name + " first");
+            if (fails) {
+                ++expectedErrors;
+            } else {
+                expected.push_back(name + " second");
+            }
+        }
+        EXPECT_EQ(trace.size(), before) << "nothing runs inside the call that posts it";
+        f.world.Step(0.1f);
+        EXPECT_EQ(trace, expected);
+        EXPECT_EQ(f.errors.size(), expectedErrors);
+    }
+    f.world.Step(0.1f);
+    EXPECT_EQ(trace, expected) << "nothing runs twice";
 }
 
 TEST(Task, ACompletionSourceCompletesOnce) {
