@@ -39,7 +39,8 @@ public:
     // The heroes the buff went to (empty before it lands or when it buffed nobody).
     [[nodiscard]] const std::vector<engine::Ref<HeroProcessor>>& Buffed() const { return buffed; }
 
-    void OnCreateInPool() override {}
+    // Room for a party's heroes (three by default) or the cap, taken once with the instance.
+    void OnCreateInPool() override { buffed.reserve(maxTargets > 0 ? static_cast<std::size_t>(maxTargets) : kRoomForTargets); }
     void OnSpawnFromPool() override;
     void OnReturnToPool() override;
 
@@ -47,6 +48,8 @@ protected:
     void OnDisable() override;
 
 private:
+    static constexpr std::size_t kRoomForTargets = 4;
+
     engine::Routine BuffRoutine();
     void ApplyBuff();
     void Despawn();

@@ -57,10 +57,14 @@ struct Candidate {
     float sqrDistance;
 };
 
-// Nearest first, then at most `maxTargets` when that is above 0.
+// Nearest first (those at one distance in the order found), then at most `maxTargets` when that
+// is above 0. An insertion sort: the lists are a party's heroes, and it needs no buffer.
 void NearestCapped(std::vector<Candidate>& candidates, int maxTargets, std::vector<engine::Ref<HeroProcessor>>& out) {
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.sqrDistance < b.sqrDistance; });
+    for (std::size_t i = 1; i < candidates.size(); ++i) {
+        for (std::size_t j = i; j > 0 && candidates[j].sqrDistance < candidates[j - 1].sqrDistance; --j) {
+            std::swap(candidates[j], candidates[j - 1]);
+        }
+    }
     std::size_t keep = candidates.size();
     if (maxTargets > 0 && static_cast<std::size_t>(maxTargets) < keep) keep = static_cast<std::size_t>(maxTargets);
     out.clear();

@@ -49,8 +49,24 @@ bool StatusEffectController::HasStatusEffect(StatusEffectType effectType) const 
 }
 
 StatusEffect& StatusEffectController::Add(StatusEffectType effectType, float duration, engine::GameObject* source) {
-    effects.emplace_back(effectType, std::make_shared<StatusEffect>(effectType, duration, source));
+    std::shared_ptr<StatusEffect> effect;
+    if (kept.empty()) {
+        effect = std::make_shared<StatusEffect>(effectType, duration, source);
+    } else {
+        effect = std::move(kept.back());
+        kept.pop_back();
+        *effect = StatusEffect(effectType, duration, source);
+    }
+    effects.emplace_back(effectType, std::move(effect));
     return *effects.back().second;
+}
+
+void StatusEffectController::KeepForReuse(std::shared_ptr<StatusEffect> effect) {
+    // A pass that holds it compares it with the table's: it must not come back as another.
+    constexpr auto kKinds = static_cast<std::size_t>(StatusEffectType::AttackSpeedBuff);  // the last kind
+    if (effect.use_count() != 1 || kept.size() >= kKinds) return;
+    if (kept.capacity() == 0) kept.reserve(kKinds);
+    kept.push_back(std::move(effect));
 }
 
 void StatusEffectController::ApplyStatusEffect(StatusEffectType effectType, float duration,
@@ -141,6 +157,7 @@ float StatusEffectController::GetActiveDefenseReductionDebuff() const {
 }
 
 void StatusEffectController::ClearAllStatusEffects() {
+    for (Entry& entry : effects) KeepForReuse(std::move(entry.second));
     effects.clear();
     if (engine::Animator* a = animator.Get(); a != nullptr && IsHeroObject()) a->SetBool(MotionNames::IsStunned, false);
     stunShown = false;
@@ -148,27 +165,30 @@ void StatusEffectController::ClearAllStatusEffects() {
 
 void StatusEffectController::UpdateEffects(float deltaTime) {
     // A tick may kill the unit, and its death clears the table: work on the table as it stood,
-    // and skip whatever is no longer in it when its turn comes.
-    engine::ScratchVector<Entry> snapshot;
-    snapshot->assign(effects.begin(), effects.end());
+    // and skip whatever is no longer in it when its turn comes. The expired kinds go once the
+    // pass has let go of its copy, so their effects can serve again.
     engine::ScratchVector<StatusEffectType> expired;
-    for (const Entry& entry : *snapshot) {
-        if (Find(entry.first) != entry.second.get()) continue;
-        StatusEffect& effect = *entry.second;
-        switch (effect.effectType) {
-            case StatusEffectType::DoT:
-                TickDamageOverTime(effect);
-                break;
-            case StatusEffectType::EvasionBuff:
-            case StatusEffectType::DefenseReductionDebuff:
-            case StatusEffectType::AttackSpeedBuff:
-                if (effect.effectIndex >= 0) ReplayEffectVisual(effect);
-                break;
-            default:
-                break;
+    {
+        engine::ScratchVector<Entry> snapshot;
+        snapshot->assign(effects.begin(), effects.end());
+        for (const Entry& entry : *snapshot) {
+            if (Find(entry.first) != entry.second.get()) continue;
+            StatusEffect& effect = *entry.second;
+            switch (effect.effectType) {
+                case StatusEffectType::DoT:
+                    TickDamageOverTime(effect);
+                    break;
+                case StatusEffectType::EvasionBuff:
+                case StatusEffectType::DefenseReductionDebuff:
+                case StatusEffectType::AttackSpeedBuff:
+                    if (effect.effectIndex >= 0) ReplayEffectVisual(effect);
+                    break;
+                default:
+                    break;
+            }
+            if (Find(entry.first) != entry.second.get()) continue;  // the tick's death cleared the table
+            if (effect.UpdateEffect(deltaTime)) expired->push_back(effect.effectType);
         }
-        if (Find(entry.first) != entry.second.get()) continue;  // the tick's death cleared the table
-        if (effect.UpdateEffect(deltaTime)) expired->push_back(effect.effectType);
     }
     for (StatusEffectType type : *expired) RemoveEffect(type);
 }
@@ -176,6 +196,7 @@ void StatusEffectController::UpdateEffects(float deltaTime) {
 void StatusEffectController::RemoveEffect(StatusEffectType effectType) {
     const auto it = std::find_if(effects.begin(), effects.end(), [effectType](const Entry& e) { return e.first == effectType; });
     if (it == effects.end()) return;
+    KeepForReuse(std::move(it->second));
     effects.erase(it);
     NotifyBuffStateChanged(effectType);
 }

@@ -99,7 +99,13 @@ private:
     void NotifyBuffStateChanged(StatusEffectType effectType);
     [[nodiscard]] bool IsHeroObject() const;
 
+    // Takes a removed effect to serve again unless a pass still holds it.
+    void KeepForReuse(std::shared_ptr<StatusEffect> effect);
+
     std::vector<Entry> effects;  // in the order the kinds were added
+    // Removed effects no pass holds, each made afresh when it serves again: at most one of each
+    // kind exists at once, so the table's effects come from here once it has seen every kind.
+    std::vector<std::shared_ptr<StatusEffect>> kept;
     engine::Ref<engine::Animator> animator;
     bool stunShown = false;
 };

@@ -44,8 +44,10 @@ RoutineHandle Scheduler::Start(Component& owner, Routine routine) {
     state.innermost = state.root.handle_;
     state.root.handle_.promise().state = &state;
 
-    // Forget ended routines of the owner now and then, so its list stays short.
+    // Forget ended routines of the owner now and then, so its list stays short. It takes its
+    // room once, at the first routine, for the 16 it holds before the first clean-up.
     auto& list = owner.routines_;
+    if (list.capacity() == 0) list.reserve(16);
     if (list.size() >= 16 && (list.size() & (list.size() - 1)) == 0) {
         std::erase_if(list, [this](const RoutineId& id) { return !IsRunning(id); });
     }

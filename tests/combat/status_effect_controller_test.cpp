@@ -3,6 +3,8 @@
 // the hero's animation.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "combat/hero_processor.h"
@@ -126,6 +128,77 @@ TEST(StatusEffects, AKillingTickClearsTheTableAndTheRestOfThePassIsSkipped) {
     EXPECT_TRUE(m.effects.ActiveTypes().empty());
     arena.Frames(4, 1.0f);
     EXPECT_EQ(m.unit.hits.size(), 1u);
+}
+
+// A removed effect serves again for the next one added: that one starts exactly as on a unit
+// that never had an effect, whatever the removed one held and however it went.
+TEST(StatusEffects, AnEffectAddedAfterOthersWentStartsAsOnAFreshUnit) {
+    using Apply = std::function<void(StatusEffectController&, engine::GameObject&)>;
+    const auto skill = std::make_shared<const SkillData>();
+    const Apply dot = [skill](StatusEffectController& c, engine::GameObject& by) {
+        c.ApplyDoTEffect(2.0f, 6.5f, 0.5f, &by, skill, DamageType::Fire, 7, 2.5f);
+    };
+    const Apply evasion = [](StatusEffectController& c, engine::GameObject&) {
+        c.ApplyBuffEffect(StatusEffectType::EvasionBuff, 1.5f, 12.0f, nullptr, 3, 0.25f, 1.5f);
+    };
+    const Apply strongDebuff = [](StatusEffectController& c, engine::GameObject& by) {
+        c.ApplyDebuffEffect(StatusEffectType::DefenseReductionDebuff, 1.0f, 40.0f, &by, 2, 0.5f, 2.0f);
+    };
+    const Apply weakDebuff = [](StatusEffectController& c, engine::GameObject&) {
+        c.ApplyDebuffEffect(StatusEffectType::DefenseReductionDebuff, 3.0f, 5.0f, nullptr, -1, 1.0f, 1.0f);
+    };
+    const Apply stun = [](StatusEffectController& c, engine::GameObject&) {
+        c.ApplyStatusEffect(StatusEffectType::Stun, 2.0f, nullptr);
+    };
+    enum class End { RunsOut, Cleared, KillingTick };
+    struct Row {
+        const char* name;
+        std::vector<Apply> first;
+        End end;
+        Apply then;
+        StatusEffectType thenType;
+    };
+    const std::vector<Row> rows = {
+        {"a DoT ran out, then an evasion buff", {dot}, End::RunsOut, evasion, StatusEffectType::EvasionBuff},
+        {"a buff and a debuff cleared, then a DoT", {evasion, strongDebuff}, End::Cleared, dot, StatusEffectType::DoT},
+        {"a strong debuff ran out, then a weak one", {strongDebuff}, End::RunsOut, weakDebuff,
+         StatusEffectType::DefenseReductionDebuff},
+        {"a killing tick cleared the table in its pass, then a stun", {dot, evasion, stun}, End::KillingTick, stun,
+         StatusEffectType::Stun},
+        {"a stun ran out, then a DoT", {stun}, End::RunsOut, dot, StatusEffectType::DoT},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ArenaWorld arena;
+        Monster used;
+        if (r.end == End::KillingTick) used.unit.hp = 6;
+        for (const Apply& apply : r.first) apply(used.effects, used.caster);
+        if (r.end == End::Cleared) used.effects.ClearAllStatusEffects();
+        arena.For(r.end == End::KillingTick ? 0.5f : 4.0f, 0.5f);
+        ASSERT_TRUE(used.effects.ActiveTypes().empty());
+        used.unit.dead = false;
+        Monster fresh;
+        r.then(used.effects, used.caster);
+        r.then(fresh.effects, used.caster);
+        const StatusEffect& a = *used.effects.FindEffect(r.thenType);
+        const StatusEffect& b = *fresh.effects.FindEffect(r.thenType);
+        EXPECT_EQ(a.effectType, b.effectType);
+        EXPECT_EQ(a.duration, b.duration);
+        EXPECT_EQ(a.remainingDuration, b.remainingDuration);
+        EXPECT_EQ(a.source.Get(), b.source.Get());
+        EXPECT_EQ(a.damagePerTick, b.damagePerTick);
+        EXPECT_EQ(a.tickInterval, b.tickInterval);
+        EXPECT_EQ(a.nextTickTime, b.nextTickTime);
+        EXPECT_EQ(a.sourceSkillData, b.sourceSkillData);
+        EXPECT_EQ(a.damageType, b.damageType);
+        EXPECT_EQ(a.buffValue, b.buffValue);
+        EXPECT_EQ(a.effectInterval, b.effectInterval);
+        EXPECT_EQ(a.nextEffectTime, b.nextEffectTime);
+        EXPECT_EQ(a.effectIndex, b.effectIndex);
+        EXPECT_EQ(a.effectYOffset, b.effectYOffset);
+        EXPECT_EQ(a.debuffValue, b.debuffValue);
+        EXPECT_EQ(used.effects.ActiveTypes(), std::vector<StatusEffectType>{r.thenType});
+    }
 }
 
 TEST(StatusEffects, TypeNoneIsIgnoredAndAnEffectWithNoTimeLeftIsNotActive) {
