@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/files.h"
+#include "engine/json_text.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -112,7 +113,7 @@ std::shared_ptr<const Template> Template::LoadFile(const std::filesystem::path& 
     std::string error;
     std::optional<std::string> text = ReadWholeFile(file, &error);
     if (!text) throw TemplateError(fmt::format("template file {} cannot be read: {}", file.string(), error));
-    nlohmann::json description = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::json description = ParseJsonOrDiscarded(*text);
     if (description.is_discarded()) {
         throw TemplateError(fmt::format("template file {} is not valid JSON", file.string()));
     }

@@ -9,6 +9,8 @@
 #include <limits>
 #include <utility>
 
+#include "engine/json_text.h"
+
 namespace game {
 
 nlohmann::json ReadContentFile(const std::filesystem::path& path) {
@@ -17,7 +19,7 @@ nlohmann::json ReadContentFile(const std::filesystem::path& path) {
     std::stringstream text;
     text << input.rdbuf();
     try {
-        return nlohmann::json::parse(text.str());
+        return engine::ParseJson(text.str());
     } catch (const nlohmann::json::parse_error& e) {
         throw ContentError(fmt::format("{}: not valid JSON: {}", path.string(), e.what()));
     }
