@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -54,7 +55,7 @@ void EntryReader::Require(std::string_view key) const {
 const nlohmann::json* EntryReader::Take(std::string_view key) {
     const auto it = object_->find(key);
     if (it == object_->end()) return nullptr;
-    read_.emplace(key);
+    read_.push_back(&it.key());
     return &*it;
 }
 
@@ -185,8 +186,8 @@ std::vector<float> EntryReader::Floats(std::string_view key) {
 }
 
 void EntryReader::Finish() const {
-    for (const auto& [key, value] : object_->items()) {
-        if (!read_.contains(key)) Fail(key, "unknown field");
+    for (auto it = object_->begin(); it != object_->end(); ++it) {
+        if (std::find(read_.begin(), read_.end(), &it.key()) == read_.end()) Fail(it.key(), "unknown field");
     }
 }
 
