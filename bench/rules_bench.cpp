@@ -2,6 +2,15 @@
 // equipment or level change, and every basic attack on the field resolves through the formulas.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/files.h"
+#include "engine/json_text.h"
+#include "paired.h"
+
 #include "engine/random.h"
 #include "rules/combat_calculator.h"
 #include "rules/stats.h"
@@ -36,5 +45,25 @@ void BM_ResolvePhysicalAttack(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ResolvePhysicalAttack);
+
+// The content's JSON read as the start-up reads it, against the JSON library's own parse of the
+// same texts (every .json of the content folder, templates included).
+void BM_ReadContentJson(benchmark::State& state) {
+    std::vector<std::string> texts;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(HEROFIELD_CONTENT_DIR)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        if (std::optional<std::string> text = engine::ReadWholeFile(entry.path())) texts.push_back(std::move(*text));
+    }
+    bench::RunPaired(
+        state,
+        [&] {
+            for (const std::string& text : texts) benchmark::DoNotOptimize(engine::ParseJson(text));
+        },
+        [&] {
+            for (const std::string& text : texts) benchmark::DoNotOptimize(nlohmann::json::parse(text));
+        },
+        {.alternate = true, .settleHeap = true});
+}
+BENCHMARK(BM_ReadContentJson)->UseManualTime();
 
 }  // namespace

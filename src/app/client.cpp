@@ -4,7 +4,6 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
-#include <future>
 
 #include "combat/combat_readers.h"
 #include "combat/combat_set_effects.h"
@@ -12,6 +11,7 @@
 #include "field/field_content.h"
 #include "engine/game_object.h"
 #include "engine/instantiate.h"
+#include "engine/job.h"
 #include "engine/preferences.h"
 #include "ui/idle_mode_ui.h"
 #include "engine/ui/ui_readers.h"
@@ -68,7 +68,7 @@ std::shared_ptr<const GameAssets> LoadContent(const std::filesystem::path& direc
             std::shared_ptr<const engine::TemplateLibrary> templates;
             std::shared_ptr<const game::CombatContent> combat;
         };
-        auto templatesAndCombat = std::async(std::launch::async, [&directory] {
+        auto templatesAndCombat = engine::StartJob([&directory] {
             TemplatesAndCombat loaded;
             loaded.templates = std::make_shared<const engine::TemplateLibrary>(
                 engine::TemplateLibrary::LoadDirectory(directory / kTemplatesFolder));

@@ -93,9 +93,11 @@ FieldRunReport::Account FieldRunReport::ReadAccount() const {
 
 void FieldRunReport::Check() {
     engine::WorldScope scope(world);
-    WatchPlayerHero();
-    if (entryReported && heroReported) return;
+    // Looked up once a frame: until the field scene's manager exists every look-up searches the
+    // scenes.
     game::FieldManager* field = game::FieldManager::Instance();
+    WatchPlayerHero(field);
+    if (entryReported && heroReported) return;
     if (field == nullptr || !field->EntryRan()) return;
     if (!entryReported) {
         entryReported = true;
@@ -135,8 +137,7 @@ std::string FieldRunReport::HeroLine(const game::HeroProcessor& hero) {
                        percent(hero.GetCurrentMP(), hero.GetMaxMP()), cooling, cooling == 1 ? "" : "s");
 }
 
-void FieldRunReport::WatchPlayerHero() {
-    game::FieldManager* field = game::FieldManager::Instance();
+void FieldRunReport::WatchPlayerHero(game::FieldManager* field) {
     const game::HeroProcessor* hero = field != nullptr ? field->GetPlayerHero() : nullptr;
     const bool dead = hero != nullptr && hero->IsDead();
     if (dead && !heroWasDead) ++heroDeaths;

@@ -72,7 +72,7 @@ private:
         std::int64_t exp = 0;
     };
     [[nodiscard]] Account ReadAccount() const;
-    void WatchPlayerHero();
+    void WatchPlayerHero(game::FieldManager* field);
     void ReportPlayerHero(game::FieldManager& field);
 
     engine::World& world;

@@ -2,7 +2,6 @@
 #include "app/game_fonts.h"
 
 #include <filesystem>
-#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/job.h"
 #include "engine/log.h"
 #include "engine/text.h"
 #include "platform/font_source.h"
@@ -85,7 +85,7 @@ GameFonts GameFonts::Load() {
         const std::u32string_view firstHalf = std::u32string_view(syllables).substr(0, syllables.size() / 2);
         const std::u32string_view secondHalf = std::u32string_view(syllables).substr(firstHalf.size());
         const int size = fonts.nickname->settings().samplingPointSize;
-        auto sizedElsewhere = std::async(std::launch::async, [secondHalf, size] {
+        auto sizedElsewhere = engine::StartJob([secondHalf, size] {
             std::optional<std::vector<platform::SizedCharacter>> sized;
             if (auto face = platform::FreeTypeFontSource::Open(platform::SystemFontFiles::Hangul, 0)) {
                 sized = platform::SizeGlyphs(*face, secondHalf, size);

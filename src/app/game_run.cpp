@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <exception>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -27,6 +27,7 @@
 #include "app/screen_show.h"
 #include "app/stop_signals.h"
 #include "engine/clock.h"
+#include "engine/job.h"
 #include "engine/service.h"
 #include "persistence/user_data_hub.h"
 #include "platform/auth/account_chooser.h"
@@ -263,25 +264,35 @@ int RunGame(const GameRunOptions& options, std::istream* terminal, std::ostream&
     // From here on a stop signal lets the run save and quit instead of ending the process.
     StopSignals signals;
     engine::SystemUtcClock clock;
-    // What needs no world is made on threads of its own while the backend opens its files: the
-    // game's content (read whole, then only read, by every client), the fonts, and the start of
-    // the cryptography library. Each client gets them before it is made.
+    // What needs no world is made beside the backend's opening of its files: the game's content
+    // (read whole, then only read, by every client) here, the longest of them, where no thread
+    // has to start first; the backend, the fonts and the start of the cryptography library on
+    // threads of their own. Each client gets them before it is made; a backend that cannot open
+    // is reported before a content that cannot load, as when the backend opened first.
     const std::filesystem::path contentDirectory =
         options.contentDirectory.empty() ? DefaultContentDirectory() : options.contentDirectory;
-    auto content = std::async(std::launch::async, [contentDirectory] { return LoadContent(contentDirectory); });
-    auto fonts = std::async(std::launch::async, [] { return std::make_shared<const GameFonts>(GameFonts::Load()); });
-    auto secrets = std::async(std::launch::async, platform::PrepareSecrets);
+    auto fonts = engine::StartJob([] { return std::make_shared<const GameFonts>(GameFonts::Load()); });
+    auto opened = engine::StartJob([&clock, &options] { return Backend::Open(clock, options.dataDirectory); });
+    auto secrets = engine::StartJob(platform::PrepareSecrets);
+    std::shared_ptr<const GameAssets> assets;
+    std::exception_ptr contentFailure;
+    try {
+        assets = LoadContent(contentDirectory);
+    } catch (...) {
+        contentFailure = std::current_exception();
+    }
     std::unique_ptr<Backend> backend;
     std::vector<Seat> seats;
     try {
-        backend = Backend::Open(clock, options.dataDirectory);
+        backend = opened.get();
         ClientOptions client;
         client.chooser = chooser;
         client.deviceIdOverride = options.deviceId;
         client.offline = options.offline;
         client.contentDirectory = contentDirectory;
         client.fonts = fonts.get();
-        client.assets = content.get();
+        if (contentFailure) std::rethrow_exception(contentFailure);
+        client.assets = std::move(assets);
         Seat& first = seats.emplace_back();
         first.account = options.account.value_or("");
         first.out = &out;

@@ -176,6 +176,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool waitingForBatch_ = false;
+    std::uint64_t wakeWalk_ = 0;  // the last batch close whose walk reached it
     bool freeing_ = false;
 };
 

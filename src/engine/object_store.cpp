@@ -77,6 +77,7 @@ void ObjectStore::RefreshTree(GameObject& root) {
     while (!stack->empty()) {
         GameObject* o = stack->back();
         stack->pop_back();
+        o->wakeWalk_ = wakeWalk;
         const Transform* parent = o->transform_.parent_;
         const bool active = o->activeSelf_ && (parent == nullptr || parent->gameObject().activeInHierarchy_);
         if (active != o->activeInHierarchy_) {
@@ -115,10 +116,18 @@ ObjectStore::Batch::~Batch() {
         if (auto* c = static_cast<Component*>(store.table_.Resolve(id))) c->waitingForBatch_ = false;
     }
     // Creation order puts every root before its children, so the first tree walk wakes a whole
-    // tree in tree order and later walks over the same objects find nothing left to do.
+    // tree in tree order, and an object a walk of this close reached is not walked again: a
+    // later walk would find nothing left to do, since whatever a callback changed under it
+    // (activation, a parent, a component, a destroy) was refreshed when it changed. A batch
+    // closed inside a callback numbers its own walks.
+    const std::uint64_t outerWalk = store.wakeWalk;
+    const std::uint64_t walk = ++store.wakeWalks;
+    store.wakeWalk = walk;
     for (const ObjectId& id : *objects) {
-        if (auto* o = static_cast<GameObject*>(store.table_.Resolve(id))) store.RefreshTree(*o);
+        auto* o = static_cast<GameObject*>(store.table_.Resolve(id));
+        if (o != nullptr && o->wakeWalk_ != walk) store.RefreshTree(*o);
     }
+    store.wakeWalk = outerWalk;
     for (const ObjectId& id : *added) {
         if (auto* c = static_cast<Component*>(store.table_.Resolve(id))) store.RefreshComponent(*c);
     }

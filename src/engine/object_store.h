@@ -155,6 +155,10 @@ private:
     std::vector<ObjectId> batchComponents;
     bool freedSinceCompact = false;
     std::uint64_t hierarchyVersion_ = 0;
+    // The number of the batch close walking now (0 outside one), marked on each object a walk
+    // reaches; and the count of closes so far.
+    std::uint64_t wakeWalk = 0;
+    std::uint64_t wakeWalks = 0;
 };
 
 }  // namespace engine

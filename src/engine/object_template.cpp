@@ -5,10 +5,11 @@
 
 #include <algorithm>
 #include <exception>
-#include <future>
 #include <vector>
 
 #include "engine/files.h"
+#include "engine/job.h"
+#include "engine/json_text.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -112,7 +113,7 @@ std::shared_ptr<const Template> Template::LoadFile(const std::filesystem::path& 
     std::string error;
     std::optional<std::string> text = ReadWholeFile(file, &error);
     if (!text) throw TemplateError(fmt::format("template file {} cannot be read: {}", file.string(), error));
-    nlohmann::json description = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::json description = ParseJsonOrDiscarded(*text);
     if (description.is_discarded()) {
         throw TemplateError(fmt::format("template file {} is not valid JSON", file.string()));
     }
@@ -144,10 +145,10 @@ TemplateLibrary TemplateLibrary::LoadDirectory(const std::filesystem::path& fold
         for (std::size_t i = first; i < last; ++i) loaded.push_back(Template::LoadFile(files[i]));
         return loaded;
     };
-    std::vector<std::future<std::vector<TemplateRef>>> runs;
+    std::vector<Job<std::vector<TemplateRef>>> runs;
     std::size_t first = 0;
     for (; first + perRun < files.size(); first += perRun) {
-        runs.push_back(std::async(std::launch::async, loadRun, first, first + perRun));
+        runs.push_back(StartJob([&loadRun, first, last = first + perRun] { return loadRun(first, last); }));
     }
     std::vector<TemplateRef> lastRun;
     std::exception_ptr lastFailure;

@@ -5,6 +5,8 @@
 // "-Infinity" and "NaN", which JSON numbers cannot hold.
 #include "engine/preferences.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <limits>
 
@@ -133,16 +135,40 @@ void Preferences::DeleteAll() {
     values.clear();
 }
 
+std::optional<Preferences::FileStamp> Preferences::StampOf(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return FileStamp{static_cast<std::uint64_t>(st.st_dev),
+                     static_cast<std::uint64_t>(st.st_ino),
+                     static_cast<std::int64_t>(st.st_size),
+                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+                     static_cast<std::uint32_t>(st.st_mode)};
+}
+
+void Preferences::Remember(std::string text) {
+    stored.reset();
+    if (const std::optional<FileStamp> stamp = StampOf(*file)) stored = Stored{std::move(text), *stamp};
+}
+
 bool Preferences::Save() {
     if (!file) {
         unsaved = false;
         return true;
     }
+    std::string text = Serialize();
+    // The same text in the same file, untouched since (its identity, size, time and rights as
+    // then), would be written byte for byte as it stands.
+    if (stored && stored->text == text && StampOf(*file) == stored->stamp) {
+        unsaved = false;
+        return true;
+    }
+    stored.reset();
     std::string error;
-    if (!WriteFileAtomically(*file, Serialize(), &error)) {
+    if (!WriteFileAtomically(*file, text, &error)) {
         Log::Error("cannot save the preferences: {}", error);
         return false;
     }
+    Remember(std::move(text));
     unsaved = false;
     return true;
 }
@@ -215,6 +241,7 @@ void Preferences::Load() {
         }
         values.insert_or_assign(key, std::move(*value));
     }
+    if (std::string text = Serialize(); text == *contents) Remember(std::move(text));
 }
 
 }  // namespace engine

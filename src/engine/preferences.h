@@ -44,7 +44,8 @@ public:
     void DeleteAll();
 
     // Writes every value to the file at once (nothing for memory-backed preferences). On failure
-    // the error is logged, the values stay in memory and false is returned.
+    // the error is logged, the values stay in memory and false is returned. A file that still
+    // holds exactly these values, as this object last read or wrote it, is left as it is.
     bool Save();
 
     // True when something changed since the last load or successful Save.
@@ -71,7 +72,27 @@ private:
     void Load();
     [[nodiscard]] std::string Serialize() const;
 
+    // What stat says of the file: a rewrite, replacement, removal or change of rights moves it.
+    struct FileStamp {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t modifiedNanos = 0;
+        std::uint32_t mode = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    [[nodiscard]] static std::optional<FileStamp> StampOf(const std::filesystem::path& path);
+    // The file as this object last read or wrote it.
+    struct Stored {
+        std::string text;
+        FileStamp stamp;
+    };
+    void Remember(std::string text);
+
     std::optional<std::filesystem::path> file;
+    // Set only while the file is known to hold `stored->text` (each write syncs the file and its
+    // folder, so writing the same text again is not free).
+    std::optional<Stored> stored;
     std::map<std::string, Value, std::less<>> values;
     bool unsaved = false;
 };

@@ -3,11 +3,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <limits>
 #include <utility>
+
+#include "engine/json_text.h"
 
 namespace game {
 
@@ -17,7 +20,7 @@ nlohmann::json ReadContentFile(const std::filesystem::path& path) {
     std::stringstream text;
     text << input.rdbuf();
     try {
-        return nlohmann::json::parse(text.str());
+        return engine::ParseJson(text.str());
     } catch (const nlohmann::json::parse_error& e) {
         throw ContentError(fmt::format("{}: not valid JSON: {}", path.string(), e.what()));
     }
@@ -52,7 +55,7 @@ void EntryReader::Require(std::string_view key) const {
 const nlohmann::json* EntryReader::Take(std::string_view key) {
     const auto it = object_->find(key);
     if (it == object_->end()) return nullptr;
-    read_.emplace(key);
+    read_.push_back(&it.key());
     return &*it;
 }
 
@@ -183,8 +186,8 @@ std::vector<float> EntryReader::Floats(std::string_view key) {
 }
 
 void EntryReader::Finish() const {
-    for (const auto& [key, value] : object_->items()) {
-        if (!read_.contains(key)) Fail(key, "unknown field");
+    for (auto it = object_->begin(); it != object_->end(); ++it) {
+        if (std::find(read_.begin(), read_.end(), &it.key()) == read_.end()) Fail(it.key(), "unknown field");
     }
 }
 

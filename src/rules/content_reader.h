@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -96,7 +95,8 @@ private:
     const nlohmann::json* object_;
     std::string where_;
     std::string path_;  // prefix of nested fields
-    std::set<std::string, std::less<>> read_;
+    // The keys read, as the object's own key strings (an entry has a few dozen fields at most).
+    std::vector<const std::string*> read_;
 };
 
 }  // namespace game

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -291,4 +293,64 @@ TEST_F(PreferencesTest, TheWorldSavesAtPauseFocusLossAndQuitWithWhatComponentsSt
     world.SimulateQuit();
     EXPECT_EQ(stored("volume"), 40);
     EXPECT_EQ(stored("destroyed"), 1);
+}
+
+// A Save leaves the file alone only while it holds exactly what would be written: anything that
+// changed the values or the file since this object last read or wrote it makes it write again.
+TEST_F(PreferencesTest, ASaveRewritesTheFileUnlessItHoldsTheseValuesAlready) {
+    const auto inodeOf = [](const fs::path& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    struct Case {
+        const char* name;
+        // Between the first Save (or the load) and the Save that is watched.
+        std::function<void(Preferences&, const fs::path&)> between;
+        bool rewritten;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](Preferences&, const fs::path&) {}, false},
+        {"the same value set again", [](Preferences& p, const fs::path&) { p.SetInt("chatSize", 3); }, false},
+        {"a value changed", [](Preferences& p, const fs::path&) { p.SetInt("chatSize", 4); }, true},
+        {"a key deleted", [](Preferences& p, const fs::path&) { p.DeleteKey("language"); }, true},
+        {"the file removed", [](Preferences&, const fs::path& f) { fs::remove(f); }, true},
+        {"the file replaced by another program",
+         [](Preferences&, const fs::path& f) { ASSERT_TRUE(engine::WriteFileAtomically(f, "{}")); }, true},
+        {"the file's rights widened", [](Preferences&, const fs::path& f) { ::chmod(f.c_str(), 0644); }, true},
+    };
+    for (const bool fromLoad : {false, true}) {
+        for (const Case& row : cases) {
+            SCOPED_TRACE(std::string(row.name) + (fromLoad ? ", after a load" : ", after a save"));
+            fs::remove(file);
+            std::optional<Preferences> prefs;
+            prefs.emplace(file);
+            prefs->SetInt("chatSize", 3);
+            prefs->SetString("language", "en");
+            ASSERT_TRUE(prefs->Save());
+            if (fromLoad) prefs.emplace(file);
+            const std::string before = Read(file);
+
+            row.between(*prefs, file);
+            const ino_t between = inodeOf(file);
+            ASSERT_TRUE(prefs->Save());
+            EXPECT_FALSE(prefs->HasUnsavedChanges());
+            EXPECT_EQ(inodeOf(file) != between, row.rewritten);
+            if (!row.rewritten) EXPECT_EQ(Read(file), before);
+            struct stat st {};
+            ASSERT_EQ(::stat(file.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u);
+            Preferences reread(file);
+            EXPECT_EQ(reread.GetInt("chatSize", 0), prefs->GetInt("chatSize", 0));
+            EXPECT_EQ(reread.GetString("language"), prefs->GetString("language"));
+        }
+    }
+}
+
+// A file in another layout than the one written (here without indentation) is rewritten by the
+// first Save even when the values are the same, as every Save did before.
+TEST_F(PreferencesTest, AFileInAnotherLayoutIsRewrittenByTheFirstSave) {
+    Write(file, R"({"format":1,"values":{"chatSize":{"int":3}}})");
+    Preferences prefs(file);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(Read(file), "{\n  \"format\": 1,\n  \"values\": {\n    \"chatSize\": {\n      \"int\": 3\n    }\n  }\n}\n");
 }
