@@ -48,25 +48,25 @@ public:
             case json::value_t::binary:
                 return Fail("a binary value, which the database cannot hold");
             case json::value_t::array: {
-                auto node = checkOnly ? nullptr : std::make_shared<Node>();
+                std::vector<ChildMap::value_type> children;
+                if (!checkOnly) children.reserve(value.size());
                 for (std::size_t i = 0; i < value.size(); ++i) {
-                    if (!Child(std::to_string(i), value[i], node.get())) return false;
+                    if (!Child(std::to_string(i), value[i], children)) return false;
                 }
-                if (node && !node->children.empty()) out = std::move(node);
-                return true;
+                return Interior(std::move(children), out);
             }
             case json::value_t::object: {
                 if (ServerValue::IsTimestamp(value)) return Leaf(json(timestampMillis), out);
-                auto node = checkOnly ? nullptr : std::make_shared<Node>();
+                std::vector<ChildMap::value_type> children;
+                if (!checkOnly) children.reserve(value.size());
                 for (auto it = value.begin(); it != value.end(); ++it) {
                     if (auto problem = KeyProblem(it.key())) {
                         keys.push_back(it.key());
                         return Fail(*problem, DatabaseErrorCode::InvalidPath);
                     }
-                    if (!Child(it.key(), it.value(), node.get())) return false;
+                    if (!Child(it.key(), it.value(), children)) return false;
                 }
-                if (node && !node->children.empty()) out = std::move(node);
-                return true;
+                return Interior(std::move(children), out);
             }
         }
         return Fail("a value of unknown kind");
@@ -75,13 +75,22 @@ public:
     DatabaseError error;
 
 private:
-    bool Child(const std::string& key, const json& value, Node* parent) {
+    bool Child(const std::string& key, const json& value, std::vector<ChildMap::value_type>& children) {
         keys.push_back(key);  // a view: the key outlives this call
         NodePtr child;
         const bool ok = Build(value, child);
         keys.pop_back();
         if (!ok) return false;
-        if (child) parent->children.emplace(key, std::move(child));
+        if (child) children.emplace_back(key, std::move(child));
+        return true;
+    }
+
+    // The map of the children kept (none when all were dropped), sorted once.
+    bool Interior(std::vector<ChildMap::value_type> children, NodePtr& out) {
+        if (checkOnly || children.empty()) return true;
+        auto node = std::make_shared<Node>();
+        node->children = ChildMap(std::move(children));
+        out = std::move(node);
         return true;
     }
 
@@ -451,31 +460,62 @@ void UndoRecord::Assign(NodePtr& root, const Path& path, NodePtr value) {
     Record(path, place.depth, std::move(place.saved));
 }
 
-void UndoRecord::Record(const Path& path, std::size_t depth, NodePtr saved) {
-    Entry* entry = &top;
-    for (std::size_t i = 0; i < depth; ++i) {
-        if (entry->recorded) return;  // a place above it holds what was saved
-        const std::string& key = path.keys()[i];
-        auto it = entry->below.lower_bound(KeyLess::Probe(key));
-        if (it == entry->below.end() || it->first != key) it = entry->below.emplace_hint(it, key, Entry{});
-        entry = &it->second;
+void UndoRecord::Clear() {
+    for (std::uint32_t i = 0; i < used; ++i) {
+        Entry& entry = entries[i];
+        entry.recorded = false;
+        entry.saved.reset();
+        entry.below.clear();
     }
-    if (entry->recorded) return;
-    // Places recorded below this one hold what was saved there: their subtrees go back into it
-    // (copied where anyone else still sees a node).
-    std::vector<std::string> keys;
-    std::vector<std::pair<Path, NodePtr>> inner;
-    for (const auto& [key, below] : entry->below) {
-        keys.assign(1, key);
-        Collect(below, keys, inner);
-    }
-    for (auto& [at, subtree] : inner) AssignAt(saved, at, std::move(subtree));
-    entry->below.clear();
-    entry->recorded = true;
-    entry->saved = std::move(saved);
+    used = 1;
 }
 
-void UndoRecord::Collect(const Entry& entry, std::vector<std::string>& keys, std::vector<std::pair<Path, NodePtr>>& out) {
+std::uint32_t UndoRecord::NewEntry() {
+    // Entries past `used` were emptied by Clear.
+    if (used == entries.size()) entries.emplace_back();
+    return used++;
+}
+
+void UndoRecord::Record(const Path& path, std::size_t depth, NodePtr saved) {
+    std::uint32_t at = 0;
+    for (std::size_t i = 0; i < depth; ++i) {
+        if (entries[at].recorded) return;  // a place above it holds what was saved
+        const std::string& key = path.keys()[i];
+        const auto& below = entries[at].below;
+        const KeyLess::Probe probe(key);
+        const auto it = std::lower_bound(below.begin(), below.end(), probe, [](const auto& entry, const KeyLess::Probe& k) {
+            return KeyLess{}(std::string_view(entry.first), k);
+        });
+        if (it != below.end() && it->first == key) {
+            at = it->second;
+            continue;
+        }
+        const auto offset = it - below.begin();
+        const std::uint32_t inner = NewEntry();  // may move `entries`: `below` is found again
+        auto& into = entries[at].below;
+        into.emplace(into.begin() + offset, key, inner);
+        at = inner;
+    }
+    Entry& entry = entries[at];
+    if (entry.recorded) return;
+    // Places recorded below this one hold what was saved there: their subtrees go back into it
+    // (copied where anyone else still sees a node).
+    if (!entry.below.empty()) {
+        std::vector<std::string> keys;
+        std::vector<std::pair<Path, NodePtr>> inner;
+        Collect(at, keys, inner);
+        Release(at);  // its entries below stay unused until Clear
+        for (auto& [where, subtree] : inner) AssignAt(saved, where, std::move(subtree));
+    }
+    Entry& place = entries[at];
+    place.below.clear();
+    place.recorded = true;
+    place.saved = std::move(saved);
+}
+
+void UndoRecord::Collect(std::uint32_t at, std::vector<std::string>& keys,
+                         std::vector<std::pair<Path, NodePtr>>& out) const {
+    const Entry& entry = entries[at];
     if (entry.recorded) {
         out.emplace_back(Path::FromValidKeys(keys), entry.saved);
         return;
@@ -487,10 +527,18 @@ void UndoRecord::Collect(const Entry& entry, std::vector<std::string>& keys, std
     }
 }
 
+void UndoRecord::Release(std::uint32_t at) {
+    Entry& entry = entries[at];
+    for (const auto& [key, below] : entry.below) Release(below);
+    entry.recorded = false;
+    entry.saved.reset();
+    entry.below.clear();
+}
+
 void UndoRecord::Revert(NodePtr& root) const {
     std::vector<std::string> keys;
     std::vector<std::pair<Path, NodePtr>> places;
-    Collect(top, keys, places);
+    Collect(0, keys, places);
     for (auto& [at, saved] : places) AssignAt(root, at, std::move(saved));
 }
 
