@@ -34,6 +34,11 @@ struct Node {
     [[nodiscard]] bool IsLeaf() const { return children.empty(); }
 };
 
+// A new node, empty or a copy of `node`. Its room comes from blocks of nodes let go earlier on
+// this thread, when there are some: writing leaves over leaves takes nothing from the heap.
+[[nodiscard]] NodePtr MakeNode();
+[[nodiscard]] NodePtr MakeNode(const Node& node);
+
 // One write holds at most this many bytes of JSON text (its value, or its map of paths and
 // values, written compactly).
 inline constexpr std::size_t kMaxWriteBytes = 16 * 1024 * 1024;
@@ -115,11 +120,12 @@ public:
 
 private:
     // One level of the record. Entries sit in one list (`entries`, the top first) and name the
-    // entries below them by index, so clearing keeps every list's room for the next commit.
+    // entries below them by index; clearing keeps every list's and key's room for the next commit.
     struct Entry {
+        std::string key;  // its key below the entry above; the top's is empty
         bool recorded = false;
         NodePtr saved;
-        std::vector<std::pair<std::string, std::uint32_t>> below;  // in KeyLess order
+        std::vector<std::uint32_t> below;  // in the KeyLess order of their keys
     };
     // `current` is the pointer holding the node at the entry's place, null where there is none.
     template <typename Visit>
@@ -130,7 +136,8 @@ private:
             visit(std::string_view(text), entry.saved, current ? *current : kNone);
             return;
         }
-        for (const auto& [key, inner] : entry.below) {
+        for (const std::uint32_t inner : entry.below) {
+            const std::string& key = entries[inner].key;
             const std::size_t mark = text.size();
             if (mark > 0) text += '/';
             text += key;

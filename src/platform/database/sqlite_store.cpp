@@ -361,7 +361,7 @@ NodePtr SqliteStore::Load() {
         if (overlap || node) {
             throw DatabaseOpenError(Damaged(file_, fmt::format("two stored values overlap at {}", pathText)));
         }
-        auto leaf = std::make_shared<Node>();
+        auto leaf = MakeNode();
         leaf->leaf = std::move(value);
         AssignAt(root, *path, std::move(leaf));
     }
