@@ -453,8 +453,8 @@ Status SqliteStore::WriteChanges(const NodePtr& root, const UndoRecord& changes)
         sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     };
     // Each row's path text grows and shrinks on one buffer as the walk goes down.
-    std::string text;
-    std::string value;
+    std::string& text = rowPath;
+    std::string& value = rowValue;
     const auto upsert = [&](const Node& leaf) {
         PrimitiveText(leaf.leaf, value);
         bind(upsertLeaf, 1, text);
@@ -466,8 +466,8 @@ Status SqliteStore::WriteChanges(const NodePtr& root, const UndoRecord& changes)
         return run(deleteExact);
     };
     // The rows below the path (the stored subtree was a map).
-    std::string below;
-    std::string after;
+    std::string& below = rangeFrom;
+    std::string& after = rangeTo;
     const auto removeBelow = [&] {
         if (text.empty()) return run(deleteAll);  // below the root: every row
         below.assign(text).push_back('/');
