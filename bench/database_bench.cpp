@@ -217,6 +217,25 @@ void BM_DurableCommitByDepth(benchmark::State& state) {
 }
 BENCHMARK(BM_DurableCommitByDepth)->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 
+// Opening a store that holds one list of `range(0)` leaves: the rows come in the byte order of
+// their paths ("10" before "9"), so the time per row should not grow with the list.
+void BM_OpenStoreWithOneList(benchmark::State& state) {
+    TempDir dir;
+    engine::ManualUtcClock clock;
+    {
+        auto server = DatabaseServer::Open(clock, DatabaseServer::FileIn(dir.path));
+        json list = json::array();
+        for (std::int64_t i = 0; i < state.range(0); ++i) list.push_back(i);
+        if (!server->Set(Identity::Operator(), Path::Parse("list"), list).ok() || !server->Commit().ok()) std::abort();
+    }
+    for (auto _ : state) {
+        auto server = DatabaseServer::Open(clock, DatabaseServer::FileIn(dir.path));
+        benchmark::DoNotOptimize(server);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_OpenStoreWithOneList)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // ---- Durable commits into a stored 1000-hero record, next to raw SQLite ---------------------
 //
 // Each side starts from the same stored record (the server's rows copied into a file of the same

@@ -17,6 +17,71 @@ namespace {
 
 using json = nlohmann::json;
 
+// The blocks of nodes let go on this thread, for the next nodes made on it. A block holds a node
+// and its use counts, all of one size. A build with the address checker keeps none, so a node
+// used after it was let go is still caught.
+class KeptBlocks {
+public:
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr std::size_t kKept = 0;
+#else
+    static constexpr std::size_t kKept = 4096;
+#endif
+    ~KeptBlocks() {
+        for (void* block : blocks) ::operator delete(block);
+        blocks.clear();
+        alive = false;
+    }
+    static void* Take(std::size_t bytes) {
+        if (alive) {
+            KeptBlocks& kept = Here();
+            if (bytes == kept.bytes && !kept.blocks.empty()) {
+                void* block = kept.blocks.back();
+                kept.blocks.pop_back();
+                return block;
+            }
+        }
+        return ::operator new(bytes);
+    }
+    static void Give(void* block, std::size_t bytes) noexcept {
+        if (alive && kKept > 0) {
+            KeptBlocks& kept = Here();
+            if (kept.bytes == 0) kept.bytes = bytes;
+            if (bytes == kept.bytes && kept.blocks.size() < kKept) {
+                try {
+                    if (kept.blocks.capacity() == 0) kept.blocks.reserve(kKept);  // once: no give allocates after
+                    kept.blocks.push_back(block);
+                    return;
+                } catch (const std::bad_alloc&) {
+                    // no room for the list: the block goes back to the heap
+                }
+            }
+        }
+        ::operator delete(block);
+    }
+
+private:
+    static KeptBlocks& Here() {
+        static thread_local KeptBlocks kept;
+        return kept;
+    }
+    // False once this thread's list is gone (a node let go while the thread ends is freed).
+    static inline thread_local bool alive = true;
+    std::vector<void*> blocks;
+    std::size_t bytes = 0;
+};
+
+template <typename T>
+struct KeptAllocator {
+    using value_type = T;
+    KeptAllocator() = default;
+    template <typename U>
+    KeptAllocator(const KeptAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(KeptBlocks::Take(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { KeptBlocks::Give(p, n * sizeof(T)); }
+    friend bool operator==(const KeptAllocator&, const KeptAllocator&) { return true; }
+};
+
 class Builder {
 public:
     // A builder that only checks (`checkOnly`) finds the same faults and makes no nodes.
@@ -48,25 +113,25 @@ public:
             case json::value_t::binary:
                 return Fail("a binary value, which the database cannot hold");
             case json::value_t::array: {
-                auto node = checkOnly ? nullptr : std::make_shared<Node>();
+                std::vector<ChildMap::value_type> children;
+                if (!checkOnly) children.reserve(value.size());
                 for (std::size_t i = 0; i < value.size(); ++i) {
-                    if (!Child(std::to_string(i), value[i], node.get())) return false;
+                    if (!Child(std::to_string(i), value[i], children)) return false;
                 }
-                if (node && !node->children.empty()) out = std::move(node);
-                return true;
+                return Interior(std::move(children), out);
             }
             case json::value_t::object: {
                 if (ServerValue::IsTimestamp(value)) return Leaf(json(timestampMillis), out);
-                auto node = checkOnly ? nullptr : std::make_shared<Node>();
+                std::vector<ChildMap::value_type> children;
+                if (!checkOnly) children.reserve(value.size());
                 for (auto it = value.begin(); it != value.end(); ++it) {
                     if (auto problem = KeyProblem(it.key())) {
                         keys.push_back(it.key());
                         return Fail(*problem, DatabaseErrorCode::InvalidPath);
                     }
-                    if (!Child(it.key(), it.value(), node.get())) return false;
+                    if (!Child(it.key(), it.value(), children)) return false;
                 }
-                if (node && !node->children.empty()) out = std::move(node);
-                return true;
+                return Interior(std::move(children), out);
             }
         }
         return Fail("a value of unknown kind");
@@ -75,19 +140,28 @@ public:
     DatabaseError error;
 
 private:
-    bool Child(const std::string& key, const json& value, Node* parent) {
+    bool Child(const std::string& key, const json& value, std::vector<ChildMap::value_type>& children) {
         keys.push_back(key);  // a view: the key outlives this call
         NodePtr child;
         const bool ok = Build(value, child);
         keys.pop_back();
         if (!ok) return false;
-        if (child) parent->children.emplace(key, std::move(child));
+        if (child) children.emplace_back(key, std::move(child));
+        return true;
+    }
+
+    // The map of the children kept (none when all were dropped), sorted once.
+    bool Interior(std::vector<ChildMap::value_type> children, NodePtr& out) {
+        if (checkOnly || children.empty()) return true;
+        auto node = MakeNode();
+        node->children = ChildMap(std::move(children));
+        out = std::move(node);
         return true;
     }
 
     bool Leaf(const json& value, NodePtr& out) {
         if (checkOnly) return true;
-        auto node = std::make_shared<Node>();
+        auto node = MakeNode();
         node->leaf = value;
         out = std::move(node);
         return true;
@@ -171,9 +245,9 @@ void AssignFrom(NodePtr& slot, const Path& path, std::size_t i, NodePtr& value, 
     }
     if (!value && (!slot || slot->IsLeaf())) return;  // nothing there to remove
     if (!slot || slot->IsLeaf()) {
-        slot = std::make_shared<Node>();
+        slot = MakeNode();
     } else if (slot.use_count() > 1) {
-        slot = std::make_shared<Node>(*slot);  // someone else sees this node: copy, never change it
+        slot = MakeNode(*slot);  // someone else sees this node: copy, never change it
     }
     auto& children = slot->children;
     const std::string& key = path.keys()[i];
@@ -237,12 +311,30 @@ std::size_t EscapedSize(std::string_view text) {
     return size;
 }
 
+// A work list lent to one walk on this thread (the walks call nothing that walks again): it keeps
+// its room for the next, so checking a value takes nothing from the heap, unless a large value
+// made it large.
+template <typename T>
+struct Lent {
+    explicit Lent(std::vector<T>& list) : list(list) { list.clear(); }
+    ~Lent() {
+        if (list.capacity() > kKeptRoom) std::vector<T>().swap(list);
+    }
+    Lent(const Lent&) = delete;
+    Lent& operator=(const Lent&) = delete;
+    static constexpr std::size_t kKeptRoom = 4096;
+    std::vector<T>& list;
+};
+
 }  // namespace
 
 std::size_t ValueDepth(const nlohmann::json& value, std::size_t limit) {
     if (!value.is_structured()) return 0;
     std::size_t deepest = 0;
-    std::vector<std::pair<const json*, std::size_t>> pending{{&value, 0}};
+    static thread_local std::vector<std::pair<const json*, std::size_t>> kept;
+    const Lent lent(kept);
+    auto& pending = lent.list;
+    pending.emplace_back(&value, 0);
     while (!pending.empty()) {
         const auto [v, depth] = pending.back();
         pending.pop_back();
@@ -267,7 +359,10 @@ constexpr std::size_t kLongestFloatText = 32;
 template <bool exactFloats>
 std::size_t TextSize(const nlohmann::json& value, std::size_t limit) {
     std::size_t size = 0;
-    std::vector<const json*> pending{&value};
+    static thread_local std::vector<const json*> kept;
+    const Lent lent(kept);
+    auto& pending = lent.list;
+    pending.push_back(&value);
     while (!pending.empty() && size <= limit) {
         const json* v = pending.back();
         pending.pop_back();
@@ -339,6 +434,9 @@ std::optional<DatabaseError> BuildNode(const nlohmann::json& value, const Path& 
 }
 
 }  // namespace
+
+NodePtr MakeNode() { return std::allocate_shared<Node>(KeptAllocator<Node>{}); }
+NodePtr MakeNode(const Node& node) { return std::allocate_shared<Node>(KeptAllocator<Node>{}, node); }
 
 Result<NodePtr> NodeFromJson(const nlohmann::json& value, const Path& where, std::int64_t timestampMillis) {
     NodePtr node;
@@ -451,46 +549,86 @@ void UndoRecord::Assign(NodePtr& root, const Path& path, NodePtr value) {
     Record(path, place.depth, std::move(place.saved));
 }
 
-void UndoRecord::Record(const Path& path, std::size_t depth, NodePtr saved) {
-    Entry* entry = &top;
-    for (std::size_t i = 0; i < depth; ++i) {
-        if (entry->recorded) return;  // a place above it holds what was saved
-        const std::string& key = path.keys()[i];
-        auto it = entry->below.lower_bound(KeyLess::Probe(key));
-        if (it == entry->below.end() || it->first != key) it = entry->below.emplace_hint(it, key, Entry{});
-        entry = &it->second;
+void UndoRecord::Clear() {
+    for (std::uint32_t i = 0; i < used; ++i) {
+        Entry& entry = entries[i];
+        entry.recorded = false;
+        entry.saved.reset();
+        entry.below.clear();
     }
-    if (entry->recorded) return;
-    // Places recorded below this one hold what was saved there: their subtrees go back into it
-    // (copied where anyone else still sees a node).
-    std::vector<std::string> keys;
-    std::vector<std::pair<Path, NodePtr>> inner;
-    for (const auto& [key, below] : entry->below) {
-        keys.assign(1, key);
-        Collect(below, keys, inner);
-    }
-    for (auto& [at, subtree] : inner) AssignAt(saved, at, std::move(subtree));
-    entry->below.clear();
-    entry->recorded = true;
-    entry->saved = std::move(saved);
+    used = 1;
 }
 
-void UndoRecord::Collect(const Entry& entry, std::vector<std::string>& keys, std::vector<std::pair<Path, NodePtr>>& out) {
+std::uint32_t UndoRecord::NewEntry() {
+    // Entries past `used` were emptied by Clear.
+    if (used == entries.size()) entries.emplace_back();
+    return used++;
+}
+
+void UndoRecord::Record(const Path& path, std::size_t depth, NodePtr saved) {
+    std::uint32_t at = 0;
+    for (std::size_t i = 0; i < depth; ++i) {
+        if (entries[at].recorded) return;  // a place above it holds what was saved
+        const std::string& key = path.keys()[i];
+        const auto& below = entries[at].below;
+        const KeyLess::Probe probe(key);
+        const auto it = std::lower_bound(below.begin(), below.end(), probe, [&](std::uint32_t inner, const KeyLess::Probe& k) {
+            return KeyLess{}(std::string_view(entries[inner].key), k);
+        });
+        if (it != below.end() && entries[*it].key == key) {
+            at = *it;
+            continue;
+        }
+        const auto offset = it - below.begin();
+        const std::uint32_t inner = NewEntry();  // may move `entries`: `below` is found again
+        entries[inner].key.assign(key);
+        auto& into = entries[at].below;
+        into.insert(into.begin() + offset, inner);
+        at = inner;
+    }
+    Entry& entry = entries[at];
+    if (entry.recorded) return;
+    // Places recorded below this one hold what was saved there: their subtrees go back into it
+    // (copied where anyone else still sees a node).
+    if (!entry.below.empty()) {
+        std::vector<std::string> keys;
+        std::vector<std::pair<Path, NodePtr>> inner;
+        Collect(at, keys, inner);
+        Release(at);  // its entries below stay unused until Clear
+        for (auto& [where, subtree] : inner) AssignAt(saved, where, std::move(subtree));
+    }
+    Entry& place = entries[at];
+    place.below.clear();
+    place.recorded = true;
+    place.saved = std::move(saved);
+}
+
+void UndoRecord::Collect(std::uint32_t at, std::vector<std::string>& keys,
+                         std::vector<std::pair<Path, NodePtr>>& out) const {
+    const Entry& entry = entries[at];
     if (entry.recorded) {
         out.emplace_back(Path::FromValidKeys(keys), entry.saved);
         return;
     }
-    for (const auto& [key, below] : entry.below) {
-        keys.push_back(key);
+    for (const std::uint32_t below : entry.below) {
+        keys.push_back(entries[below].key);
         Collect(below, keys, out);
         keys.pop_back();
     }
 }
 
+void UndoRecord::Release(std::uint32_t at) {
+    Entry& entry = entries[at];
+    for (const std::uint32_t below : entry.below) Release(below);
+    entry.recorded = false;
+    entry.saved.reset();
+    entry.below.clear();
+}
+
 void UndoRecord::Revert(NodePtr& root) const {
     std::vector<std::string> keys;
     std::vector<std::pair<Path, NodePtr>> places;
-    Collect(top, keys, places);
+    Collect(0, keys, places);
     for (auto& [at, saved] : places) AssignAt(root, at, std::move(saved));
 }
 

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/database/child_map.h"
 #include "platform/database/database_error.h"
 #include "platform/database/path.h"
 
@@ -26,13 +27,17 @@ namespace platform::database {
 
 struct Node;
 using NodePtr = std::shared_ptr<Node>;
-using ChildMap = std::map<std::string, NodePtr, KeyLess>;
 
 struct Node {
     nlohmann::json leaf;  // the primitive of a leaf; null in an interior node
     ChildMap children;    // empty in a leaf
     [[nodiscard]] bool IsLeaf() const { return children.empty(); }
 };
+
+// A new node, empty or a copy of `node`. Its room comes from blocks of nodes let go earlier on
+// this thread, when there are some: writing leaves over leaves takes nothing from the heap.
+[[nodiscard]] NodePtr MakeNode();
+[[nodiscard]] NodePtr MakeNode(const Node& node);
 
 // One write holds at most this many bytes of JSON text (its value, or its map of paths and
 // values, written compactly).
@@ -93,14 +98,16 @@ void AssignAt(NodePtr& slot, const Path& path, NodePtr value);
 // recorded below it takes their saved subtrees into its own.
 class UndoRecord {
 public:
+    UndoRecord() : entries(1) {}
     // The subtree at `path` below `root` is about to be replaced by a write there: records the
     // place it changes, `path` itself or the leaf above it that becomes a map, unless a place at
     // or above it is recorded already. A write that changes nothing may be recorded too.
     void Before(const NodePtr& root, const Path& path);
     // Before(root, path), then AssignAt(root, path, value), in one walk down the tree.
     void Assign(NodePtr& root, const Path& path, NodePtr value);
-    [[nodiscard]] bool Empty() const { return !top.recorded && top.below.empty(); }
-    void Clear() { top = Entry{}; }
+    [[nodiscard]] bool Empty() const { return !entries[0].recorded && entries[0].below.empty(); }
+    // Forgets every place; the record keeps its room, so the places of the next writes take none.
+    void Clear();
     // Puts every saved subtree back into `root`.
     void Revert(NodePtr& root) const;
     // Calls visit(pathText, saved, current) for each place, with its path as text ("a/b", the
@@ -108,24 +115,29 @@ public:
     template <typename Visit>
     void ForEach(const NodePtr& root, Visit&& visit) const {
         std::string text;
-        Walk(top, &root, text, visit);
+        Walk(0, &root, text, visit);
     }
 
 private:
+    // One level of the record. Entries sit in one list (`entries`, the top first) and name the
+    // entries below them by index; clearing keeps every list's and key's room for the next commit.
     struct Entry {
+        std::string key;  // its key below the entry above; the top's is empty
         bool recorded = false;
         NodePtr saved;
-        std::map<std::string, Entry, KeyLess> below;
+        std::vector<std::uint32_t> below;  // in the KeyLess order of their keys
     };
     // `current` is the pointer holding the node at the entry's place, null where there is none.
     template <typename Visit>
-    static void Walk(const Entry& entry, const NodePtr* current, std::string& text, Visit& visit) {
+    void Walk(std::uint32_t at, const NodePtr* current, std::string& text, Visit& visit) const {
         static const NodePtr kNone;
+        const Entry& entry = entries[at];
         if (entry.recorded) {
             visit(std::string_view(text), entry.saved, current ? *current : kNone);
             return;
         }
-        for (const auto& [key, inner] : entry.below) {
+        for (const std::uint32_t inner : entry.below) {
+            const std::string& key = entries[inner].key;
             const std::size_t mark = text.size();
             if (mark > 0) text += '/';
             text += key;
@@ -141,9 +153,15 @@ private:
     // Records the place of `path` at `depth` with what was saved there, unless it or a place
     // above it is recorded already.
     void Record(const Path& path, std::size_t depth, NodePtr saved);
-    static void Collect(const Entry& entry, std::vector<std::string>& keys, std::vector<std::pair<Path, NodePtr>>& out);
+    // An entry for a new place, taken from the room kept when there is some.
+    std::uint32_t NewEntry();
+    // The saved subtrees at and below entry `at`, with their paths.
+    void Collect(std::uint32_t at, std::vector<std::string>& keys, std::vector<std::pair<Path, NodePtr>>& out) const;
+    // Forgets what entry `at` and the entries below it hold.
+    void Release(std::uint32_t at);
 
-    Entry top;
+    std::vector<Entry> entries;
+    std::uint32_t used = 1;  // entries in use; the rest are room kept from earlier commits
 };
 
 // Calls `visit` for every leaf below `node`, in database order, with its path below `prefix`.

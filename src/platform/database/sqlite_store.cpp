@@ -326,10 +326,15 @@ void SqliteStore::Prepare() {
 NodePtr SqliteStore::Load() {
     Statement rows(db, "SELECT path, value FROM nodes");
     if (rows.rc != SQLITE_OK) throw DatabaseOpenError(SqliteFailure(file_, db, rows.rc));
-    NodePtr root;
+    struct StoredLeaf {
+        Path path;
+        nlohmann::json value;
+        std::string text;  // the path as stored, for a message
+    };
+    std::vector<StoredLeaf> leaves;
     int rc = SQLITE_OK;
     while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-        const std::string pathText = ColumnText(rows.get(), 0);
+        std::string pathText = ColumnText(rows.get(), 0);
         const std::string valueText = ColumnText(rows.get(), 1);
         // Deeper values than the tree may hold were written by no build that could read them back.
         if (const auto depth = static_cast<std::size_t>(std::count(pathText.begin(), pathText.end(), '/')) + 1;
@@ -347,25 +352,39 @@ NodePtr SqliteStore::Load() {
         if (value.is_discarded() || value.is_null() || value.is_structured()) {
             throw DatabaseOpenError(Damaged(file_, fmt::format("the stored value at {} is not a plain value", pathText)));
         }
+        leaves.push_back({*std::move(path), std::move(value), std::move(pathText)});
+    }
+    if (rc != SQLITE_DONE) throw DatabaseOpenError(SqliteFailure(file_, db, rc));
+    // The rows come in the byte order of their paths, where "10" is before "9": put in the tree's
+    // order first, each leaf goes in after its siblings, so no map moves its entries.
+    std::sort(leaves.begin(), leaves.end(), [](const StoredLeaf& a, const StoredLeaf& b) {
+        const auto& x = a.path.keys();
+        const auto& y = b.path.keys();
+        for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
+            if (const int order = KeyLess::Compare(x[i], y[i]); order != 0) return order < 0;
+        }
+        return x.size() < y.size();
+    });
+    NodePtr root;
+    for (StoredLeaf& stored : leaves) {
         // Each path holds one leaf, and no leaf lies above another.
         bool overlap = false;
         const Node* node = root.get();
-        for (std::size_t i = 0; node && i < path->size(); ++i) {
+        for (std::size_t i = 0; node && i < stored.path.size(); ++i) {
             if (node->IsLeaf()) {
                 overlap = true;
                 break;
             }
-            auto it = node->children.find(path->keys()[i]);
+            auto it = node->children.find(stored.path.keys()[i]);
             node = it == node->children.end() ? nullptr : it->second.get();
         }
         if (overlap || node) {
-            throw DatabaseOpenError(Damaged(file_, fmt::format("two stored values overlap at {}", pathText)));
+            throw DatabaseOpenError(Damaged(file_, fmt::format("two stored values overlap at {}", stored.text)));
         }
-        auto leaf = std::make_shared<Node>();
-        leaf->leaf = std::move(value);
-        AssignAt(root, *path, std::move(leaf));
+        auto leaf = MakeNode();
+        leaf->leaf = std::move(stored.value);
+        AssignAt(root, stored.path, std::move(leaf));
     }
-    if (rc != SQLITE_DONE) throw DatabaseOpenError(SqliteFailure(file_, db, rc));
     return root;
 }
 
@@ -453,8 +472,8 @@ Status SqliteStore::WriteChanges(const NodePtr& root, const UndoRecord& changes)
         sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     };
     // Each row's path text grows and shrinks on one buffer as the walk goes down.
-    std::string text;
-    std::string value;
+    std::string& text = rowPath;
+    std::string& value = rowValue;
     const auto upsert = [&](const Node& leaf) {
         PrimitiveText(leaf.leaf, value);
         bind(upsertLeaf, 1, text);
@@ -466,8 +485,8 @@ Status SqliteStore::WriteChanges(const NodePtr& root, const UndoRecord& changes)
         return run(deleteExact);
     };
     // The rows below the path (the stored subtree was a map).
-    std::string below;
-    std::string after;
+    std::string& below = rangeFrom;
+    std::string& after = rangeTo;
     const auto removeBelow = [&] {
         if (text.empty()) return run(deleteAll);  // below the root: every row
         below.assign(text).push_back('/');

@@ -70,6 +70,11 @@ private:
     };
     std::vector<Place> places;
     std::string placeTexts;
+    // A row's path and value texts and a range's bounds, kept with their room as well.
+    std::string rowPath;
+    std::string rowValue;
+    std::string rangeFrom;
+    std::string rangeTo;
 };
 
 }  // namespace platform::database

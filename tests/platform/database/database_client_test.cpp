@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,93 @@ TEST_F(DatabaseClientTest, OwnWriteShowsAtTheNextPumpBeforeItsCompletion) {
     EXPECT_EQ(OnServer("users/u1/gold"), "150");  // no latency: applied when issued
     Frame();
     EXPECT_EQ(order, (std::vector<std::string>{"event null", "event 150", "done"}));
+}
+
+// A node someone still sees never changes under them: each way of holding the user's node,
+// then each kind of write over it or near it, then the holder's view as it was.
+TEST_F(DatabaseClientTest, WritesNeverChangeANodeSomeoneStillHolds) {
+    const json stored = {{"gold", 5}, {"heroes", {{"0", {{"hp", 1}, {"name", "A"}}}, {"1", {{"hp", 2}, {"name", "B"}}}}}};
+    const json pending = {{"gold", 50}, {"heroes", {{"0", {{"hp", 10}, {"name", "P"}}}}}};
+    const Identity op = Identity::Operator();
+    // A null value removes; `update` writes the value's paths below `path`.
+    struct Write {
+        const char* what;
+        const char* path;
+        json value;
+        bool update = false;
+    };
+    const std::vector<Write> writes = {
+        {"a leaf over the held leaf", "users/u1/gold", 6},
+        {"a leaf over a leaf inside", "users/u1/heroes/0/hp", 9},
+        {"a text over a text inside", "users/u1/heroes/1/name", "Bob"},
+        {"a key added before the others", "users/u1/heroes/-1/hp", 3},
+        {"a key added after the others", "users/u1/zeta", 1},
+        {"a key removed", "users/u1/heroes/0", nullptr},
+        {"a map over a map", "users/u1/heroes", {{"5", {{"hp", 7}}}}},
+        {"a leaf over a map", "users/u1/heroes/0", 4},
+        {"a map over a leaf", "users/u1/gold", {{"coins", 1}}},
+        {"the node removed", "users/u1", nullptr},
+        {"an update of several places", "users/u1", {{"gold", 7}, {"heroes/1/hp", 8}, {"heroes/2/hp", 1}}, true},
+    };
+    enum class Holder { Snapshot, Listener, UndoRecord, PendingInClient };
+    for (const Holder holder : {Holder::Snapshot, Holder::Listener, Holder::UndoRecord, Holder::PendingInClient}) {
+        for (const Write& write : writes) {
+            SCOPED_TRACE(::testing::Message() << "holder " << static_cast<int>(holder) << ", " << write.what);
+            players.clear();
+            ASSERT_TRUE(server.Remove(op, Path()).ok());
+            Seed("users/u1", stored);
+            ASSERT_TRUE(server.Commit().ok());
+            Player& a = AddPlayer("u1");
+            std::vector<Snapshot> seen;
+            auto listener = a.Ref("users/u1").AddValueListener([&](const ValueEvent& e) { seen.push_back(e.snapshot); });
+            Frame();
+            ASSERT_EQ(seen.size(), 1u);
+            std::string expected = stored.dump();
+            Snapshot held;
+            switch (holder) {
+                case Holder::Snapshot:
+                    held = server.Read(op, Path::Parse("users/u1")).value();
+                    break;
+                case Holder::Listener:
+                    held = seen.front();
+                    break;
+                case Holder::UndoRecord:
+                    break;
+                case Holder::PendingInClient:
+                    a.client->SetLatencyFrames(3);
+                    (void)a.Ref("users/u1").SetValue(pending);
+                    Frame();
+                    ASSERT_EQ(seen.size(), 2u);
+                    held = seen.back();
+                    expected = pending.dump();
+                    break;
+            }
+            seen.clear();
+            // Twice: the second over what the first made, which only the tree holds. A value
+            // pending in the client is written over in the client's own view.
+            for (int round = 0; round < 2; ++round) {
+                const Path at = Path::Parse(write.path);
+                if (holder == Holder::PendingInClient) {
+                    const Reference ref = a.Ref(write.path);
+                    (void)(write.update ? ref.UpdateChildren(write.value)
+                                        : write.value.is_null() ? ref.RemoveValue() : ref.SetValue(write.value));
+                } else if (write.update) {
+                    ASSERT_TRUE(server.Update(op, at, write.value).ok());
+                } else {
+                    ASSERT_TRUE((write.value.is_null() ? server.Remove(op, at) : server.Set(op, at, write.value)).ok());
+                }
+            }
+            if (holder == Holder::UndoRecord) {
+                // What the undo record holds comes back when the commit fails.
+                server.FailNextCommit("disk full");
+                EXPECT_FALSE(server.Commit().ok());
+                EXPECT_EQ(OnServer("users/u1"), expected);
+                continue;
+            }
+            Frame(5);  // the listener's later events, the pending write's completion
+            EXPECT_EQ(held.GetRawJsonValue(), expected);
+        }
+    }
 }
 
 TEST_F(DatabaseClientTest, TwoWorldsSeeEachOthersWritesAtTheirNextPump) {

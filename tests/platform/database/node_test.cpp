@@ -122,6 +122,42 @@ TEST(Node, AssignNeverChangesANodeSomeoneElseHolds) {
     EXPECT_FALSE(NodesEqual(Build({{"a", 1}}), Build({{"a", "1"}})));
 }
 
+// One undo record through many commits keeps its entries' room: each round's places, in a shape
+// unlike the last round's, must still put back exactly what the last commit saved.
+TEST(Node, AnUndoRecordKeptAcrossCommitsRevertsEachRoundToItsSavedTree) {
+    struct Round {
+        const char* name;
+        std::vector<std::pair<const char*, json>> writes;  // null removes
+        bool fails;
+    };
+    const Round rounds[] = {
+        {"deep places under one map", {{"a/b/c", 1}, {"a/b/d", 2}, {"a/x", 3}}, false},
+        {"other keys where those entries were", {{"a/y", 4}, {"a/b/e", 5}, {"z/0", 6}}, true},
+        {"a place that takes in the ones below it", {{"a/b/c", 7}, {"a/b/d", nullptr}, {"a", {{"q", 1}}}}, true},
+        {"more places than any round before", {{"k/0", 1}, {"k/1", 2}, {"k/2", 3}, {"k/10", 4}, {"k/-1", 5}, {"a/b/c", 8}}, false},
+        {"fewer and shallower", {{"k", nullptr}}, true},
+        {"a leaf on the way turned into a map", {{"z/0/deep", 1}, {"a/x/y", 2}}, true},
+        {"the root itself", {{"", {{"only", 1}}}}, true},
+        {"a long key", {{"a/a-key-longer-than-any-kept-text-of-earlier-rounds", 1}}, true},
+        {"the same leaf twice", {{"a/x", 9}, {"a/x", 10}}, false},
+        {"after a commit, what it saved", {{"a/x", nullptr}, {"a/b", "text"}}, true},
+    };
+    NodePtr root = Build({{"a", {{"b", {{"c", 0}}}, {"x", 0}}}, {"z", json::array({1})}});
+    UndoRecord unsaved;
+    std::string saved = NodeToJsonText(root);
+    for (const Round& round : rounds) {
+        SCOPED_TRACE(round.name);
+        for (const auto& [path, value] : round.writes) {
+            unsaved.Assign(root, Path::Parse(path), value.is_null() ? nullptr : Build(value));
+        }
+        std::string written = NodeToJsonText(root);
+        if (round.fails) unsaved.Revert(root);
+        unsaved.Clear();
+        EXPECT_EQ(NodeToJsonText(root), round.fails ? saved : written);
+        saved = NodeToJsonText(root);
+    }
+}
+
 // The write limits measure values the way they are written out, without recursion.
 TEST(Node, ValueMeasuresMatchTheJsonText) {
     const json values[] = {
