@@ -103,8 +103,10 @@ private:
     std::array<KeptPath, 4> keptPaths;
     std::size_t nextKept = 0;
     std::uint64_t sequence = 0;
-    // Per user: the tickets of batches in flight, and the changes made while any was.
-    std::map<std::string, std::set<std::uint64_t>> inFlight;
+    // Per user: the tickets of batches in flight, and the changes made while any was. A user's
+    // entries (and `queues`') stay once made, empty when nothing is queued or in flight, so the
+    // writes after each flush find them.
+    std::map<std::string, std::vector<std::uint64_t>> inFlight;
     std::map<std::string, std::vector<LaterChange>> changesInFlight;
 };
 

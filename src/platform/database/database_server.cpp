@@ -48,17 +48,55 @@ Result<std::uint64_t> DatabaseServer::Apply(const Identity& who, WriteKind kind,
 
     // One time for every placeholder of the request.
     const std::int64_t now = NowMillis();
-    std::vector<NodePtr> nodes;
     std::vector<Path> paths;
-    nodes.reserve(entries.size());
+    writeNodes.clear();
+    writeNodes.reserve(entries.size());
     paths.reserve(entries.size());
-    bool rulesSeeTrees = false;
     for (WriteEntry& entry : entries) {
         auto node = NodeFromJson(*entry.value, entry.path, now);
         if (!node) return node.error();
-        nodes.push_back(std::move(node).value());
-        if (!who.IsOperator() && AccessRules::WriteSeesTrees(entry.path)) rulesSeeTrees = true;
+        writeNodes.push_back(std::move(node).value());
         paths.push_back(std::move(entry.path));
+    }
+    return ApplyNodes(who, paths, writeNodes, now);
+}
+
+Result<std::uint64_t> DatabaseServer::WriteExpanded(const Identity& who, std::span<const Path> written,
+                                                    std::span<const nlohmann::json* const> values,
+                                                    std::span<const NodePtr> built, bool placeholders) {
+    if (written.empty()) return std::uint64_t{0};
+    const std::int64_t now = NowMillis();
+    std::vector<Path> paths(written.begin(), written.end());
+    writeNodes.clear();
+    writeNodes.reserve(built.size());
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        if (placeholders && ContainsServerTimestamp(*values[i])) {
+            // The same value built again: only its placeholders' time differs.
+            auto node = NodeFromJson(*values[i], paths[i], now);
+            if (!node) return node.error();
+            writeNodes.push_back(std::move(node).value());
+        } else {
+            writeNodes.push_back(built[i]);
+        }
+    }
+    return ApplyNodes(who, paths, writeNodes, now);
+}
+
+Result<std::uint64_t> DatabaseServer::ApplyNodes(const Identity& who, std::vector<Path>& paths,
+                                                 std::vector<NodePtr>& nodes, std::int64_t now) {
+    // Nodes left over by a refusal are not kept until the next write.
+    struct Release {
+        std::vector<NodePtr>& nodes;
+        ~Release() { nodes.clear(); }
+    } release{nodes};
+    bool rulesSeeTrees = false;
+    if (!who.IsOperator()) {
+        for (const Path& path : paths) {
+            if (AccessRules::WriteSeesTrees(path)) {
+                rulesSeeTrees = true;
+                break;
+            }
+        }
     }
     if (rulesSeeTrees) {
         // The rules judge the tree before and after the request: the new one is built beside
