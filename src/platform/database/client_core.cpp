@@ -20,6 +20,9 @@ std::string KeyOf(const Location& where) {
     return where.kind == Location::Kind::ServerTimeOffset ? std::string("serverTimeOffset") : std::string(where.path.Key());
 }
 
+// The paths of a request that touches `path` alone.
+WritePaths Only(const Path& path) { return std::make_shared<const std::vector<Path>>(1, path); }
+
 DatabaseError InvalidLocation(const Location& where) { return DatabaseError{DatabaseErrorCode::InvalidPath, where.error}; }
 
 DatabaseError ReadOnlyInfo() {
@@ -60,7 +63,7 @@ struct ClientCore::Request {
     TransactionFunction function;
     // The paths it touches. A write's are those it writes, in request order, each with its value
     // in the request (`values`) and its provisional node shown locally (`nodes`).
-    std::vector<Path> touched;
+    WritePaths touched;
     std::vector<const nlohmann::json*> values;
     std::vector<NodePtr> nodes;
     std::optional<DatabaseError> failure;  // decided when issued: the request never reaches the server
@@ -118,7 +121,7 @@ std::shared_ptr<ClientCore::Request> ClientCore::NewRequest(RequestKind kind, co
         request->failure = ReadOnlyInfo();
     } else {
         request->identity = CurrentIdentity();
-        if (kind != RequestKind::Write) request->touched = {where.path};  // a write names its own
+        if (kind != RequestKind::Write) request->touched = Only(where.path);  // a write names its own
     }
     return request;
 }
@@ -127,7 +130,7 @@ void ClientCore::ShowLocally(const std::shared_ptr<Request>& request) {
     request->pendingId = nextId++;
     pending.push_back(PendingWrite{request->pendingId, request});
     // Events are only queued here: nothing can change the request's paths meanwhile.
-    RefreshOverlapping(request->touched, nullptr, Delivery::Queue);
+    RefreshOverlapping(*request->touched, nullptr, Delivery::Queue);
 }
 
 engine::Task<Snapshot> ClientCore::Read(const Location& where) {
@@ -140,7 +143,7 @@ engine::Task<Snapshot> ClientCore::Read(const Location& where) {
         });
         return task;
     }
-    if (!request->failure) request->failure = FaultFor(request->touched);
+    if (!request->failure) request->failure = FaultFor(*request->touched);
     Enqueue(request);
     return task;
 }
@@ -152,31 +155,27 @@ engine::Task<void> ClientCore::Write(const Location& where, WriteKind kind, nloh
         request->write.kind = kind;
         request->write.value = std::move(value);
         // Refused values fail without ever showing; valid ones show at once, even when an
-        // injected failure will take them back. The paths are expanded and the nodes built
-        // once: the server takes both as they are.
-        if (auto entries = ExpandWrite(kind, request->where.path, request->write.value); !entries) {
-            request->failure = entries.error();
+        // injected failure will take them back. The paths are expanded (or taken as kept) and
+        // the nodes built once: the server takes both as they are.
+        if (auto paths = expansions.Expand(kind, request->where.path, request->write.value, request->values); !paths) {
+            request->failure = paths.error();
         } else {
+            request->touched = std::move(paths).value();
             const std::int64_t provisional = world.DeviceNowMillis() + offsetMillis;
-            std::vector<WriteEntry> expanded = std::move(entries).value();
-            request->touched.reserve(expanded.size());
-            request->values.reserve(expanded.size());
-            request->nodes.reserve(expanded.size());
-            for (WriteEntry& entry : expanded) {
-                auto node = NodeFromJson(*entry.value, entry.path, provisional);
+            request->nodes.reserve(request->values.size());
+            for (std::size_t i = 0; i < request->values.size(); ++i) {
+                auto node = NodeFromJson(*request->values[i], (*request->touched)[i], provisional);
                 if (!node) {
                     request->failure = node.error();
                     break;
                 }
                 request->nodes.push_back(std::move(node).value());
-                request->values.push_back(entry.value);
-                request->touched.push_back(std::move(entry.path));
             }
         }
         if (!request->failure) {
-            const bool writesSomething = !request->nodes.empty();
-            if (!writesSomething) request->touched = {where.path};  // an empty update
-            request->failure = FaultFor(request->touched);
+            const bool writesSomething = !request->values.empty();
+            if (!writesSomething) request->touched = Only(where.path);  // an empty update
+            request->failure = FaultFor(*request->touched);
             request->hasTimestamp = ContainsServerTimestamp(request->write.value);
             if (writesSomething) ShowLocally(request);
         }
@@ -190,7 +189,7 @@ engine::Task<TransactionResult> ClientCore::Transact(const Location& where, Tran
     auto task = request->transactionDone->GetTask();
     if (!request->failure) {
         request->function = std::move(function);
-        request->failure = FaultFor(request->touched);
+        request->failure = FaultFor(*request->touched);
         // Run once on the local view, so the world sees the likely result at once; the server
         // runs it again on its own value. Only where this world may read: the view is the
         // server's tree, and the function must not see what the server would refuse to show.
@@ -215,7 +214,7 @@ engine::Task<TransactionResult> ClientCore::Transact(const Location& where, Tran
 }
 
 void ClientCore::Enqueue(std::shared_ptr<Request> request) {
-    if (!request->failure && Held(request->touched)) {
+    if (!request->failure && Held(*request->touched)) {
         held.push_back(std::move(request));  // never sent, never completed
         return;
     }
@@ -259,8 +258,7 @@ void ClientCore::Send(const std::shared_ptr<Request>& request) {
             break;
         }
         case RequestKind::Write: {
-            auto result = server_.WriteExpanded(r.identity, std::span(r.touched).first(r.values.size()), r.values,
-                                                r.nodes, r.hasTimestamp);
+            auto result = server_.WriteExpanded(r.identity, *r.touched, r.values, r.nodes, r.hasTimestamp);
             Queue([this, request, result = std::move(result)] {
                 if (!result.ok()) return Finish(*request, result.error(), false, nullptr);
                 Finish(*request, Unsaved(*request, result.value()), true, [&] { request->writeDone->SetResult(); });
@@ -313,7 +311,7 @@ void ClientCore::ConfirmPending(std::uint64_t pendingId, bool forceEvents) {
     // Held here: the events run callbacks, which may issue writes of their own.
     const std::shared_ptr<const Request> request = std::move(it->request);
     pending.erase(it);
-    const std::vector<Path>& paths = request->touched;
+    const std::vector<Path>& paths = *request->touched;
     RefreshOverlapping(paths, forceEvents ? &paths : nullptr, Delivery::Now);
 }
 
@@ -406,7 +404,7 @@ NodePtr ClientCore::View(const Location& where) const {
     for (const PendingWrite& write : pending) {
         const Request& request = *write.request;
         for (std::size_t i = 0; i < request.nodes.size(); ++i) {
-            const Path& written = request.touched[i];
+            const Path& written = (*request.touched)[i];
             const NodePtr& value = request.nodes[i];
             if (path.IsAncestorOrSelfOf(written)) {
                 AssignAt(node, written.Suffix(path.size()), value);  // copies: the nodes are shared

@@ -123,6 +123,7 @@ private:
     std::deque<std::shared_ptr<Request>> outbox;
     std::vector<std::shared_ptr<Request>> held;
     std::vector<PendingWrite> pending;
+    KeptExpansions expansions;
     std::map<std::uint64_t, std::shared_ptr<Listener>> listeners;
     std::map<std::uint64_t, std::shared_ptr<Listener>> cancelled;  // until their error event is out
     std::vector<std::function<void()>> deliveries;

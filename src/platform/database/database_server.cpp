@@ -61,12 +61,11 @@ Result<std::uint64_t> DatabaseServer::Apply(const Identity& who, WriteKind kind,
     return ApplyNodes(who, paths, writeNodes, now);
 }
 
-Result<std::uint64_t> DatabaseServer::WriteExpanded(const Identity& who, std::span<const Path> written,
+Result<std::uint64_t> DatabaseServer::WriteExpanded(const Identity& who, const std::vector<Path>& paths,
                                                     std::span<const nlohmann::json* const> values,
                                                     std::span<const NodePtr> built, bool placeholders) {
-    if (written.empty()) return std::uint64_t{0};
+    if (built.empty()) return std::uint64_t{0};
     const std::int64_t now = NowMillis();
-    std::vector<Path> paths(written.begin(), written.end());
     writeNodes.clear();
     writeNodes.reserve(built.size());
     for (std::size_t i = 0; i < built.size(); ++i) {
@@ -82,7 +81,7 @@ Result<std::uint64_t> DatabaseServer::WriteExpanded(const Identity& who, std::sp
     return ApplyNodes(who, paths, writeNodes, now);
 }
 
-Result<std::uint64_t> DatabaseServer::ApplyNodes(const Identity& who, std::vector<Path>& paths,
+Result<std::uint64_t> DatabaseServer::ApplyNodes(const Identity& who, const std::vector<Path>& paths,
                                                  std::vector<NodePtr>& nodes, std::int64_t now) {
     // Nodes left over by a refusal are not kept until the next write.
     struct Release {
@@ -116,7 +115,7 @@ Result<std::uint64_t> DatabaseServer::ApplyNodes(const Identity& who, std::vecto
         }
         for (std::size_t i = 0; i < paths.size(); ++i) unsaved.Assign(root, paths[i], std::move(nodes[i]));
     }
-    return Applied(std::move(paths));
+    return Applied(paths);
 }
 
 Result<TransactionResult> DatabaseServer::Transact(const Identity& who, const Path& path,
@@ -138,15 +137,15 @@ Result<TransactionResult> DatabaseServer::Transact(const Identity& who, const Pa
     return TransactionResult{true, Snapshot(std::string(path.Key()), NodeAt(root, path))};
 }
 
-std::uint64_t DatabaseServer::Applied(std::vector<Path> paths) {
+std::uint64_t DatabaseServer::Applied(const std::vector<Path>& paths) {
     const std::uint64_t sequence = ++appliedSequence;
-    Change change{sequence, std::move(paths)};
-    changes.Raise(change);
-    if (unsavedPaths.empty()) {
-        unsavedPaths = std::move(change.paths);
-    } else {
-        unsavedPaths.insert(unsavedPaths.end(), std::make_move_iterator(change.paths.begin()),
-                            std::make_move_iterator(change.paths.end()));
+    changes.Raise(Change{sequence, paths});
+    for (const Path& path : paths) {
+        for (const std::string& key : path.keys()) {
+            unsavedKeys += key;
+            unsavedKeyEnds.push_back(unsavedKeys.size());
+        }
+        unsavedKeyCounts.push_back(path.size());
     }
     return sequence;
 }
@@ -166,12 +165,25 @@ Status DatabaseServer::Commit() {
         lostWrites += appliedSequence - resolvedSequence;
         lastCommitFailure = status.error();
         unsaved.Revert(root);
-        reverted = unsavedPaths;
+        reverted.reserve(unsavedKeyCounts.size());
+        std::size_t key = 0;
+        std::size_t start = 0;
+        for (const std::size_t count : unsavedKeyCounts) {
+            std::vector<std::string> keys;
+            keys.reserve(count);
+            for (std::size_t i = 0; i < count; ++i, ++key) {
+                keys.emplace_back(unsavedKeys, start, unsavedKeyEnds[key] - start);
+                start = unsavedKeyEnds[key];
+            }
+            reverted.push_back(Path::FromValidKeys(std::move(keys)));
+        }
     }
     unsaved.Clear();
     resolvedSequence = appliedSequence;
-    unsavedPaths.clear();
-    if (!reverted.empty()) changes.Raise(Change{0, std::move(reverted)});
+    unsavedKeys.clear();
+    unsavedKeyEnds.clear();
+    unsavedKeyCounts.clear();
+    if (!reverted.empty()) changes.Raise(Change{0, reverted});
     return status;
 }
 

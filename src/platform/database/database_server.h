@@ -40,9 +40,10 @@ struct TransactionResult {
 };
 
 // What one applied write (or a revert after a failed save) changed: the subtree at each path.
+// Raised while the write is applied; the paths are the writer's, valid during the call.
 struct Change {
     std::uint64_t sequence = 0;  // the write's sequence number; 0 for a revert
-    std::vector<Path> paths;
+    const std::vector<Path>& paths;
 };
 
 // Whether an applied write is on disk yet.
@@ -89,7 +90,7 @@ public:
     // `values[i]`. The nodes are taken as they are, shared with the client, except where a
     // value holds the timestamp placeholder (`placeholders` says whether any may): those are
     // built again at the server's time. The access rules judge it as they judge Write.
-    [[nodiscard]] Result<std::uint64_t> WriteExpanded(const Identity& who, std::span<const Path> paths,
+    [[nodiscard]] Result<std::uint64_t> WriteExpanded(const Identity& who, const std::vector<Path>& paths,
                                                       std::span<const nlohmann::json* const> values,
                                                       std::span<const NodePtr> nodes, bool placeholders);
     // Runs `function` on the current value and writes its result, atomically (nothing can come
@@ -144,12 +145,12 @@ public:
 private:
     [[nodiscard]] Result<std::uint64_t> Apply(const Identity& who, WriteKind kind, const Path& path,
                                               const nlohmann::json& value);
-    // Checks the built write of `nodes` at `paths` (moved from) against the access rules and
-    // applies it at the server time `now`.
-    [[nodiscard]] Result<std::uint64_t> ApplyNodes(const Identity& who, std::vector<Path>& paths,
+    // Checks the built write of `nodes` at `paths` against the access rules and applies it at
+    // the server time `now`.
+    [[nodiscard]] Result<std::uint64_t> ApplyNodes(const Identity& who, const std::vector<Path>& paths,
                                                    std::vector<NodePtr>& nodes, std::int64_t now);
     // Raises the change of a write now applied to `root`; its sequence number.
-    std::uint64_t Applied(std::vector<Path> paths);
+    std::uint64_t Applied(const std::vector<Path>& paths);
 
     const engine::UtcClock& clock;
     std::int64_t clockSkewMillis = 0;
@@ -159,7 +160,12 @@ private:
     // it put back. Only the replaced subtrees are held, so every other node of `root` is its
     // alone and a write changes it in place.
     UndoRecord unsaved;
-    std::vector<Path> unsavedPaths;   // written since then
+    // The paths written since then, in write order, for the change a revert raises: their keys
+    // one after another in `unsavedKeys`, each key's end in `unsavedKeyEnds`, each path's
+    // number of keys in `unsavedKeyCounts`. Kept as text, they keep their room between commits.
+    std::string unsavedKeys;
+    std::vector<std::size_t> unsavedKeyEnds;
+    std::vector<std::size_t> unsavedKeyCounts;
     std::vector<NodePtr> writeNodes;  // a write's nodes on their way into the tree; keeps its room
     std::uint64_t appliedSequence = 0;
     std::uint64_t resolvedSequence = 0;  // every write up to here is Saved or Lost

@@ -14,6 +14,18 @@ namespace {
 
 DatabaseError Invalid(DatabaseErrorCode code, std::string message) { return DatabaseError{code, std::move(message)}; }
 
+const nlohmann::json kNull;
+
+std::optional<DatabaseError> SizeProblem(WriteKind kind, const Path& path, const nlohmann::json& value) {
+    if (kind == WriteKind::Remove || ValueTextFits(value, kMaxWriteBytes)) return std::nullopt;
+    return Invalid(DatabaseErrorCode::InvalidValue,
+                   fmt::format("the write at {} is larger than the {} bytes of JSON text (16 MB) one write may hold",
+                               path.Abbreviated(), kMaxWriteBytes));
+}
+
+// ExpandWrite once its size is known to fit.
+Result<std::vector<WriteEntry>> ExpandFitting(WriteKind kind, const Path& path, const nlohmann::json& value);
+
 }  // namespace
 
 Result<std::vector<WriteEntry>> ExpandWrite(const WriteRequest& request) {
@@ -21,12 +33,63 @@ Result<std::vector<WriteEntry>> ExpandWrite(const WriteRequest& request) {
 }
 
 Result<std::vector<WriteEntry>> ExpandWrite(WriteKind kind, const Path& path, const nlohmann::json& value) {
-    static const nlohmann::json kNull;
-    if (kind != WriteKind::Remove && !ValueTextFits(value, kMaxWriteBytes)) {
-        return Invalid(DatabaseErrorCode::InvalidValue,
-                       fmt::format("the write at {} is larger than the {} bytes of JSON text (16 MB) one write may hold",
-                                   path.Abbreviated(), kMaxWriteBytes));
+    if (auto problem = SizeProblem(kind, path, value)) return *std::move(problem);
+    return ExpandFitting(kind, path, value);
+}
+
+bool KeptExpansions::SameShape(const Kept& k, WriteKind kind, const Path& path, const nlohmann::json& value) {
+    if (!k.used || k.kind != kind || k.path != path) return false;
+    if (kind != WriteKind::Update) return true;
+    if (!value.is_object() || value.size() != k.relative.size()) return false;
+    std::size_t i = 0;
+    for (auto it = value.begin(); it != value.end(); ++it, ++i) {
+        if (it.key() != k.relative[i]) return false;
     }
+    return true;
+}
+
+Result<WritePaths> KeptExpansions::Expand(WriteKind kind, const Path& path, const nlohmann::json& value,
+                                          std::vector<const nlohmann::json*>& values) {
+    values.clear();
+    if (auto problem = SizeProblem(kind, path, value)) return *std::move(problem);
+    for (const Kept& k : kept) {
+        if (!SameShape(k, kind, path, value)) continue;
+        switch (kind) {
+            case WriteKind::Set: values.push_back(&value); break;
+            case WriteKind::Remove: values.push_back(&kNull); break;
+            case WriteKind::Update:
+                for (auto it = value.begin(); it != value.end(); ++it) values.push_back(&it.value());
+                break;
+        }
+        return k.paths;
+    }
+    auto expanded = ExpandFitting(kind, path, value);
+    if (!expanded) return expanded.error();
+    std::vector<WriteEntry> entries = std::move(expanded).value();
+    if (entries.empty()) return WritePaths();
+    auto paths = std::make_shared<std::vector<Path>>();
+    paths->reserve(entries.size());
+    values.reserve(entries.size());
+    for (WriteEntry& entry : entries) {
+        values.push_back(entry.value);
+        paths->push_back(std::move(entry.path));
+    }
+    Kept& k = kept[next];
+    next = (next + 1) % kept.size();
+    k.used = true;
+    k.kind = kind;
+    k.path = path;
+    k.relative.clear();
+    if (kind == WriteKind::Update) {
+        for (auto it = value.begin(); it != value.end(); ++it) k.relative.push_back(it.key());
+    }
+    k.paths = std::move(paths);
+    return k.paths;
+}
+
+namespace {
+
+Result<std::vector<WriteEntry>> ExpandFitting(WriteKind kind, const Path& path, const nlohmann::json& value) {
     std::vector<WriteEntry> entries;
     switch (kind) {
         case WriteKind::Set:
@@ -87,5 +150,7 @@ Result<std::vector<WriteEntry>> ExpandWrite(WriteKind kind, const Path& path, co
     }
     return entries;
 }
+
+}  // namespace
 
 }  // namespace platform::database

@@ -2,7 +2,10 @@
 // values it comes down to. The server applies these; the client shows them in its local view.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -33,5 +36,34 @@ struct WriteEntry {
 [[nodiscard]] Result<std::vector<WriteEntry>> ExpandWrite(const WriteRequest& request);
 // The same for a write given by its parts; the entries point into `value`.
 [[nodiscard]] Result<std::vector<WriteEntry>> ExpandWrite(WriteKind kind, const Path& path, const nlohmann::json& value);
+
+// The absolute paths a write comes down to, in ExpandWrite's order; shared by whoever needs
+// them while the write is on its way.
+using WritePaths = std::shared_ptr<const std::vector<Path>>;
+
+// The expansions of the last few writes, kept. A write of the same kind at the same path whose
+// update names the same relative paths (the same texts in the same order) takes the kept paths
+// again: they depend on nothing else, so they are neither parsed nor checked anew. The size of
+// the value is checked every time.
+class KeptExpansions {
+public:
+    // ExpandWrite's paths and its refusals, with each path's value (pointing into `value`) in
+    // `values`; no paths for an empty update.
+    [[nodiscard]] Result<WritePaths> Expand(WriteKind kind, const Path& path, const nlohmann::json& value,
+                                            std::vector<const nlohmann::json*>& values);
+
+private:
+    struct Kept {
+        bool used = false;
+        WriteKind kind = WriteKind::Set;
+        Path path;
+        std::vector<std::string> relative;  // an update's key texts, in order
+        WritePaths paths;
+    };
+    [[nodiscard]] static bool SameShape(const Kept& kept, WriteKind kind, const Path& path, const nlohmann::json& value);
+
+    std::array<Kept, 8> kept;
+    std::size_t next = 0;
+};
 
 }  // namespace platform::database
