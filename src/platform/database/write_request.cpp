@@ -54,6 +54,7 @@ Result<WritePaths> KeptExpansions::Expand(WriteKind kind, const Path& path, cons
     if (auto problem = SizeProblem(kind, path, value)) return *std::move(problem);
     for (const Kept& k : kept) {
         if (!SameShape(k, kind, path, value)) continue;
+        values.reserve(k.paths->size());
         switch (kind) {
             case WriteKind::Set: values.push_back(&value); break;
             case WriteKind::Remove: values.push_back(&kNull); break;
