@@ -155,22 +155,15 @@ engine::Task<void> ClientCore::Write(const Location& where, WriteKind kind, nloh
         request->write.kind = kind;
         request->write.value = std::move(value);
         // Refused values fail without ever showing; valid ones show at once, even when an
-        // injected failure will take them back. The paths are expanded (or taken as kept) and
-        // the nodes built once: the server takes both as they are.
-        if (auto paths = expansions.Expand(kind, request->where.path, request->write.value, request->values); !paths) {
+        // injected failure will take them back. The paths are expanded and the nodes built
+        // once (or taken as kept), and the server takes both as they are.
+        const std::int64_t provisional = world.DeviceNowMillis() + offsetMillis;
+        if (auto paths = expansions.Expand(kind, request->where.path, request->write.value, request->values,
+                                           request->nodes, provisional);
+            !paths) {
             request->failure = paths.error();
         } else {
             request->touched = std::move(paths).value();
-            const std::int64_t provisional = world.DeviceNowMillis() + offsetMillis;
-            request->nodes.reserve(request->values.size());
-            for (std::size_t i = 0; i < request->values.size(); ++i) {
-                auto node = NodeFromJson(*request->values[i], (*request->touched)[i], provisional);
-                if (!node) {
-                    request->failure = node.error();
-                    break;
-                }
-                request->nodes.push_back(std::move(node).value());
-            }
         }
         if (!request->failure) {
             const bool writesSomething = !request->values.empty();

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "platform/database/node.h"
@@ -52,7 +53,7 @@ Result<WritePaths> KeptExpansions::Expand(WriteKind kind, const Path& path, cons
                                           std::vector<const nlohmann::json*>& values) {
     values.clear();
     if (auto problem = SizeProblem(kind, path, value)) return *std::move(problem);
-    for (const Kept& k : kept) {
+    for (Kept& k : kept) {
         if (!SameShape(k, kind, path, value)) continue;
         values.reserve(k.paths->size());
         switch (kind) {
@@ -62,8 +63,10 @@ Result<WritePaths> KeptExpansions::Expand(WriteKind kind, const Path& path, cons
                 for (auto it = value.begin(); it != value.end(); ++it) values.push_back(&it.value());
                 break;
         }
+        last = &k;
         return k.paths;
     }
+    last = nullptr;
     auto expanded = ExpandFitting(kind, path, value);
     if (!expanded) return expanded.error();
     std::vector<WriteEntry> entries = std::move(expanded).value();
@@ -85,7 +88,89 @@ Result<WritePaths> KeptExpansions::Expand(WriteKind kind, const Path& path, cons
         for (auto it = value.begin(); it != value.end(); ++it) k.relative.push_back(it.key());
     }
     k.paths = std::move(paths);
+    k.lastValues.assign(k.paths->size(), nlohmann::json());
+    k.lastNodes.assign(k.paths->size(), nullptr);
+    last = &k;
     return k.paths;
+}
+
+namespace {
+
+// A value small enough to keep a copy of: at most this many values all through.
+constexpr std::size_t kKeptValueLimit = 64;
+
+// The number of values in `value` (itself included), counted up to past `limit`.
+std::size_t CountValues(const nlohmann::json& value, std::size_t limit, std::size_t count = 0) {
+    ++count;
+    if (value.is_structured()) {
+        for (const auto& element : value) {
+            if (count > limit) break;
+            count = CountValues(element, limit, count);
+        }
+    }
+    return count;
+}
+
+// The same JSON value with the same types all through (1 and 1.0 differ, as do 0.0 and -0.0),
+// keys in the same order.
+bool SameValue(const nlohmann::json& a, const nlohmann::json& b) {
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+        case nlohmann::json::value_t::object: {
+            if (a.size() != b.size()) return false;
+            for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y) {
+                if (x.key() != y.key() || !SameValue(x.value(), y.value())) return false;
+            }
+            return true;
+        }
+        case nlohmann::json::value_t::array: {
+            if (a.size() != b.size()) return false;
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                if (!SameValue(a[i], b[i])) return false;
+            }
+            return true;
+        }
+        case nlohmann::json::value_t::number_float: {
+            const double x = a.get<double>();
+            const double y = b.get<double>();
+            return std::memcmp(&x, &y, sizeof x) == 0;
+        }
+        default:
+            return a == b;
+    }
+}
+
+}  // namespace
+
+Result<WritePaths> KeptExpansions::Expand(WriteKind kind, const Path& path, const nlohmann::json& value,
+                                          std::vector<const nlohmann::json*>& values, std::vector<NodePtr>& nodes,
+                                          std::int64_t timestampMillis) {
+    nodes.clear();
+    auto paths = Expand(kind, path, value, values);
+    if (!paths || !paths.value()) return paths;
+    Kept* kept = last;
+    nodes.reserve(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const nlohmann::json& written = *values[i];
+        const bool keepable = kept != nullptr && CountValues(written, kKeptValueLimit) <= kKeptValueLimit &&
+                              !ContainsServerTimestamp(written);
+        if (keepable && kept->lastNodes[i] && SameValue(kept->lastValues[i], written)) {
+            nodes.push_back(kept->lastNodes[i]);
+            continue;
+        }
+        auto node = NodeFromJson(written, (*paths.value())[i], timestampMillis);
+        if (!node) return node.error();
+        nodes.push_back(std::move(node).value());
+        if (kept != nullptr) {
+            kept->lastNodes[i] = keepable ? nodes.back() : nullptr;
+            if (keepable) {
+                kept->lastValues[i] = written;
+            } else {
+                kept->lastValues[i] = nullptr;
+            }
+        }
+    }
+    return paths;
 }
 
 namespace {

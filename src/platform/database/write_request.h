@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/database/database_error.h"
+#include "platform/database/node.h"
 #include "platform/database/path.h"
 
 namespace platform::database {
@@ -51,6 +52,13 @@ public:
     // `values`; no paths for an empty update.
     [[nodiscard]] Result<WritePaths> Expand(WriteKind kind, const Path& path, const nlohmann::json& value,
                                             std::vector<const nlohmann::json*>& values);
+    // Expand, and each value's node in `nodes` (NodeFromJson at `timestampMillis`, failing with
+    // its first fault). A small value the same as the last one the kept shape wrote at its path
+    // (the same types all through) and free of the timestamp placeholder takes that write's node
+    // again: a node is never changed once built, and it depends on nothing else.
+    [[nodiscard]] Result<WritePaths> Expand(WriteKind kind, const Path& path, const nlohmann::json& value,
+                                            std::vector<const nlohmann::json*>& values, std::vector<NodePtr>& nodes,
+                                            std::int64_t timestampMillis);
 
 private:
     struct Kept {
@@ -59,7 +67,12 @@ private:
         Path path;
         std::vector<std::string> relative;  // an update's key texts, in order
         WritePaths paths;
+        // Per path: the last small value written there and its node (none: not kept).
+        std::vector<nlohmann::json> lastValues;
+        std::vector<NodePtr> lastNodes;
     };
+    // The kept shape `Expand` last found or made.
+    Kept* last = nullptr;
     [[nodiscard]] static bool SameShape(const Kept& kept, WriteKind kind, const Path& path, const nlohmann::json& value);
 
     std::array<Kept, 8> kept;

@@ -509,6 +509,19 @@ TEST_F(DatabaseClientTest, WritesLandAsTheSameRequestToTheServerWould) {
         {"an update removing a path", WriteKind::Update, "users/u1", {{"a/y", nullptr}, {"list/0", 9}}},
         {"an empty update", WriteKind::Update, "users/u1", json::object()},
         {"a remove", WriteKind::Remove, "users/u1/b", nullptr},
+        // A write of the same shape and value again takes the node built for the first one.
+        {"a map in an update", WriteKind::Update, "users/u1", {{"k", {{"x", 1}, {"y", 2}}}, {"n", "text"}}},
+        {"a write inside that map", WriteKind::Set, "users/u1/k/x", 5},
+        {"the same update again", WriteKind::Update, "users/u1", {{"k", {{"x", 1}, {"y", 2}}}, {"n", "text"}}},
+        {"a value inside changed", WriteKind::Update, "users/u1", {{"k", {{"x", 1}, {"y", 3}}}, {"n", "text"}}},
+        {"a float for an integer", WriteKind::Update, "users/u1", {{"k", {{"x", 1.5}, {"y", 3}}}, {"n", "text"}}},
+        {"a text changed", WriteKind::Update, "users/u1", {{"k", {{"x", 1.5}, {"y", 3}}}, {"n", "texts"}}},
+        {"a placeholder", WriteKind::Update, "users/u1", {{"k", stamp}, {"n", "texts"}}},
+        {"the placeholder again", WriteKind::Update, "users/u1", {{"k", stamp}, {"n", "texts"}}},
+        {"a list and its map", WriteKind::Update, "users/u1", {{"k", json::array({1, 2})}, {"n", {{"0", 1}, {"1", 2}}}}},
+        {"the map and its list", WriteKind::Update, "users/u1", {{"k", {{"0", 1}, {"1", 2}}}, {"n", json::array({1, 2})}}},
+        {"a removal by null", WriteKind::Update, "users/u1", {{"k", nullptr}, {"n", json::array({1, 2})}}},
+        {"the map back", WriteKind::Update, "users/u1", {{"k", {{"0", 1}, {"1", 2}}}, {"n", json::array({1, 2})}}},
     };
     DatabaseServer reference{clock};
     Player& a = AddPlayer("u1");
