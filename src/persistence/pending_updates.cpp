@@ -122,7 +122,15 @@ void PendingUpdates::Insert(Queue& queue, const Path& path, json value) {
         return;
     }
     while (it != queue.end() && path.IsAncestorOrSelfOf(it->first)) it = queue.erase(it);
-    queue.emplace_hint(it, path, std::move(value));
+    if (spareEntries.empty()) {
+        queue.emplace_hint(it, path, std::move(value));
+        return;
+    }
+    Queue::node_type entry = std::move(spareEntries.back());
+    spareEntries.pop_back();
+    entry.key() = path;  // keeps the room of the kept path's keys
+    entry.mapped() = std::move(value);
+    queue.insert(it, std::move(entry));
 }
 
 PendingUpdates::Batch PendingUpdates::Take(const std::string& userId) {
@@ -190,6 +198,10 @@ PendingUpdates::Sending PendingUpdates::Launch(const std::string& userId, Queue 
     }
     flying.push_back(sending.ticket);
     for (auto& [path, value] : batch) sending.batch.emplace(path.ToString(), std::move(value));
+    while (!batch.empty() && spareEntries.size() < kSpareEntries) {
+        spareEntries.push_back(batch.extract(batch.begin()));
+        spareEntries.back().mapped() = nullptr;
+    }
     return sending;
 }
 
