@@ -34,6 +34,11 @@
 #include "persistence/user_data.h"
 #include "persistence/user_data_hub.h"
 #include "persistence/user_data_parser.h"
+#include "platform/database/reference.h"
+
+namespace platform::database {
+class DatabaseClient;
+}
 
 namespace engine {
 class GameObject;
@@ -215,6 +220,9 @@ private:
     void HandleServerTimeReady();
     void HandleServerTimeUpdated(DateTime time);
     void SaveCurrentFieldId();
+    // The field-hero record of `nickname` through `client`; stays valid until the next call.
+    [[nodiscard]] const platform::database::Reference& FieldHeroRecord(platform::database::DatabaseClient& client,
+                                                                       const std::string& nickname);
     // SaveGameData unless there is no record or no database service.
     void SaveIfLoaded();
     // The application is quitting (no hub is looked up any more).
@@ -230,6 +238,13 @@ private:
 
     engine::Ref<game::DatabaseService> databaseService;
     std::array<engine::Ref<HubSubManager>, kSubManagerSlotCount> subManagers;
+
+    // The last field-hero record published, kept: each publication goes to the same one.
+    struct KeptRecord {
+        platform::database::DatabaseClient* client = nullptr;
+        std::string nickname;
+        platform::database::Reference reference;
+    } fieldHeroRecord;
 
     engine::Subscription loginCompleteSubscription;
     engine::Subscription serverTimeReadySubscription;

@@ -1,8 +1,8 @@
 // The hub's saves outside the sub-managers' own writes: the full save and the publishing of
 // the player's field-hero record, which other players' clients read to show a copy of the
 // player's current hero on their field.
+#include <algorithm>
 #include <exception>
-#include <set>
 #include <utility>
 
 #include "engine/log.h"
@@ -102,13 +102,24 @@ engine::Task<void> DataManager::SaveFieldHeroData() {
 
     // Built whole before it is sent: later changes of the hero do not alter it. Stored with the
     // time of this write, not the record's empty text.
-    engine::Task<void> write = FieldHeroCodec::RecordOf(client->RootReference(), nickname)
+    engine::Task<void> write = FieldHeroRecord(*client, nickname)
                                    .UpdateChildren(FieldHeroCodec::Update(record, ServerTimeHelper::GetServerTimestamp()));
     try {
         co_await write;
     } catch (const std::exception& e) {
         engine::Log::Error("publishing the field-hero record of {} failed: {}", nickname, e.what());
     }
+}
+
+const platform::database::Reference& DataManager::FieldHeroRecord(platform::database::DatabaseClient& client,
+                                                                 const std::string& nickname) {
+    KeptRecord& kept = fieldHeroRecord;
+    if (kept.client != &client || !kept.reference.HasClient() || kept.nickname != nickname) {
+        kept.reference = FieldHeroCodec::RecordOf(client.RootReference(), nickname);
+        kept.client = &client;
+        kept.nickname = nickname;
+    }
+    return kept.reference;
 }
 
 std::map<std::int32_t, std::int32_t> DataManager::FilterLearnableSkillLevels(
@@ -119,16 +130,21 @@ std::map<std::int32_t, std::int32_t> DataManager::FilterLearnableSkillLevels(
     const IHeroRoster* roster = HeroRoster();
     const std::shared_ptr<HeroData> hero = roster ? roster->CurrentHero() : nullptr;
     const std::int32_t heroId = hero ? hero->heroUniqueId : 0;
-    std::set<std::int32_t> learnable;
-    if (const HeroInfo* info = catalogue->GetHeroData(heroId); info != nullptr && info->SkillData() != nullptr) {
-        for (const auto& entry : info->SkillData()->GetAllLearnableSkills()) {
-            if (entry && entry->skillData) learnable.insert(static_cast<std::int32_t>(entry->skillData->skillId));
-        }
-    }
-    if (learnable.empty()) return skills;
+    // The hero kind's learnable skills, read where they lie: a list of a few entries.
+    static const std::vector<std::shared_ptr<const LearnableSkill>> kNone;
+    const HeroInfo* info = catalogue->GetHeroData(heroId);
+    const auto& entries = info != nullptr && info->SkillData() != nullptr ? info->SkillData()->learnableSkills : kNone;
+    const auto learnable = [&entries](std::int32_t skillId) {
+        return std::any_of(entries.begin(), entries.end(), [skillId](const auto& entry) {
+            return entry && entry->skillData && static_cast<std::int32_t>(entry->skillData->skillId) == skillId;
+        });
+    };
+    const bool anyLearnable = std::any_of(entries.begin(), entries.end(),
+                                          [](const auto& entry) { return entry && entry->skillData; });
+    if (!anyLearnable) return skills;
     std::map<std::int32_t, std::int32_t> kept;
     for (const auto& [skillId, level] : skills) {
-        if (learnable.contains(skillId)) {
+        if (learnable(skillId)) {
             kept.emplace(skillId, level);
         } else {
             engine::Log::Warning("skill {} is left out of the field-hero record: hero kind {} cannot learn it", skillId, heroId);

@@ -98,6 +98,7 @@ void DatabaseService::Initialize() {
         }
     }
     rootReference = client->RootReference();
+    userNodeKept = false;
     client->GoOnline();
     WatchSignIn();
 }
@@ -123,8 +124,13 @@ bool DatabaseService::AcceptUserId(const std::string& userId, std::string_view w
     return true;
 }
 
-Reference DatabaseService::UserNode(const std::string& userId) const {
-    return UserNodeCodec::NodeOf(rootReference, userId);
+const Reference& DatabaseService::UserNode(const std::string& userId) {
+    if (!userNodeKept || userId != userNodeId) {
+        userNode = UserNodeCodec::NodeOf(rootReference, userId);
+        userNodeId = userId;
+        userNodeKept = true;
+    }
+    return userNode;
 }
 
 std::string DatabaseService::SignedInUserId() const {
@@ -132,7 +138,10 @@ std::string DatabaseService::SignedInUserId() const {
     return auth ? auth->CurrentUserId() : std::string();
 }
 
-bool DatabaseService::IsSignedIn() const { return !SignedInUserId().empty(); }
+bool DatabaseService::IsSignedIn() const {
+    const auto* auth = engine::Service<platform::AuthClient>::Find(world());
+    return auth != nullptr && auth->CurrentUser() && !auth->CurrentUser()->userId.empty();
+}
 
 float DatabaseService::GameTime() const { return static_cast<float>(world().time().timeAsDouble); }
 

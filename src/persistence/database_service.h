@@ -132,7 +132,8 @@ private:
 
     // False (with a logged error naming `what`) for an empty or invalid user id.
     [[nodiscard]] static bool AcceptUserId(const std::string& userId, std::string_view what);
-    [[nodiscard]] platform::database::Reference UserNode(const std::string& userId) const;
+    // The user node of `userId`; the reference stays valid until the next call.
+    [[nodiscard]] const platform::database::Reference& UserNode(const std::string& userId);
     void PushUpdates(const std::string& userId, const UpdateMap& updates);
     void Enqueue(const std::string& userId, std::string_view path, nlohmann::json value);
     // Sends a batch in flight without waiting; its result settles it.
@@ -150,6 +151,10 @@ private:
     engine::Task<void> SaveAcquisitionLog(std::string_view root, std::string name, std::string source);
 
     platform::database::Reference rootReference;
+    // The last user node written or read, kept: every write of the record goes to it.
+    bool userNodeKept = false;
+    std::string userNodeId;
+    platform::database::Reference userNode;
     PendingUpdates pending;
     float lastSaveTime_ = 0.0f;
     std::optional<float> lastFieldHeroPublishTime;

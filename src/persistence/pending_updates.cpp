@@ -122,7 +122,15 @@ void PendingUpdates::Insert(Queue& queue, const Path& path, json value) {
         return;
     }
     while (it != queue.end() && path.IsAncestorOrSelfOf(it->first)) it = queue.erase(it);
-    queue.emplace_hint(it, path, std::move(value));
+    if (spareEntries.empty()) {
+        queue.emplace_hint(it, path, std::move(value));
+        return;
+    }
+    Queue::node_type entry = std::move(spareEntries.back());
+    spareEntries.pop_back();
+    entry.key() = path;  // keeps the room of the kept path's keys
+    entry.mapped() = std::move(value);
+    queue.insert(it, std::move(entry));
 }
 
 PendingUpdates::Batch PendingUpdates::Take(const std::string& userId) {
@@ -130,7 +138,7 @@ PendingUpdates::Batch PendingUpdates::Take(const std::string& userId) {
     auto found = queues.find(userId);
     if (found == queues.end()) return batch;
     for (auto& [path, value] : found->second) batch.emplace(path.ToString(), std::move(value));
-    queues.erase(found);
+    found->second.clear();  // the user's entry stays for the next write
     return batch;
 }
 
@@ -150,8 +158,7 @@ void PendingUpdates::Requeue(const std::string& userId, const Batch& batch) {
 PendingUpdates::Sending PendingUpdates::TakeToSend(const std::string& userId) {
     Queue batch;
     if (auto found = queues.find(userId); found != queues.end()) {
-        batch = std::move(found->second);
-        queues.erase(found);
+        batch.swap(found->second);  // the user's entry stays, empty, for the next write
     }
     return Launch(userId, std::move(batch));
 }
@@ -183,14 +190,18 @@ std::optional<std::string> PendingUpdates::TakeWith(const std::string& userId, c
 
 PendingUpdates::Sending PendingUpdates::Launch(const std::string& userId, Queue batch) {
     Sending sending{{}, ++sequence};
-    std::set<std::uint64_t>& flying = inFlight[userId];
+    std::vector<std::uint64_t>& flying = inFlight[userId];
     // An earlier batch that fails goes back as this one leaves it.
     if (!flying.empty()) {
         std::vector<LaterChange>& later = changesInFlight[userId];
         for (const auto& [path, value] : batch) later.push_back({sending.ticket, path, value});
     }
-    flying.insert(sending.ticket);
+    flying.push_back(sending.ticket);
     for (auto& [path, value] : batch) sending.batch.emplace(path.ToString(), std::move(value));
+    while (!batch.empty() && spareEntries.size() < kSpareEntries) {
+        spareEntries.push_back(batch.extract(batch.begin()));
+        spareEntries.back().mapped() = nullptr;
+    }
     return sending;
 }
 
@@ -202,10 +213,10 @@ void PendingUpdates::Requeue(const std::string& userId, const Sending& sending) 
 void PendingUpdates::Sent(const std::string& userId, std::uint64_t ticket) {
     auto found = inFlight.find(userId);
     if (found == inFlight.end()) return;
-    found->second.erase(ticket);
+    std::erase(found->second, ticket);
     if (!found->second.empty()) return;
-    inFlight.erase(found);
-    changesInFlight.erase(userId);
+    // Nothing of the user's is in flight: the entries stay, empty, for the next batch.
+    if (auto changes = changesInFlight.find(userId); changes != changesInFlight.end()) changes->second.clear();
 }
 
 PendingUpdates::Batch PendingUpdates::AsLaterChangesLeftIt(const std::string& userId, const Batch& batch,
@@ -243,7 +254,7 @@ PendingUpdates::Batch PendingUpdates::AsLaterChangesLeftIt(const std::string& us
 std::size_t PendingUpdates::DropUnder(const std::string& userId, std::string_view path) {
     const std::optional<Path> prefix = Path::TryParse(path);
     if (!prefix) return 0;
-    if (inFlight.contains(userId)) changesInFlight[userId].push_back({++sequence, *prefix, std::nullopt});
+    if (auto flying = inFlight.find(userId); flying != inFlight.end() && !flying->second.empty()) changesInFlight[userId].push_back({++sequence, *prefix, std::nullopt});
     auto found = queues.find(userId);
     if (found == queues.end()) return 0;
     std::size_t dropped = 0;

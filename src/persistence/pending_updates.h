@@ -84,7 +84,7 @@ private:
         std::optional<nlohmann::json> written;
     };
 
-    static void Insert(Queue& queue, const platform::database::Path& path, nlohmann::json value);
+    void Insert(Queue& queue, const platform::database::Path& path, nlohmann::json value);
     // The reason `value` may not be queued at `path`, or none (and `parsed` holds the path).
     [[nodiscard]] static std::optional<std::string> Check(std::string_view path, const nlohmann::json& value,
                                                           platform::database::Path& parsed);
@@ -103,8 +103,14 @@ private:
     std::array<KeptPath, 4> keptPaths;
     std::size_t nextKept = 0;
     std::uint64_t sequence = 0;
-    // Per user: the tickets of batches in flight, and the changes made while any was.
-    std::map<std::string, std::set<std::uint64_t>> inFlight;
+    // Entries of batches sent, kept for the entries queued after them (the per-kill writes queue
+    // the same few paths again after every flush).
+    static constexpr std::size_t kSpareEntries = 8;
+    std::vector<Queue::node_type> spareEntries;
+    // Per user: the tickets of batches in flight, and the changes made while any was. A user's
+    // entries (and `queues`') stay once made, empty when nothing is queued or in flight, so the
+    // writes after each flush find them.
+    std::map<std::string, std::vector<std::uint64_t>> inFlight;
     std::map<std::string, std::vector<LaterChange>> changesInFlight;
 };
 

@@ -159,6 +159,41 @@ TEST(PendingUpdates, EachUserHasAQueueOfTheirOwn) {
     EXPECT_EQ(queue.DropAllBut(""), 1u);
 }
 
+// A user's queue stays in place once flushed: what it counts and finds reads as a queue never
+// written, round after round, whichever way its batches settle.
+TEST(PendingUpdates, AFlushedQueueCountsAsEmptyRoundAfterRound) {
+    enum class Settle { Sent, Requeued, Taken };
+    PendingUpdates queue;
+    ASSERT_EQ(queue.Put("u2", "profile/exp", 1), std::nullopt);
+    for (const Settle settle : {Settle::Sent, Settle::Requeued, Settle::Taken, Settle::Sent, Settle::Requeued}) {
+        SCOPED_TRACE(static_cast<int>(settle));
+        ASSERT_EQ(queue.Put("u1", "resources/gold", 5), std::nullopt);
+        ASSERT_EQ(queue.Put("u1", "profile/exp", 7), std::nullopt);
+        EXPECT_EQ(queue.Count("u1"), 2u);
+        EXPECT_EQ(queue.TotalCount(), 3u);
+        if (settle == Settle::Taken) {
+            EXPECT_EQ(queue.Take("u1").size(), 2u);
+        } else {
+            const PendingUpdates::Sending sending = queue.TakeToSend("u1");
+            EXPECT_TRUE(queue.Empty("u1"));
+            EXPECT_EQ(queue.Find("u1", "resources/gold"), nullptr);
+            EXPECT_EQ(queue.DropUnder("u1", "resources"), 0u);  // a drop while it is in flight
+            if (settle == Settle::Sent) {
+                queue.Sent("u1", sending.ticket);
+            } else {
+                queue.Requeue("u1", sending);  // the dropped path stays dropped
+                EXPECT_EQ(queue.Take("u1"), (PendingUpdates::Batch{{"profile/exp", 7}}));
+            }
+        }
+        EXPECT_TRUE(queue.Empty("u1"));
+        EXPECT_EQ(queue.Count("u1"), 0u);
+        EXPECT_EQ(queue.TotalCount(), 1u);
+        EXPECT_TRUE(queue.Take("u1").empty());
+    }
+    EXPECT_EQ(queue.DropAllBut("u1"), 1u);
+    EXPECT_EQ(queue.TotalCount(), 0u);
+}
+
 TEST(PendingUpdates, ARequeuedBatchGivesWayToNewerValues) {
     PendingUpdates queue;
     const PendingUpdates::Batch failed = {

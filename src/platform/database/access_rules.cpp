@@ -57,9 +57,34 @@ struct Access {
 
 using Condition = bool (*)(const Access&);
 
+// The node at `keys` below `root`, found where it lies: the keys are captures, key constants or
+// a request's own path, so valid keys, and no path is built for the walk.
+template <typename Keys>
+const NodePtr* HolderBelow(const NodePtr& root, const Keys& keys) {
+    const NodePtr* holder = &root;
+    for (const auto& key : keys) {
+        const Node* node = holder->get();
+        if (!node || node->IsLeaf()) return nullptr;
+        auto it = node->children.find(KeyLess::Probe(key));
+        if (it == node->children.end()) return nullptr;
+        holder = &it->second;
+    }
+    return holder;
+}
+
+template <typename Keys>
+NodePtr NodeBelowKeys(const NodePtr& root, const Keys& keys) {
+    const NodePtr* holder = HolderBelow(root, keys);
+    return holder ? *holder : nullptr;
+}
+
+// The node at the keys below `root`; the keys are captures or key constants, so valid keys.
+NodePtr NodeBelow(const NodePtr& root, std::initializer_list<std::string_view> keys) { return NodeBelowKeys(root, keys); }
+
 // The user id text stored under `key` of `node`, or none.
 const std::string* OwnerOf(const NodePtr& node) {
-    const NodePtr owner = NodeAt(node, Path::FromValidKeys({std::string(DatabasePaths::NicknameOwnerKey)}));
+    const NodePtr* holder = HolderBelow(node, std::initializer_list<std::string_view>{DatabasePaths::NicknameOwnerKey});
+    const Node* owner = holder ? holder->get() : nullptr;
     if (!owner || !owner->IsLeaf() || !owner->leaf.is_string()) return nullptr;
     return &owner->leaf.get_ref<const std::string&>();
 }
@@ -84,15 +109,7 @@ const Condition ClaimsNickname = [](const Access& a) {
 // may come from a stored value.
 bool OwnsNicknameText(const Access& a, std::string_view nickname) {
     if (!a.who.IsSignedIn() || KeyProblem(nickname)) return false;
-    const Path entry = Path::FromValidKeys({std::string(DatabasePaths::Nicknames), std::string(nickname)});
-    return IsOwner(a, NodeAt(a.newRoot, entry));
-}
-
-// The node at the keys below `root`; the keys are captures or key constants, so valid keys.
-NodePtr NodeBelow(const NodePtr& root, std::initializer_list<std::string_view> keys) {
-    std::vector<std::string> path;
-    for (std::string_view key : keys) path.emplace_back(key);
-    return NodeAt(root, Path::FromValidKeys(std::move(path)));
+    return IsOwner(a, NodeBelow(a.newRoot, {DatabasePaths::Nicknames, nickname}));
 }
 
 // A leaf holding a whole number, or the decimal text of one; nothing otherwise.
@@ -282,10 +299,9 @@ bool Matches(const CompiledRule& rule, const Path& path, Captures& vars) {
     return true;
 }
 
-// The rule path truncated to its level, for `data` lookups.
-Path RuleLevel(const CompiledRule& rule, const Path& path) {
-    return Path::FromValidKeys(
-        std::vector<std::string>(path.keys().begin(), path.keys().begin() + static_cast<std::ptrdiff_t>(rule.segments.size())));
+// The node at the rule's level of `path` (its first keys), for `data` lookups.
+NodePtr AtRuleLevel(const NodePtr& root, const CompiledRule& rule, const Path& path) {
+    return NodeBelowKeys(root, std::span(path.keys()).first(rule.segments.size()));
 }
 
 DatabaseError Denied(const Identity& who, std::string_view verb, const Path& path, std::string_view why) {
@@ -312,7 +328,7 @@ Status AccessRules::CheckRead(const Identity& who, const Path& path, const NodeP
     Captures vars;
     for (const CompiledRule& rule : Compiled()) {
         if (!Matches(rule, path, vars)) continue;
-        const NodePtr data = NodeAt(root, RuleLevel(rule, path));
+        const NodePtr data = AtRuleLevel(root, rule, path);
         if (rule.rule->read(Access{who, vars.view(), data, data, root, root})) return {};
         why = fmt::format(" (readable by {})", rule.rule->readers);
     }
@@ -346,9 +362,8 @@ Status AccessRules::CheckWrite(const Identity& who, const Path& path, const Node
         NodePtr data;
         NodePtr newData;
         if (!SeesNoTree(rule.rule->write)) {
-            const Path level = RuleLevel(rule, path);
-            data = NodeAt(oldRoot, level);
-            newData = NodeAt(newRoot, level);
+            data = AtRuleLevel(oldRoot, rule, path);
+            newData = AtRuleLevel(newRoot, rule, path);
         }
         if (rule.rule->write(Access{who, vars.view(), std::move(data), std::move(newData), oldRoot, newRoot, requestMillis})) {
             return {};

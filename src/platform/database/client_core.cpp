@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <span>
 
 #include "engine/log.h"
 
@@ -18,6 +19,9 @@ bool AnyOverlap(const std::vector<Path>& paths, const Path& path) {
 std::string KeyOf(const Location& where) {
     return where.kind == Location::Kind::ServerTimeOffset ? std::string("serverTimeOffset") : std::string(where.path.Key());
 }
+
+// The paths of a request that touches `path` alone.
+WritePaths Only(const Path& path) { return std::make_shared<const std::vector<Path>>(1, path); }
 
 DatabaseError InvalidLocation(const Location& where) { return DatabaseError{DatabaseErrorCode::InvalidPath, where.error}; }
 
@@ -55,9 +59,13 @@ struct ClientCore::Request {
     RequestKind kind = RequestKind::Read;
     Location where;
     Identity identity;
-    WriteRequest write;
+    WriteRequest write;  // its kind and value; the path is `where`'s
     TransactionFunction function;
-    std::vector<Path> touched;
+    // The paths it touches. A write's are those it writes, in request order, each with its value
+    // in the request (`values`) and its provisional node shown locally (`nodes`).
+    WritePaths touched;
+    std::vector<const nlohmann::json*> values;
+    std::vector<NodePtr> nodes;
     std::optional<DatabaseError> failure;  // decided when issued: the request never reaches the server
     std::uint64_t dueFrame = 0;
     std::uint64_t pendingId = 0;  // its write in the local view, or 0
@@ -113,17 +121,16 @@ std::shared_ptr<ClientCore::Request> ClientCore::NewRequest(RequestKind kind, co
         request->failure = ReadOnlyInfo();
     } else {
         request->identity = CurrentIdentity();
-        request->touched = {where.path};
+        if (kind != RequestKind::Write) request->touched = Only(where.path);  // a write names its own
     }
     return request;
 }
 
-void ClientCore::ShowLocally(Request& request, PendingWrite write) {
-    request.pendingId = write.id = nextId++;
-    request.hasTimestamp = write.hasTimestamp;
-    const std::vector<Path> paths = write.paths;
-    pending.push_back(std::move(write));
-    RefreshOverlapping(paths, nullptr, Delivery::Queue);
+void ClientCore::ShowLocally(const std::shared_ptr<Request>& request) {
+    request->pendingId = nextId++;
+    pending.push_back(PendingWrite{request->pendingId, request});
+    // Events are only queued here: nothing can change the request's paths meanwhile.
+    RefreshOverlapping(*request->touched, nullptr, Delivery::Queue);
 }
 
 engine::Task<Snapshot> ClientCore::Read(const Location& where) {
@@ -136,7 +143,7 @@ engine::Task<Snapshot> ClientCore::Read(const Location& where) {
         });
         return task;
     }
-    if (!request->failure) request->failure = FaultFor(request->touched);
+    if (!request->failure) request->failure = FaultFor(*request->touched);
     Enqueue(request);
     return task;
 }
@@ -145,29 +152,25 @@ engine::Task<void> ClientCore::Write(const Location& where, WriteKind kind, nloh
     auto request = NewRequest(RequestKind::Write, where);
     auto task = request->writeDone->GetTask();
     if (!request->failure) {
-        request->write = WriteRequest{kind, where.path, std::move(value)};
+        request->write.kind = kind;
+        request->write.value = std::move(value);
         // Refused values fail without ever showing; valid ones show at once, even when an
-        // injected failure will take them back.
-        PendingWrite write;
-        if (auto entries = ExpandWrite(request->write); !entries) {
-            request->failure = entries.error();
+        // injected failure will take them back. The paths are expanded and the nodes built
+        // once (or taken as kept), and the server takes both as they are.
+        const std::int64_t provisional = world.DeviceNowMillis() + offsetMillis;
+        if (auto paths = expansions.Expand(kind, request->where.path, request->write.value, request->values,
+                                           request->nodes, provisional);
+            !paths) {
+            request->failure = paths.error();
         } else {
-            const std::int64_t provisional = world.DeviceNowMillis() + offsetMillis;
-            for (const WriteEntry& entry : entries.value()) {
-                auto node = NodeFromJson(*entry.value, entry.path, provisional);
-                if (!node) {
-                    request->failure = node.error();
-                    break;
-                }
-                write.entries.emplace_back(entry.path, std::move(node).value());
-                write.paths.push_back(entry.path);
-            }
+            request->touched = std::move(paths).value();
         }
         if (!request->failure) {
-            if (!write.paths.empty()) request->touched = write.paths;  // else an empty update
-            request->failure = FaultFor(request->touched);
-            write.hasTimestamp = ContainsServerTimestamp(request->write.value);
-            if (!write.paths.empty()) ShowLocally(*request, std::move(write));
+            const bool writesSomething = !request->values.empty();
+            if (!writesSomething) request->touched = Only(where.path);  // an empty update
+            request->failure = FaultFor(*request->touched);
+            request->hasTimestamp = ContainsServerTimestamp(request->write.value);
+            if (writesSomething) ShowLocally(request);
         }
     }
     Enqueue(request);
@@ -179,7 +182,7 @@ engine::Task<TransactionResult> ClientCore::Transact(const Location& where, Tran
     auto task = request->transactionDone->GetTask();
     if (!request->failure) {
         request->function = std::move(function);
-        request->failure = FaultFor(request->touched);
+        request->failure = FaultFor(*request->touched);
         // Run once on the local view, so the world sees the likely result at once; the server
         // runs it again on its own value. Only where this world may read: the view is the
         // server's tree, and the function must not see what the server would refuse to show.
@@ -193,11 +196,9 @@ engine::Task<TransactionResult> ClientCore::Transact(const Location& where, Tran
         }
         if (local) {
             if (auto node = NodeFromJson(*local, where.path, world.DeviceNowMillis() + offsetMillis)) {
-                PendingWrite write;
-                write.entries.emplace_back(where.path, std::move(node).value());
-                write.paths = {where.path};
-                write.hasTimestamp = ContainsServerTimestamp(*local);
-                ShowLocally(*request, std::move(write));
+                request->nodes = {std::move(node).value()};
+                request->hasTimestamp = ContainsServerTimestamp(*local);
+                ShowLocally(request);
             }
         }
     }
@@ -206,7 +207,7 @@ engine::Task<TransactionResult> ClientCore::Transact(const Location& where, Tran
 }
 
 void ClientCore::Enqueue(std::shared_ptr<Request> request) {
-    if (!request->failure && Held(request->touched)) {
+    if (!request->failure && Held(*request->touched)) {
         held.push_back(std::move(request));  // never sent, never completed
         return;
     }
@@ -250,7 +251,7 @@ void ClientCore::Send(const std::shared_ptr<Request>& request) {
             break;
         }
         case RequestKind::Write: {
-            auto result = server_.Write(r.identity, r.write);
+            auto result = server_.WriteExpanded(r.identity, *r.touched, r.values, r.nodes, r.hasTimestamp);
             Queue([this, request, result = std::move(result)] {
                 if (!result.ok()) return Finish(*request, result.error(), false, nullptr);
                 Finish(*request, Unsaved(*request, result.value()), true, [&] { request->writeDone->SetResult(); });
@@ -300,8 +301,10 @@ void ClientCore::ConfirmPending(std::uint64_t pendingId, bool forceEvents) {
     if (pendingId == 0) return;
     auto it = std::find_if(pending.begin(), pending.end(), [&](const PendingWrite& w) { return w.id == pendingId; });
     if (it == pending.end()) return;
-    const std::vector<Path> paths = it->paths;
+    // Held here: the events run callbacks, which may issue writes of their own.
+    const std::shared_ptr<const Request> request = std::move(it->request);
     pending.erase(it);
+    const std::vector<Path>& paths = *request->touched;
     RefreshOverlapping(paths, forceEvents ? &paths : nullptr, Delivery::Now);
 }
 
@@ -313,7 +316,8 @@ void ClientCore::Pump() {
     ++frame;
     CheckIdentity();
     RefreshOffset();
-    std::vector<std::function<void()>> batch;
+    std::vector<std::function<void()>> batch = std::move(delivering);  // its room, unless a pump runs inside this one
+    batch.clear();
     batch.swap(deliveries);  // what is queued while delivering waits for the next pump
     while (!outbox.empty() && outbox.front()->dueFrame <= frame) {
         auto request = std::move(outbox.front());
@@ -328,6 +332,8 @@ void ClientCore::Pump() {
         if (closed) break;
         delivery();
     }
+    batch.clear();
+    delivering = std::move(batch);
 }
 
 void ClientCore::OnServerChange(const Change& change) {
@@ -389,7 +395,10 @@ NodePtr ClientCore::View(const Location& where) const {
     const Path& path = where.path;
     NodePtr node = server_.Peek(path);
     for (const PendingWrite& write : pending) {
-        for (const auto& [written, value] : write.entries) {
+        const Request& request = *write.request;
+        for (std::size_t i = 0; i < request.nodes.size(); ++i) {
+            const Path& written = (*request.touched)[i];
+            const NodePtr& value = request.nodes[i];
             if (path.IsAncestorOrSelfOf(written)) {
                 AssignAt(node, written.Suffix(path.size()), value);  // copies: the nodes are shared
             } else if (written.IsAncestorOrSelfOf(path)) {

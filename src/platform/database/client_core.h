@@ -58,11 +58,11 @@ public:
 private:
     enum class RequestKind : std::uint8_t { Read, Write, Transaction };
     struct Request;
+    // A write shown in the local view: its request holds the paths it writes (`touched`) and
+    // their provisional values (`nodes`), in request order.
     struct PendingWrite {
         std::uint64_t id = 0;
-        std::vector<std::pair<Path, NodePtr>> entries;  // provisional values, in request order
-        std::vector<Path> paths;
-        bool hasTimestamp = false;
+        std::shared_ptr<const Request> request;
     };
     struct Listener {
         bool children = false;  // a child listener (else a value listener)
@@ -79,8 +79,9 @@ private:
     // A request of `kind` at `where`, with its completion source, its identity and the paths
     // it touches; `failure` is set when the location is unusable for it.
     std::shared_ptr<Request> NewRequest(RequestKind kind, const Location& where);
-    // Lays a request's write over the local view and tells the listeners it touches.
-    void ShowLocally(Request& request, PendingWrite write);
+    // Lays a request's write (its `nodes` at its `touched` paths) over the local view and tells
+    // the listeners it touches.
+    void ShowLocally(const std::shared_ptr<Request>& request);
     void Enqueue(std::shared_ptr<Request> request);
     void Send(const std::shared_ptr<Request>& request);
     // The error for an applied write that the last commit lost, or none.
@@ -122,9 +123,11 @@ private:
     std::deque<std::shared_ptr<Request>> outbox;
     std::vector<std::shared_ptr<Request>> held;
     std::vector<PendingWrite> pending;
+    KeptExpansions expansions;
     std::map<std::uint64_t, std::shared_ptr<Listener>> listeners;
     std::map<std::uint64_t, std::shared_ptr<Listener>> cancelled;  // until their error event is out
     std::vector<std::function<void()>> deliveries;
+    std::vector<std::function<void()>> delivering;  // a pump's batch; keeps its room between pumps
     engine::Subscription pumpSubscription;
     engine::Subscription serverSubscription;
 };

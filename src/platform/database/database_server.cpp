@@ -48,17 +48,54 @@ Result<std::uint64_t> DatabaseServer::Apply(const Identity& who, WriteKind kind,
 
     // One time for every placeholder of the request.
     const std::int64_t now = NowMillis();
-    std::vector<NodePtr> nodes;
     std::vector<Path> paths;
-    nodes.reserve(entries.size());
+    writeNodes.clear();
+    writeNodes.reserve(entries.size());
     paths.reserve(entries.size());
-    bool rulesSeeTrees = false;
     for (WriteEntry& entry : entries) {
         auto node = NodeFromJson(*entry.value, entry.path, now);
         if (!node) return node.error();
-        nodes.push_back(std::move(node).value());
-        if (!who.IsOperator() && AccessRules::WriteSeesTrees(entry.path)) rulesSeeTrees = true;
+        writeNodes.push_back(std::move(node).value());
         paths.push_back(std::move(entry.path));
+    }
+    return ApplyNodes(who, paths, writeNodes, now);
+}
+
+Result<std::uint64_t> DatabaseServer::WriteExpanded(const Identity& who, const std::vector<Path>& paths,
+                                                    std::span<const nlohmann::json* const> values,
+                                                    std::span<const NodePtr> built, bool placeholders) {
+    if (built.empty()) return std::uint64_t{0};
+    const std::int64_t now = NowMillis();
+    writeNodes.clear();
+    writeNodes.reserve(built.size());
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        if (placeholders && ContainsServerTimestamp(*values[i])) {
+            // The same value built again: only its placeholders' time differs.
+            auto node = NodeFromJson(*values[i], paths[i], now);
+            if (!node) return node.error();
+            writeNodes.push_back(std::move(node).value());
+        } else {
+            writeNodes.push_back(built[i]);
+        }
+    }
+    return ApplyNodes(who, paths, writeNodes, now);
+}
+
+Result<std::uint64_t> DatabaseServer::ApplyNodes(const Identity& who, const std::vector<Path>& paths,
+                                                 std::vector<NodePtr>& nodes, std::int64_t now) {
+    // Nodes left over by a refusal are not kept until the next write.
+    struct Release {
+        std::vector<NodePtr>& nodes;
+        ~Release() { nodes.clear(); }
+    } release{nodes};
+    bool rulesSeeTrees = false;
+    if (!who.IsOperator()) {
+        for (const Path& path : paths) {
+            if (AccessRules::WriteSeesTrees(path)) {
+                rulesSeeTrees = true;
+                break;
+            }
+        }
     }
     if (rulesSeeTrees) {
         // The rules judge the tree before and after the request: the new one is built beside
@@ -78,7 +115,7 @@ Result<std::uint64_t> DatabaseServer::Apply(const Identity& who, WriteKind kind,
         }
         for (std::size_t i = 0; i < paths.size(); ++i) unsaved.Assign(root, paths[i], std::move(nodes[i]));
     }
-    return Applied(std::move(paths));
+    return Applied(paths);
 }
 
 Result<TransactionResult> DatabaseServer::Transact(const Identity& who, const Path& path,
@@ -100,15 +137,15 @@ Result<TransactionResult> DatabaseServer::Transact(const Identity& who, const Pa
     return TransactionResult{true, Snapshot(std::string(path.Key()), NodeAt(root, path))};
 }
 
-std::uint64_t DatabaseServer::Applied(std::vector<Path> paths) {
+std::uint64_t DatabaseServer::Applied(const std::vector<Path>& paths) {
     const std::uint64_t sequence = ++appliedSequence;
-    Change change{sequence, std::move(paths)};
-    changes.Raise(change);
-    if (unsavedPaths.empty()) {
-        unsavedPaths = std::move(change.paths);
-    } else {
-        unsavedPaths.insert(unsavedPaths.end(), std::make_move_iterator(change.paths.begin()),
-                            std::make_move_iterator(change.paths.end()));
+    changes.Raise(Change{sequence, paths});
+    for (const Path& path : paths) {
+        for (const std::string& key : path.keys()) {
+            unsavedKeys += key;
+            unsavedKeyEnds.push_back(unsavedKeys.size());
+        }
+        unsavedKeyCounts.push_back(path.size());
     }
     return sequence;
 }
@@ -128,12 +165,25 @@ Status DatabaseServer::Commit() {
         lostWrites += appliedSequence - resolvedSequence;
         lastCommitFailure = status.error();
         unsaved.Revert(root);
-        reverted = unsavedPaths;
+        reverted.reserve(unsavedKeyCounts.size());
+        std::size_t key = 0;
+        std::size_t start = 0;
+        for (const std::size_t count : unsavedKeyCounts) {
+            std::vector<std::string> keys;
+            keys.reserve(count);
+            for (std::size_t i = 0; i < count; ++i, ++key) {
+                keys.emplace_back(unsavedKeys, start, unsavedKeyEnds[key] - start);
+                start = unsavedKeyEnds[key];
+            }
+            reverted.push_back(Path::FromValidKeys(std::move(keys)));
+        }
     }
     unsaved.Clear();
     resolvedSequence = appliedSequence;
-    unsavedPaths.clear();
-    if (!reverted.empty()) changes.Raise(Change{0, std::move(reverted)});
+    unsavedKeys.clear();
+    unsavedKeyEnds.clear();
+    unsavedKeyCounts.clear();
+    if (!reverted.empty()) changes.Raise(Change{0, reverted});
     return status;
 }
 

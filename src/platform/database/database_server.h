@@ -12,6 +12,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,10 @@ struct TransactionResult {
 };
 
 // What one applied write (or a revert after a failed save) changed: the subtree at each path.
+// Raised while the write is applied; the paths are the writer's, valid during the call.
 struct Change {
     std::uint64_t sequence = 0;  // the write's sequence number; 0 for a revert
-    std::vector<Path> paths;
+    const std::vector<Path>& paths;
 };
 
 // Whether an applied write is on disk yet.
@@ -83,6 +85,14 @@ public:
     // such as an empty update). Refused as a whole on any invalid key or value, on a path of an
     // update that is an ancestor of another, or when the access rules deny one of its paths.
     [[nodiscard]] Result<std::uint64_t> Write(const Identity& who, const WriteRequest& request);
+    // The same write as the client SDK has expanded it (ExpandWrite) and built its values
+    // (NodeFromJson, at the client's provisional time): `paths[i]` gets `nodes[i]`, built from
+    // `values[i]`. The nodes are taken as they are, shared with the client, except where a
+    // value holds the timestamp placeholder (`placeholders` says whether any may): those are
+    // built again at the server's time. The access rules judge it as they judge Write.
+    [[nodiscard]] Result<std::uint64_t> WriteExpanded(const Identity& who, const std::vector<Path>& paths,
+                                                      std::span<const nlohmann::json* const> values,
+                                                      std::span<const NodePtr> nodes, bool placeholders);
     // Runs `function` on the current value and writes its result, atomically (nothing can come
     // between the read and the write). Needs read and write access.
     [[nodiscard]] Result<TransactionResult> Transact(const Identity& who, const Path& path,
@@ -135,8 +145,12 @@ public:
 private:
     [[nodiscard]] Result<std::uint64_t> Apply(const Identity& who, WriteKind kind, const Path& path,
                                               const nlohmann::json& value);
+    // Checks the built write of `nodes` at `paths` against the access rules and applies it at
+    // the server time `now`.
+    [[nodiscard]] Result<std::uint64_t> ApplyNodes(const Identity& who, const std::vector<Path>& paths,
+                                                   std::vector<NodePtr>& nodes, std::int64_t now);
     // Raises the change of a write now applied to `root`; its sequence number.
-    std::uint64_t Applied(std::vector<Path> paths);
+    std::uint64_t Applied(const std::vector<Path>& paths);
 
     const engine::UtcClock& clock;
     std::int64_t clockSkewMillis = 0;
@@ -146,7 +160,13 @@ private:
     // it put back. Only the replaced subtrees are held, so every other node of `root` is its
     // alone and a write changes it in place.
     UndoRecord unsaved;
-    std::vector<Path> unsavedPaths;   // written since then
+    // The paths written since then, in write order, for the change a revert raises: their keys
+    // one after another in `unsavedKeys`, each key's end in `unsavedKeyEnds`, each path's
+    // number of keys in `unsavedKeyCounts`. Kept as text, they keep their room between commits.
+    std::string unsavedKeys;
+    std::vector<std::size_t> unsavedKeyEnds;
+    std::vector<std::size_t> unsavedKeyCounts;
+    std::vector<NodePtr> writeNodes;  // a write's nodes on their way into the tree; keeps its room
     std::uint64_t appliedSequence = 0;
     std::uint64_t resolvedSequence = 0;  // every write up to here is Saved or Lost
     struct LostRange {

@@ -47,6 +47,8 @@ public:
     [[nodiscard]] Reference ChildKey(std::string_view key) const;
     [[nodiscard]] Reference Parent() const;
     [[nodiscard]] Reference Root() const;
+    // Whether the client that made it still exists.
+    [[nodiscard]] bool HasClient() const { return !core.expired(); }
     // The last key; the empty text at the root.
     [[nodiscard]] std::string Key() const;
     // "users/abc"; the empty text at the root.

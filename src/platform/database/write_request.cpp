@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "platform/database/node.h"
@@ -14,6 +15,18 @@ namespace {
 
 DatabaseError Invalid(DatabaseErrorCode code, std::string message) { return DatabaseError{code, std::move(message)}; }
 
+const nlohmann::json kNull;
+
+std::optional<DatabaseError> SizeProblem(WriteKind kind, const Path& path, const nlohmann::json& value) {
+    if (kind == WriteKind::Remove || ValueTextFits(value, kMaxWriteBytes)) return std::nullopt;
+    return Invalid(DatabaseErrorCode::InvalidValue,
+                   fmt::format("the write at {} is larger than the {} bytes of JSON text (16 MB) one write may hold",
+                               path.Abbreviated(), kMaxWriteBytes));
+}
+
+// ExpandWrite once its size is known to fit.
+Result<std::vector<WriteEntry>> ExpandFitting(WriteKind kind, const Path& path, const nlohmann::json& value);
+
 }  // namespace
 
 Result<std::vector<WriteEntry>> ExpandWrite(const WriteRequest& request) {
@@ -21,12 +34,148 @@ Result<std::vector<WriteEntry>> ExpandWrite(const WriteRequest& request) {
 }
 
 Result<std::vector<WriteEntry>> ExpandWrite(WriteKind kind, const Path& path, const nlohmann::json& value) {
-    static const nlohmann::json kNull;
-    if (kind != WriteKind::Remove && !ValueTextFits(value, kMaxWriteBytes)) {
-        return Invalid(DatabaseErrorCode::InvalidValue,
-                       fmt::format("the write at {} is larger than the {} bytes of JSON text (16 MB) one write may hold",
-                                   path.Abbreviated(), kMaxWriteBytes));
+    if (auto problem = SizeProblem(kind, path, value)) return *std::move(problem);
+    return ExpandFitting(kind, path, value);
+}
+
+bool KeptExpansions::SameShape(const Kept& k, WriteKind kind, const Path& path, const nlohmann::json& value) {
+    if (!k.used || k.kind != kind || k.path != path) return false;
+    if (kind != WriteKind::Update) return true;
+    if (!value.is_object() || value.size() != k.relative.size()) return false;
+    std::size_t i = 0;
+    for (auto it = value.begin(); it != value.end(); ++it, ++i) {
+        if (it.key() != k.relative[i]) return false;
     }
+    return true;
+}
+
+Result<WritePaths> KeptExpansions::Expand(WriteKind kind, const Path& path, const nlohmann::json& value,
+                                          std::vector<const nlohmann::json*>& values) {
+    values.clear();
+    if (auto problem = SizeProblem(kind, path, value)) return *std::move(problem);
+    for (Kept& k : kept) {
+        if (!SameShape(k, kind, path, value)) continue;
+        values.reserve(k.paths->size());
+        switch (kind) {
+            case WriteKind::Set: values.push_back(&value); break;
+            case WriteKind::Remove: values.push_back(&kNull); break;
+            case WriteKind::Update:
+                for (auto it = value.begin(); it != value.end(); ++it) values.push_back(&it.value());
+                break;
+        }
+        last = &k;
+        return k.paths;
+    }
+    last = nullptr;
+    auto expanded = ExpandFitting(kind, path, value);
+    if (!expanded) return expanded.error();
+    std::vector<WriteEntry> entries = std::move(expanded).value();
+    if (entries.empty()) return WritePaths();
+    auto paths = std::make_shared<std::vector<Path>>();
+    paths->reserve(entries.size());
+    values.reserve(entries.size());
+    for (WriteEntry& entry : entries) {
+        values.push_back(entry.value);
+        paths->push_back(std::move(entry.path));
+    }
+    Kept& k = kept[next];
+    next = (next + 1) % kept.size();
+    k.used = true;
+    k.kind = kind;
+    k.path = path;
+    k.relative.clear();
+    if (kind == WriteKind::Update) {
+        for (auto it = value.begin(); it != value.end(); ++it) k.relative.push_back(it.key());
+    }
+    k.paths = std::move(paths);
+    k.lastValues.assign(k.paths->size(), nlohmann::json());
+    k.lastNodes.assign(k.paths->size(), nullptr);
+    last = &k;
+    return k.paths;
+}
+
+namespace {
+
+// A value small enough to keep a copy of: at most this many values all through.
+constexpr std::size_t kKeptValueLimit = 64;
+
+// The number of values in `value` (itself included), counted up to past `limit`.
+std::size_t CountValues(const nlohmann::json& value, std::size_t limit, std::size_t count = 0) {
+    ++count;
+    if (value.is_structured()) {
+        for (const auto& element : value) {
+            if (count > limit) break;
+            count = CountValues(element, limit, count);
+        }
+    }
+    return count;
+}
+
+// The same JSON value with the same types all through (1 and 1.0 differ, as do 0.0 and -0.0),
+// keys in the same order.
+bool SameValue(const nlohmann::json& a, const nlohmann::json& b) {
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+        case nlohmann::json::value_t::object: {
+            if (a.size() != b.size()) return false;
+            for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y) {
+                if (x.key() != y.key() || !SameValue(x.value(), y.value())) return false;
+            }
+            return true;
+        }
+        case nlohmann::json::value_t::array: {
+            if (a.size() != b.size()) return false;
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                if (!SameValue(a[i], b[i])) return false;
+            }
+            return true;
+        }
+        case nlohmann::json::value_t::number_float: {
+            const double x = a.get<double>();
+            const double y = b.get<double>();
+            return std::memcmp(&x, &y, sizeof x) == 0;
+        }
+        default:
+            return a == b;
+    }
+}
+
+}  // namespace
+
+Result<WritePaths> KeptExpansions::Expand(WriteKind kind, const Path& path, const nlohmann::json& value,
+                                          std::vector<const nlohmann::json*>& values, std::vector<NodePtr>& nodes,
+                                          std::int64_t timestampMillis) {
+    nodes.clear();
+    auto paths = Expand(kind, path, value, values);
+    if (!paths || !paths.value()) return paths;
+    Kept* kept = last;
+    nodes.reserve(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const nlohmann::json& written = *values[i];
+        const bool keepable = kept != nullptr && CountValues(written, kKeptValueLimit) <= kKeptValueLimit &&
+                              !ContainsServerTimestamp(written);
+        if (keepable && kept->lastNodes[i] && SameValue(kept->lastValues[i], written)) {
+            nodes.push_back(kept->lastNodes[i]);
+            continue;
+        }
+        auto node = NodeFromJson(written, (*paths.value())[i], timestampMillis);
+        if (!node) return node.error();
+        nodes.push_back(std::move(node).value());
+        if (kept != nullptr) {
+            kept->lastNodes[i] = keepable ? nodes.back() : nullptr;
+            if (keepable) {
+                kept->lastValues[i] = written;
+            } else {
+                kept->lastValues[i] = nullptr;
+            }
+        }
+    }
+    return paths;
+}
+
+namespace {
+
+Result<std::vector<WriteEntry>> ExpandFitting(WriteKind kind, const Path& path, const nlohmann::json& value) {
     std::vector<WriteEntry> entries;
     switch (kind) {
         case WriteKind::Set:
@@ -87,5 +236,7 @@ Result<std::vector<WriteEntry>> ExpandWrite(WriteKind kind, const Path& path, co
     }
     return entries;
 }
+
+}  // namespace
 
 }  // namespace platform::database

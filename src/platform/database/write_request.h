@@ -2,11 +2,15 @@
 // values it comes down to. The server applies these; the client shows them in its local view.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "platform/database/database_error.h"
+#include "platform/database/node.h"
 #include "platform/database/path.h"
 
 namespace platform::database {
@@ -33,5 +37,46 @@ struct WriteEntry {
 [[nodiscard]] Result<std::vector<WriteEntry>> ExpandWrite(const WriteRequest& request);
 // The same for a write given by its parts; the entries point into `value`.
 [[nodiscard]] Result<std::vector<WriteEntry>> ExpandWrite(WriteKind kind, const Path& path, const nlohmann::json& value);
+
+// The absolute paths a write comes down to, in ExpandWrite's order; shared by whoever needs
+// them while the write is on its way.
+using WritePaths = std::shared_ptr<const std::vector<Path>>;
+
+// The expansions of the last few writes, kept. A write of the same kind at the same path whose
+// update names the same relative paths (the same texts in the same order) takes the kept paths
+// again: they depend on nothing else, so they are neither parsed nor checked anew. The size of
+// the value is checked every time.
+class KeptExpansions {
+public:
+    // ExpandWrite's paths and its refusals, with each path's value (pointing into `value`) in
+    // `values`; no paths for an empty update.
+    [[nodiscard]] Result<WritePaths> Expand(WriteKind kind, const Path& path, const nlohmann::json& value,
+                                            std::vector<const nlohmann::json*>& values);
+    // Expand, and each value's node in `nodes` (NodeFromJson at `timestampMillis`, failing with
+    // its first fault). A small value the same as the last one the kept shape wrote at its path
+    // (the same types all through) and free of the timestamp placeholder takes that write's node
+    // again: a node is never changed once built, and it depends on nothing else.
+    [[nodiscard]] Result<WritePaths> Expand(WriteKind kind, const Path& path, const nlohmann::json& value,
+                                            std::vector<const nlohmann::json*>& values, std::vector<NodePtr>& nodes,
+                                            std::int64_t timestampMillis);
+
+private:
+    struct Kept {
+        bool used = false;
+        WriteKind kind = WriteKind::Set;
+        Path path;
+        std::vector<std::string> relative;  // an update's key texts, in order
+        WritePaths paths;
+        // Per path: the last small value written there and its node (none: not kept).
+        std::vector<nlohmann::json> lastValues;
+        std::vector<NodePtr> lastNodes;
+    };
+    // The kept shape `Expand` last found or made.
+    Kept* last = nullptr;
+    [[nodiscard]] static bool SameShape(const Kept& kept, WriteKind kind, const Path& path, const nlohmann::json& value);
+
+    std::array<Kept, 8> kept;
+    std::size_t next = 0;
+};
 
 }  // namespace platform::database

@@ -577,6 +577,77 @@ TEST_F(DatabaseClientTest, AWriteThatCannotBeSavedFailsAndGoesBack) {
     EXPECT_EQ(OnServer("users/u1/gold"), "null");
 }
 
+// A client's write reaches the server as it expanded and built it; what the server stores is
+// what the same request given to Write would store, at the time it is applied (one frame after
+// it was issued, so the client's provisional time is not the server's).
+TEST_F(DatabaseClientTest, WritesLandAsTheSameRequestToTheServerWould) {
+    const json stamp = ServerValue::Timestamp();
+    const struct {
+        const char* name;
+        WriteKind kind;
+        const char* path;
+        json value;
+    } cases[] = {
+        {"a map set whole", WriteKind::Set, "users/u1/a", {{"x", 1}, {"y", {{"z", "text"}}}}},
+        {"a list set whole", WriteKind::Set, "users/u1/list", json::array({5, nullptr, 7})},
+        {"a placeholder set", WriteKind::Set, "users/u1/when", stamp},
+        {"an update of several paths", WriteKind::Update, "users/u1", {{"a/x", 2}, {"b", true}, {"c/d/e", 1.5}}},
+        {"an update with one placeholder among others", WriteKind::Update, "users/u1",
+         {{"a/y/when", stamp}, {"b", false}, {"m", {{"at", stamp}, {"n", 3}}}}},
+        {"an update removing a path", WriteKind::Update, "users/u1", {{"a/y", nullptr}, {"list/0", 9}}},
+        {"an empty update", WriteKind::Update, "users/u1", json::object()},
+        {"a remove", WriteKind::Remove, "users/u1/b", nullptr},
+        // A write of the same shape and value again takes the node built for the first one.
+        {"a map in an update", WriteKind::Update, "users/u1", {{"k", {{"x", 1}, {"y", 2}}}, {"n", "text"}}},
+        {"a write inside that map", WriteKind::Set, "users/u1/k/x", 5},
+        {"the same update again", WriteKind::Update, "users/u1", {{"k", {{"x", 1}, {"y", 2}}}, {"n", "text"}}},
+        {"a value inside changed", WriteKind::Update, "users/u1", {{"k", {{"x", 1}, {"y", 3}}}, {"n", "text"}}},
+        {"a float for an integer", WriteKind::Update, "users/u1", {{"k", {{"x", 1.5}, {"y", 3}}}, {"n", "text"}}},
+        {"a text changed", WriteKind::Update, "users/u1", {{"k", {{"x", 1.5}, {"y", 3}}}, {"n", "texts"}}},
+        {"a placeholder", WriteKind::Update, "users/u1", {{"k", stamp}, {"n", "texts"}}},
+        {"the placeholder again", WriteKind::Update, "users/u1", {{"k", stamp}, {"n", "texts"}}},
+        {"a list and its map", WriteKind::Update, "users/u1", {{"k", json::array({1, 2})}, {"n", {{"0", 1}, {"1", 2}}}}},
+        {"the map and its list", WriteKind::Update, "users/u1", {{"k", {{"0", 1}, {"1", 2}}}, {"n", json::array({1, 2})}}},
+        {"a removal by null", WriteKind::Update, "users/u1", {{"k", nullptr}, {"n", json::array({1, 2})}}},
+        {"the map back", WriteKind::Update, "users/u1", {{"k", {{"0", 1}, {"1", 2}}}, {"n", json::array({1, 2})}}},
+    };
+    DatabaseServer reference{clock};
+    Player& a = AddPlayer("u1");
+    server.SetClockSkewMillis(-4'000);
+    reference.SetClockSkewMillis(-4'000);
+    Frame();
+    a.client->SetLatencyFrames(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Reference at = a.Ref(c.path);
+        engine::Task<void> write = c.kind == WriteKind::Set      ? at.SetValue(c.value)
+                                   : c.kind == WriteKind::Update ? at.UpdateChildren(c.value)
+                                                                 : at.RemoveValue();
+        Frame();  // sent in this frame's pump, at this frame's time
+        ASSERT_TRUE(reference.Write(Identity::User("u1"), WriteRequest{c.kind, Path::Parse(c.path), c.value}).ok());
+        Frame();
+        ASSERT_TRUE(write.IsCompletedSuccessfully()) << write.ErrorMessage();
+        EXPECT_EQ(OnServer("users/u1"), NodeToJsonText(reference.Peek(Path::Parse("users/u1"))));
+    }
+}
+
+// The server keeps the nodes a client built for its write, still shown in the client's view
+// until the write completes: a later write inside them changes the server's tree, never the
+// client's pending value, which gives way to the server's at the completion.
+TEST_F(DatabaseClientTest, AWriteInsideAPendingClientValueLeavesThatValueAsWritten) {
+    Player& a = AddPlayer("u1");
+    Recorder seen;
+    auto listener = a.Ref("users/u1/p").AddValueListener(seen.Listener());
+    Frame();
+    auto write = a.Ref("users/u1").UpdateChildren({{"p/a", {{"x", 1}, {"y", 1}}}});  // applied at once
+    ASSERT_TRUE(server.Set(Identity::Operator(), Path::Parse("users/u1/p/a/x"), 2).ok());
+    ASSERT_TRUE(server.Set(Identity::Operator(), Path::Parse("users/u1/p/a/y"), nullptr).ok());
+    EXPECT_EQ(OnServer("users/u1/p"), R"({"a":{"x":2}})");
+    Frame();
+    ASSERT_TRUE(write.IsCompletedSuccessfully());
+    EXPECT_EQ(seen.seen, (std::vector<std::string>{"null", R"({"a":{"x":1,"y":1}})", R"({"a":{"x":2}})"}));
+}
+
 // A value or path past the tree's depth is refused before the world shows it, and a listener on
 // such a path ends with an error: at any depth, never a crash.
 TEST_F(DatabaseClientTest, TooDeepWritesAndListenersFailWithoutShowing) {

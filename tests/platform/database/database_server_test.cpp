@@ -296,5 +296,67 @@ TEST_F(DatabaseServerTest, AWriteHoldsAtMost16MBOfJsonText) {
     EXPECT_EQ(server.Dump(Path::Parse("many")), nullptr);
 }
 
+// Kept expansions give what ExpandWrite gives, write after write: the same paths and values,
+// the same refusals, whether a write's shape was seen before, differs from a kept one in one
+// point only, or was pushed out by more shapes than are kept.
+TEST(KeptExpansions, EachWriteExpandsAsExpandWriteWould) {
+    const std::string big(kMaxWriteBytes, 'x');
+    const struct {
+        const char* name;
+        WriteKind kind;
+        const char* path;
+        json value;
+    } writes[] = {
+        {"an update", WriteKind::Update, "users/u1", {{"gold", 1}, {"profile/exp", 2}}},
+        {"the same shape, new values", WriteKind::Update, "users/u1", {{"gold", 3}, {"profile/exp", {{"a", 4}}}}},
+        {"a key more", WriteKind::Update, "users/u1", {{"gold", 1}, {"profile/exp", 2}, {"zeta", 3}}},
+        {"a key less", WriteKind::Update, "users/u1", {{"gold", 1}}},
+        {"another key text", WriteKind::Update, "users/u1", {{"gold", 1}, {"profile/level", 2}}},
+        {"another base", WriteKind::Update, "users/u2", {{"gold", 1}, {"profile/exp", 2}}},
+        {"a set at the base", WriteKind::Set, "users/u1", {{"gold", 1}, {"profile/exp", 2}}},
+        {"a remove at the base", WriteKind::Remove, "users/u1", nullptr},
+        {"the kept shape again", WriteKind::Update, "users/u1", {{"gold", 5}, {"profile/exp", 6}}},
+        {"the kept shape, too large", WriteKind::Update, "users/u1", {{"gold", big}, {"profile/exp", 6}}},
+        {"the kept set, too large", WriteKind::Set, "users/u1", big},
+        {"the kept shape, not a map", WriteKind::Update, "users/u1", json::array({1, 2})},
+        {"an ancestor in the update", WriteKind::Update, "users/u1", {{"profile", 1}, {"profile/exp", 2}}},
+        {"a bad key", WriteKind::Update, "users/u1", {{"gold", 1}, {"a#b", 2}}},
+        {"an empty update", WriteKind::Update, "users/u1", json::object()},
+        {"shape 1", WriteKind::Update, "k", {{"1", 1}}},
+        {"shape 2", WriteKind::Update, "k", {{"2", 1}}},
+        {"shape 3", WriteKind::Update, "k", {{"3", 1}}},
+        {"shape 4", WriteKind::Update, "k", {{"4", 1}}},
+        {"shape 5", WriteKind::Update, "k", {{"5", 1}}},
+        {"shape 6", WriteKind::Update, "k", {{"6", 1}}},
+        {"shape 7", WriteKind::Update, "k", {{"7", 1}}},
+        {"shape 8", WriteKind::Update, "k", {{"8", 1}}},
+        {"the first shape, pushed out", WriteKind::Update, "users/u1", {{"gold", 7}, {"profile/exp", 8}}},
+        {"and kept again", WriteKind::Update, "users/u1", {{"gold", 9}, {"profile/exp", 10}}},
+    };
+    KeptExpansions kept;
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& w : writes) {
+            SCOPED_TRACE(fmt::format("{}, round {}", w.name, round));
+            const Path path = Path::Parse(w.path);
+            const auto expected = ExpandWrite(w.kind, path, w.value);
+            std::vector<const json*> values;
+            const auto got = kept.Expand(w.kind, path, w.value, values);
+            ASSERT_EQ(got.ok(), expected.ok());
+            if (!expected.ok()) {
+                EXPECT_EQ(got.error().code, expected.error().code);
+                EXPECT_EQ(got.error().message, expected.error().message);
+                continue;
+            }
+            const std::vector<WriteEntry>& entries = expected.value();
+            ASSERT_EQ(got.value() ? got.value()->size() : 0u, entries.size());
+            ASSERT_EQ(values.size(), entries.size());
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                EXPECT_EQ((*got.value())[i], entries[i].path);
+                EXPECT_EQ(values[i], entries[i].value) << "the value of " << entries[i].path.ToString();
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace platform::database
