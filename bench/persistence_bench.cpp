@@ -18,12 +18,15 @@
 #include "app/backend.h"
 #include "app/client.h"
 #include "app/headless_player.h"
+#include "combat/auto_object_pool_manager.h"
 #include "engine/clock.h"
 #include "engine/log.h"
+#include "engine/transform.h"
 #include "engine/world.h"
 #include "persistence/database_service.h"
 #include "persistence/pending_updates.h"
 #include "persistence/user_data_parser.h"
+#include "platform/database/database_client.h"
 #include "platform/database/node.h"
 #include "platform/auth/account_chooser.h"
 #include "platform/database/path.h"
@@ -158,7 +161,8 @@ BENCHMARK(BM_ParseUserNodeVsJsonParse)->UseManualTime()->Arg(10)->Arg(100)->Arg(
 // the auto-save check passes every frame from then on. `allocations_per_frame` counts what a
 // frame takes from the heap (a task started allocates its frame); `frames_allocating` how many
 // frames took anything. Once per 30 s of game time the field-hero record is published, a write
-// whose frames allocate (`record_publications` of them).
+// whose frames allocate (`record_publications` of them). The frames are also counted by what
+// they did (a write on its way, a pool made, neither), so the steady frame is seen apart.
 void BM_EmptyFieldFrameAfterOneMinute(benchmark::State& state) {
     engine::ManualUtcClock clock;
     app::Backend backend(clock);
@@ -186,21 +190,62 @@ void BM_EmptyFieldFrameAfterOneMinute(benchmark::State& state) {
         return;
     }
     for (int frame = 0; frame < 60 * 60; ++frame) world->Step(kStep);
+    // Each frame is put under what it did: a template's pool was made (its first request makes
+    // its instances); a write was on its way (the autosave, the field-hero record, an item
+    // drop's inventory, the server-time sync: from the frame that sends it to the frame after it
+    // is answered, whose continuations finish it); or neither.
+    std::uint64_t writes = 0;
+    const engine::Subscription counter =
+        backend.database().Subscribe([&writes](const platform::database::Change&) { ++writes; });
+    const engine::Transform& pools = game::AutoObjectPoolManager::Instance().poolRoot()->transform();
+    const platform::database::DatabaseClient& database = platform::database::DatabaseClient::Current();
+    bool lastInWrite = false;
     std::uint64_t frames = 0;
     std::uint64_t framesAllocating = 0;
     std::uint64_t total = 0;
+    std::uint64_t writeFrames = 0;
+    std::uint64_t writeAllocations = 0;
+    std::uint64_t poolFrames = 0;
+    std::uint64_t poolAllocations = 0;
+    std::uint64_t otherAllocating = 0;
+    std::uint64_t otherAllocations = 0;
     for (auto _ : state) {
+        const std::uint64_t writesBefore = writes;
+        const std::size_t poolsBefore = pools.childCount();
+        const std::size_t outstandingBefore = database.OutstandingRequests();
         allocations = 0;
         counting = true;
         world->Step(kStep);
         counting = false;
+        const std::uint64_t made = allocations;
+        const bool sending = writes != writesBefore || outstandingBefore > 0 || database.OutstandingRequests() > 0;
+        const bool inWrite = sending || lastInWrite;
+        lastInWrite = sending;
         ++frames;
-        total += allocations;
-        if (allocations > 0) ++framesAllocating;
+        total += made;
+        if (made > 0) ++framesAllocating;
+        if (pools.childCount() != poolsBefore) {
+            ++poolFrames;
+            poolAllocations += made;
+        } else if (inWrite) {
+            ++writeFrames;
+            writeAllocations += made;
+        } else if (made > 0) {
+            ++otherAllocating;
+            otherAllocations += made;
+        }
     }
     state.counters["allocations_per_frame"] = static_cast<double>(total) / static_cast<double>(frames);
     state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
     state.counters["frames"] = static_cast<double>(frames);
+    state.counters["write_frames"] = static_cast<double>(writeFrames);
+    state.counters["allocations_per_write_frame"] =
+        writeFrames == 0 ? 0.0 : static_cast<double>(writeAllocations) / static_cast<double>(writeFrames);
+    state.counters["pool_made_frames"] = static_cast<double>(poolFrames);
+    state.counters["allocations_in_pool_made_frames"] = static_cast<double>(poolAllocations);
+    // Frames that neither wrote nor made a pool: the steady frame, which should take nothing.
+    state.counters["other_frames_allocating"] = static_cast<double>(otherAllocating);
+    state.counters["allocations_in_other_frames"] = static_cast<double>(otherAllocations);
     // The field-hero record's publications in those frames: each is a write of its own.
     state.counters["record_publications"] =
         std::floor(static_cast<double>(frames) * kStep / game::DatabaseService::kAutoSaveInterval);
