@@ -1,4 +1,4 @@
-// The size-classed free lists of routine frames.
+// The size-classed free lists of coroutine frames and task states.
 #include "engine/frame_pool.h"
 
 #include <array>
@@ -26,10 +26,11 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
-// Blocks are never given back to the heap while the thread lives: the lists hold the most
-// routine frames alive at once, a few kilobytes on the field.
+// The lists hold the most frames alive at once (a few kilobytes on the field), up to kKeptBytes
+// a class; the rest goes back to the heap when the thread ends.
 struct FreeLists {
     std::array<FreeBlock*, kClasses> heads{};
+    std::array<std::size_t, kClasses> counts{};
     ~FreeLists() {
         for (FreeBlock*& head : heads) {
             while (head != nullptr) {
@@ -48,14 +49,19 @@ FreeLists& Lists() {
 
 std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / FramePool::kAlignment; }
 
+std::size_t MostKept(std::size_t sizeClass) { return FramePool::kKeptBytes / ((sizeClass + 1) * FramePool::kAlignment); }
+
 }  // namespace
 
 void* FramePool::Take(std::size_t size) {
     if (kPooled && size <= kLargest) {
-        FreeBlock*& head = Lists().heads[ClassOf(size)];
+        FreeLists& lists = Lists();
+        const std::size_t sizeClass = ClassOf(size);
+        FreeBlock*& head = lists.heads[sizeClass];
         if (head != nullptr) {
             FreeBlock* block = head;
             head = block->next;
+            --lists.counts[sizeClass];
             return block;
         }
         return ::operator new((ClassOf(size) + 1) * kAlignment, std::align_val_t{kAlignment});
@@ -66,11 +72,23 @@ void* FramePool::Take(std::size_t size) {
 void FramePool::Give(void* block, std::size_t size) noexcept {
     if (block == nullptr) return;
     if (kPooled && size <= kLargest) {
-        FreeBlock*& head = Lists().heads[ClassOf(size)];
-        head = ::new (block) FreeBlock{head};
-        return;
+        FreeLists& lists = Lists();
+        const std::size_t sizeClass = ClassOf(size);
+        if (lists.counts[sizeClass] < MostKept(sizeClass)) {
+            FreeBlock*& head = lists.heads[sizeClass];
+            head = ::new (block) FreeBlock{head};
+            ++lists.counts[sizeClass];
+            return;
+        }
     }
     ::operator delete(block, std::align_val_t{kAlignment});
+}
+
+bool FramePool::Keeps() { return kPooled; }
+
+std::size_t FramePool::KeptOnThisThread(std::size_t size) {
+    if (!kPooled || size > kLargest) return 0;
+    return Lists().counts[ClassOf(size)];
 }
 
 }  // namespace engine::detail

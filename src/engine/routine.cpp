@@ -20,10 +20,10 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handl
     return std::noop_coroutine();
 }
 
-std::function<void()> Routine::promise_type::MakeResumer(std::coroutine_handle<> self) {
+detail::Continuation Routine::promise_type::MakeContinuation(std::coroutine_handle<> self) {
     (void)self;
     assert(state && "a routine waits only once it is started by StartRoutine");
-    return state->scheduler->RoutineResumer(*state);
+    return state->scheduler->ContinuationOf(*state);
 }
 
 std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {

@@ -28,6 +28,7 @@
 #include <functional>
 #include <utility>
 
+#include "engine/continuation.h"
 #include "engine/frame_pool.h"
 #include "engine/wait_request.h"
 
@@ -73,9 +74,9 @@ public:
         void Park(std::coroutine_handle<> self, detail::WaitRequest request);
         // The commonest wait, NextFrame, without a request.
         void ParkNextFrame();
-        // Used by awaited tasks: a call that resumes this routine from the main-thread queue,
-        // or does nothing if it was stopped meanwhile.
-        std::function<void()> MakeResumer(std::coroutine_handle<> self);
+        // Used by awaited tasks: what resumes this routine from the main-thread queue, or does
+        // nothing if it was stopped or resumed otherwise meanwhile.
+        detail::Continuation MakeContinuation(std::coroutine_handle<> self);
     };
 
     // Runs a nested routine inside the awaiting routine; rethrows what escapes it.

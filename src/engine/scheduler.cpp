@@ -139,11 +139,19 @@ void Scheduler::ParkFrame(std::coroutine_handle<> frame, const WaitRequest& requ
     e.who.frame = frame.address();
 }
 
-std::function<void()> Scheduler::RoutineResumer(RoutineState& state) {
-    return [this, id = state.id, serial = state.waitSerial] {
-        RoutineState* s = Lookup(id);
-        if (s != nullptr && s->waitSerial == serial) Resume(*s);
-    };
+Continuation Scheduler::ContinuationOf(const RoutineState& state) {
+    Continuation continuation;
+    continuation.kind = Continuation::Kind::Routine;
+    continuation.serial = state.waitSerial;
+    continuation.slot = state.id.slot;
+    continuation.generation = state.id.generation;
+    continuation.target = this;
+    return continuation;
+}
+
+void Scheduler::ResumeWaiting(RoutineId id, std::uint32_t serial) {
+    RoutineState* s = Lookup(id);
+    if (s != nullptr && s->waitSerial == serial) Resume(*s);
 }
 
 void Scheduler::ScheduleCall(Component& owner, std::uint32_t epoch, float delaySeconds, std::function<void()> call) {

@@ -63,7 +63,10 @@ public:
     // The same as ParkRoutine of a wait of one frame.
     void ParkRoutineNextFrame(RoutineState& state);
     void ParkFrame(std::coroutine_handle<> frame, const WaitRequest& request);
-    std::function<void()> RoutineResumer(RoutineState& state);
+    // What resumes the routine at its current wait (a task it awaits completing)...
+    Continuation ContinuationOf(const RoutineState& state);
+    // ...and does: nothing when the routine is gone, stopped or past that wait.
+    void ResumeWaiting(RoutineId id, std::uint32_t serial);
     void OnRoutineFinished(RoutineState& state);
 
     // A delayed call of `owner`, on game time; dropped when the owner is destroyed or its

@@ -24,9 +24,7 @@ World& CurrentWorld() { return World::Current(); }
 
 void PostToWorld(World& world, std::function<void()> job) { world.PostToMainThread(std::move(job)); }
 
-void RegisterTaskFrame(World& world, void* frame) { world.RegisterTaskFrame(frame); }
-
-void UnregisterTaskFrame(World& world, void* frame) { world.UnregisterTaskFrame(frame); }
+void RegisterTaskFrame(World& world, TaskFrameLink& link) { world.RegisterTaskFrame(link); }
 
 void ParkTaskFrame(World& world, std::coroutine_handle<> frame, WaitRequest request) {
     world.scheduler().ParkFrame(frame, std::move(request));
@@ -40,14 +38,32 @@ TaskStateBase::~TaskStateBase() {
 
 void TaskStateBase::Complete(std::shared_ptr<TaskStateBase> self) {
     completed = true;
-    if (continuations.empty()) return;
+    if (continuationCount == 0) return;
     TargetWorld().PostCompletion(std::move(self));
 }
 
-void TaskStateBase::RunContinuations() {
-    std::vector<std::function<void()>> run;
-    run.swap(continuations);
-    for (const auto& continuation : run) continuation();
+void TaskStateBase::RunContinuations(const std::shared_ptr<TaskStateBase>& self) {
+    // A completed task gains no continuations, so the list stands while it runs; those left
+    // after one throws are dropped with their callbacks.
+    struct Dropper {
+        TaskStateBase& state;
+        ~Dropper() {
+            state.continuationCount = 0;
+            state.moreContinuations.clear();
+            state.DropCallbacks();
+        }
+    } dropper{*this};
+    const std::uint32_t count = continuationCount;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const Continuation c = i < kKeptContinuations ? keptContinuations[i] : moreContinuations[i - kKeptContinuations];
+        switch (c.kind) {
+            case Continuation::Kind::Frame: std::coroutine_handle<>::from_address(c.target).resume(); break;
+            case Continuation::Kind::Routine:
+                static_cast<Scheduler*>(c.target)->ResumeWaiting(RoutineId{c.slot, c.generation}, c.serial);
+                break;
+            case Continuation::Kind::Callback: RunCallback(c.serial, self); break;
+        }
+    }
 }
 
 }  // namespace engine::detail

@@ -21,7 +21,9 @@
 //    awaited after that world is destroyed. Coroutines still suspended then are destroyed.
 #pragma once
 
+#include <array>
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -32,6 +34,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/continuation.h"
+#include "engine/frame_pool.h"
+#include "engine/task_frames.h"
 #include "engine/wait_request.h"
 
 namespace engine {
@@ -54,8 +59,7 @@ std::string ErrorMessageOf(const std::exception_ptr& error);
 World* CurrentWorldOrNull();
 World& CurrentWorld();
 void PostToWorld(World& world, std::function<void()> job);
-void RegisterTaskFrame(World& world, void* frame);
-void UnregisterTaskFrame(World& world, void* frame);
+void RegisterTaskFrame(World& world, TaskFrameLink& link);
 void ParkTaskFrame(World& world, std::coroutine_handle<> frame, WaitRequest request);
 
 class TaskStateBase {
@@ -69,30 +73,88 @@ public:
     // `self` keeps the state alive until they have run.
     void Complete(std::shared_ptr<TaskStateBase> self);
     // Runs the continuations in the order they were added (the main-thread queue's job of a
-    // completed task); one that throws leaves the rest unrun.
-    void RunContinuations();
-    void AddContinuation(std::function<void()> continuation) { continuations.push_back(std::move(continuation)); }
+    // completed task; `self` is this state); one that throws leaves the rest unrun.
+    void RunContinuations(const std::shared_ptr<TaskStateBase>& self);
+    // The first two are kept in the state itself: most tasks have one awaiter.
+    void AddContinuation(const Continuation& continuation) {
+        if (continuationCount < kKeptContinuations) {
+            keptContinuations[continuationCount] = continuation;
+        } else {
+            moreContinuations.push_back(continuation);
+        }
+        ++continuationCount;
+    }
     World& TargetWorld() { return world != nullptr ? *world : CurrentWorld(); }
 
     World* world;
     bool completed = false;
     bool observed = false;
     std::exception_ptr error;
-    std::vector<std::function<void()>> continuations;
+
+protected:
+    // The ContinueWith callback of that index; it is dropped once it has run.
+    virtual void RunCallback(std::uint32_t index, const std::shared_ptr<TaskStateBase>& self) = 0;
+    virtual void DropCallbacks() noexcept = 0;
+
+private:
+    static constexpr std::uint32_t kKeptContinuations = 2;
+    std::uint32_t continuationCount = 0;
+    std::array<Continuation, kKeptContinuations> keptContinuations{};
+    std::vector<Continuation> moreContinuations;
+};
+
+// The ContinueWith callbacks of a task, the first kept in the state.
+template <typename T>
+class TaskCallbacks : public TaskStateBase {
+public:
+    using TaskStateBase::TaskStateBase;
+    using Callback = std::function<void(const Task<T>&)>;
+
+    void AddCallback(Callback callback) {
+        const std::uint32_t index = callbackCount++;
+        if (index == 0) {
+            firstCallback = std::move(callback);
+        } else {
+            moreCallbacks.push_back(std::move(callback));
+        }
+        Continuation continuation;
+        continuation.kind = Continuation::Kind::Callback;
+        continuation.serial = index;
+        AddContinuation(continuation);
+    }
+
+protected:
+    void RunCallback(std::uint32_t index, const std::shared_ptr<TaskStateBase>& self) final;
+    void DropCallbacks() noexcept final {
+        firstCallback = nullptr;
+        moreCallbacks.clear();
+        callbackCount = 0;
+    }
+
+private:
+    std::uint32_t callbackCount = 0;
+    Callback firstCallback;
+    std::vector<Callback> moreCallbacks;
 };
 
 template <typename T>
-class TaskState final : public TaskStateBase {
+class TaskState final : public TaskCallbacks<T> {
 public:
-    using TaskStateBase::TaskStateBase;
+    using TaskCallbacks<T>::TaskCallbacks;
     std::optional<T> value;
 };
 
 template <>
-class TaskState<void> final : public TaskStateBase {
+class TaskState<void> final : public TaskCallbacks<void> {
 public:
-    using TaskStateBase::TaskStateBase;
+    using TaskCallbacks<void>::TaskCallbacks;
 };
+
+// A task's state, from the frame pool.
+template <typename T>
+std::shared_ptr<TaskState<T>> MakeTaskState(World* world) {
+    return std::allocate_shared<TaskState<T>>(FramePoolAllocator<TaskState<T>>(), world);
+}
 
 template <typename T>
 struct TaskAwaiter {
@@ -104,7 +166,7 @@ struct TaskAwaiter {
     }
     template <typename P>
     void await_suspend(std::coroutine_handle<P> h) {
-        state->AddContinuation(h.promise().MakeResumer(h));
+        state->AddContinuation(h.promise().MakeContinuation(h));
     }
     T await_resume() const {
         if (state->error) std::rethrow_exception(state->error);
@@ -115,12 +177,14 @@ struct TaskAwaiter {
 template <typename T>
 class TaskPromiseBase {
 public:
-    TaskPromiseBase() : world(&CurrentWorld()), state(std::make_shared<TaskState<T>>(world)) {}
+    TaskPromiseBase() : world(&CurrentWorld()), state(MakeTaskState<T>(world)) {}
     TaskPromiseBase(const TaskPromiseBase&) = delete;
     TaskPromiseBase& operator=(const TaskPromiseBase&) = delete;
-    ~TaskPromiseBase() {
-        if (registered) UnregisterTaskFrame(*world, registered);
-    }
+    ~TaskPromiseBase() = default;  // the link leaves the world's list
+
+    // Frames come from the same size-classed free lists as routines'.
+    static void* operator new(std::size_t size) { return FramePool::Take(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { FramePool::Give(frame, size); }
 
     std::suspend_never initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
@@ -138,19 +202,17 @@ public:
 
     // The awaitables' side.
     void Park(std::coroutine_handle<> self, WaitRequest request) { ParkTaskFrame(*world, self, std::move(request)); }
-    std::function<void()> MakeResumer(std::coroutine_handle<> self) {
-        return [self] { self.resume(); };
-    }
+    Continuation MakeContinuation(std::coroutine_handle<> self) { return Continuation::OfFrame(self.address()); }
 
 protected:
     void Register(void* frame) {
-        registered = frame;
-        RegisterTaskFrame(*world, frame);
+        link.frame = frame;
+        RegisterTaskFrame(*world, link);
     }
 
     World* world;
     std::shared_ptr<TaskState<T>> state;
-    void* registered = nullptr;
+    TaskFrameLink link;
 };
 
 template <typename T>
@@ -227,7 +289,7 @@ public:
     }
 
     static Task FromResult(T value) {
-        auto s = std::make_shared<detail::TaskState<T>>(detail::CurrentWorldOrNull());
+        auto s = detail::MakeTaskState<T>(detail::CurrentWorldOrNull());
         s->value.emplace(std::move(value));
         s->completed = true;
         return Task(std::move(s));
@@ -240,6 +302,8 @@ private:
     friend class detail::TaskPromise;
     template <typename>
     friend class TaskCompletionSource;
+    template <typename>
+    friend class detail::TaskCallbacks;
     explicit Task(std::shared_ptr<detail::TaskState<T>> s) : detail::TaskBase<T>(std::move(s)) {}
 };
 
@@ -253,7 +317,7 @@ public:
     void Result() const { RequireCompleted(); }
 
     static Task CompletedTask() {
-        auto s = std::make_shared<detail::TaskState<void>>(detail::CurrentWorldOrNull());
+        auto s = detail::MakeTaskState<void>(detail::CurrentWorldOrNull());
         s->completed = true;
         return Task(std::move(s));
     }
@@ -265,6 +329,8 @@ private:
     friend class detail::TaskPromise;
     template <typename>
     friend class TaskCompletionSource;
+    template <typename>
+    friend class detail::TaskCallbacks;
     explicit Task(std::shared_ptr<detail::TaskState<void>> s) : detail::TaskBase<void>(std::move(s)) {}
 };
 
@@ -283,7 +349,7 @@ inline Task<void> TaskPromise<void>::get_return_object() {
 
 template <typename T>
 Task<T> TaskBase<T>::FromException(std::exception_ptr error) {
-    auto s = std::make_shared<TaskState<T>>(CurrentWorldOrNull());
+    auto s = MakeTaskState<T>(CurrentWorldOrNull());
     s->error = std::move(error);
     s->completed = true;
     return Task<T>(std::move(s));
@@ -296,12 +362,16 @@ void TaskBase<T>::ContinueWith(std::function<void(const Task<T>&)> callback) con
         PostToWorld(state_->TargetWorld(), [s = state_, cb = std::move(callback)] { cb(Task<T>(s)); });
         return;
     }
-    // Weak: a continuation kept inside its own state must not keep that state alive; the
-    // completion holds it while the continuations run.
-    std::weak_ptr<TaskState<T>> weak = state_;
-    state_->AddContinuation([weak, cb = std::move(callback)] {
-        if (auto s = weak.lock()) cb(Task<T>(std::move(s)));
-    });
+    // The callback holds nothing of the state: the completion hands it the task when it runs.
+    state_->AddCallback(std::move(callback));
+}
+
+template <typename T>
+void TaskCallbacks<T>::RunCallback(std::uint32_t index, const std::shared_ptr<TaskStateBase>& self) {
+    Callback& kept = index == 0 ? firstCallback : moreCallbacks[index - 1];
+    const Callback run = std::move(kept);
+    kept = nullptr;
+    run(Task<T>(std::static_pointer_cast<TaskState<T>>(self)));
 }
 
 }  // namespace detail
@@ -311,7 +381,7 @@ void TaskBase<T>::ContinueWith(std::function<void(const Task<T>&)> callback) con
 template <typename T = void>
 class TaskCompletionSource {
 public:
-    explicit TaskCompletionSource(World& world) : state_(std::make_shared<detail::TaskState<T>>(&world)) {}
+    explicit TaskCompletionSource(World& world) : state_(detail::MakeTaskState<T>(&world)) {}
 
     [[nodiscard]] Task<T> GetTask() const { return Task<T>(state_); }
     [[nodiscard]] bool IsCompleted() const { return state_->completed; }

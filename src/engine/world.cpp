@@ -44,10 +44,10 @@ World::~World() {
         mainQueue_.clear();
     }
     // Tasks still suspended (a request that never completed) would otherwise leak their frames.
-    while (!taskFrames_.empty()) {
-        void* frame = *taskFrames_.begin();
-        std::coroutine_handle<>::from_address(frame).destroy();
-        taskFrames_.erase(frame);
+    while (!taskFrames_.Alone()) {
+        detail::TaskFrameLink* link = taskFrames_.Next();
+        link->Unlink();
+        std::coroutine_handle<>::from_address(link->frame).destroy();
     }
     registry_.Clear();
     std::lock_guard lock(mainQueueMutex_);
@@ -101,7 +101,7 @@ void World::DrainMainThreadQueue() {
     for (MainJob& job : draining_) {
         try {
             if (job.completed != nullptr) {
-                job.completed->RunContinuations();
+                job.completed->RunContinuations(job.completed);
             } else {
                 job.job();
             }

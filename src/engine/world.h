@@ -25,7 +25,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/clock.h"
@@ -36,6 +35,7 @@
 #include "engine/registry.h"
 #include "engine/scene_manager.h"
 #include "engine/scheduler.h"
+#include "engine/task_frames.h"
 #include "engine/time.h"
 
 namespace engine {
@@ -128,8 +128,8 @@ public:
     void PostCompletion(std::shared_ptr<detail::TaskStateBase> state);
 
     // Task coroutines of this world, destroyed with it when still suspended.
-    void RegisterTaskFrame(void* frame) { taskFrames_.insert(frame); }
-    void UnregisterTaskFrame(void* frame) { taskFrames_.erase(frame); }
+    // A task's link leaves the list as its frame ends.
+    void RegisterTaskFrame(detail::TaskFrameLink& link) { link.LinkBefore(taskFrames_); }
 
 private:
     friend class WorldScope;
@@ -162,7 +162,7 @@ private:
     std::mutex mainQueueMutex_;
     std::vector<MainJob> mainQueue_;
     std::vector<MainJob> draining_;  // the jobs a drain runs; both lists keep their room
-    std::unordered_set<void*> taskFrames_;
+    detail::TaskFrameLink taskFrames_;  // the list's head
     ObjectStore objects_;
     SceneManager scenes_;
     detail::Scheduler scheduler_;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -34,6 +35,31 @@ TEST(FramePoolTest, BlocksAreAlignedWholeAndApart) {
             }
         }
         for (const auto& [block, size] : live) FramePool::Give(block, size);
+    }
+}
+
+// A block may come back on another thread than the one that took it (a task's state whose last
+// holder is a job's thread): it serves that thread's next take of its class, the taking thread's
+// lists are left as they were, and a thread given more than it keeps hands the rest to the heap.
+TEST(FramePoolTest, BlocksGivenOnAnotherThreadServeItWithoutPilingUp) {
+    if (!FramePool::Keeps()) GTEST_SKIP() << "this build keeps no blocks";
+    for (std::size_t size : {std::size_t{40}, std::size_t{200}, std::size_t{1024}}) {
+        SCOPED_TRACE(size);
+        const std::size_t classBytes = (size + FramePool::kAlignment - 1) / FramePool::kAlignment * FramePool::kAlignment;
+        const std::size_t most = FramePool::kKeptBytes / classBytes;
+        std::vector<void*> taken(most + 50);
+        for (void*& block : taken) block = FramePool::Take(size);
+        const std::size_t keptHere = FramePool::KeptOnThisThread(size);
+        std::thread other([&] {
+            EXPECT_EQ(FramePool::KeptOnThisThread(size), 0u);
+            for (void* block : taken) FramePool::Give(block, size);
+            EXPECT_EQ(FramePool::KeptOnThisThread(size), most);
+            void* again = FramePool::Take(size);
+            EXPECT_EQ(again, taken[most - 1]) << "the last block kept is taken first";
+            FramePool::Give(again, size);
+        });
+        other.join();
+        EXPECT_EQ(FramePool::KeptOnThisThread(size), keptHere);
     }
 }
 

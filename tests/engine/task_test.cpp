@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -230,6 +231,100 @@ TEST(Task, ARequestThatNeverCompletesIsReleasedWithTheWorld) {
         EXPECT_EQ(held.use_count(), 2);
     }
     EXPECT_EQ(held.use_count(), 1);  // the suspended frame was destroyed with its world
+}
+
+Task<int> AwaitNamed(Trace* trace, std::string name, Task<int> source) {
+    const int v = co_await source;
+    trace->push_back(name + " got " + std::to_string(v));
+    co_return v;
+}
+
+engine::Routine AwaitNamedInRoutine(Trace* trace, std::string name, Task<int> task) {
+    const int v = co_await task;
+    trace->push_back(name + " got " + std::to_string(v));
+}
+
+// A task's state keeps what its completion resumes (awaiting tasks, awaiting routines, ContinueWith
+// callbacks), the first two in place and the rest beside: whatever the mix, they run in the order
+// they were added; a routine stopped (and reaped) meanwhile is skipped; a callback that throws
+// leaves the rest unrun; and what the callbacks hold is released once they ran or were dropped,
+// while the state itself lives on.
+TEST(Task, ContinuationsOfEveryKindRunInTheOrderAdded) {
+    // t: a task awaits; r: a routine awaits; s: a routine awaits and is stopped; c: a callback;
+    // x: a callback that throws.
+    const std::vector<std::string> cases = {"t", "r", "c", "tc", "crt", "tttt", "ctrcs", "rcxtc", "xc", "ccccc", "scr", "ssrt"};
+    for (const std::string& kinds : cases) {
+        SCOPED_TRACE(kinds);
+        Fixture f;
+        Trace trace;
+        Trace updates;
+        auto& owner = f.world.objects().CreateGameObject("owner", nullptr).AddComponent<UpdateMarker>();
+        owner.trace = &updates;
+        TaskCompletionSource<int> source(f.world);
+        auto held = std::make_shared<int>(0);
+        std::vector<Task<int>> tasks;
+        Trace expected;
+        bool thrown = false;
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            const char kind = kinds[i];
+            const std::string name = std::string(1, kind) + std::to_string(i);
+            if (kind == 't') tasks.push_back(AwaitNamed(&trace, name, source.GetTask()));
+            if (kind == 'r' || kind == 's') {
+                auto handle = owner.StartRoutine(AwaitNamedInRoutine(&trace, name, source.GetTask()));
+                if (kind == 's') owner.StopRoutine(handle);
+            }
+            if (kind == 'c' || kind == 'x') {
+                source.GetTask().ContinueWith([&trace, name, held, fails = kind == 'x'](const Task<int>& t) {
+                    trace.push_back(name + " got " + std::to_string(t.Result()));
+                    if (fails) throw std::runtime_error("continuation " + name);
+                });
+            }
+            if (!thrown && kind != 's') expected.push_back(name + " got 5");
+            thrown = thrown || kind == 'x';
+        }
+        f.world.Step(0.1f);  // the stopped routines are reaped
+        source.SetResult(5);
+        EXPECT_TRUE(trace.empty());
+        f.world.Step(0.1f);
+        EXPECT_EQ(trace, expected);
+        EXPECT_EQ(f.errors.size(), thrown ? 1u : 0u);
+        EXPECT_EQ(held.use_count(), 1) << "the callbacks still hold what they captured";
+        f.world.Step(0.1f);
+        EXPECT_EQ(trace, expected) << "nothing runs twice";
+    }
+}
+
+// Tasks still suspended when their world goes are destroyed with it, each once, whichever of
+// them ended before (the first registered, the last, one between, all).
+TEST(Task, TasksLeftSuspendedGoWithTheirWorldWhicheverEndedBefore) {
+    const std::vector<std::vector<bool>> cases = {
+        {false, false, false}, {true, false, false}, {false, true, false},
+        {false, false, true},  {true, false, true},  {true, true, true},
+    };
+    for (const auto& ends : cases) {
+        auto held = std::make_shared<int>(1);
+        {
+            Fixture f;
+            std::vector<TaskCompletionSource<int>> sources;
+            std::vector<Task<int>> tasks;
+            long suspended = 0;
+            for (std::size_t i = 0; i < ends.size(); ++i) {
+                sources.emplace_back(f.world);
+                tasks.push_back(NeverEnds(sources[i].GetTask(), held));
+            }
+            for (std::size_t i = 0; i < ends.size(); ++i) {
+                if (ends[i]) {
+                    sources[i].SetResult(1);
+                } else {
+                    ++suspended;
+                }
+            }
+            f.world.RunFrames(2, 0.1f);
+            for (std::size_t i = 0; i < ends.size(); ++i) EXPECT_EQ(tasks[i].IsCompleted(), ends[i]) << i;
+            EXPECT_EQ(held.use_count(), 1 + suspended);
+        }
+        EXPECT_EQ(held.use_count(), 1);
+    }
 }
 
 engine::Routine AwaitInRoutine(Trace* trace, Task<int> task) {
