@@ -55,24 +55,53 @@ std::vector<ChildEvent> DiffChildren(const NodePtr& before, const NodePtr& after
 
 }  // namespace
 
+// A request keeps nothing of the value its caller wrote: its nodes are built, and copies made of
+// the few values the server builds again, when it is issued.
 struct ClientCore::Request {
     RequestKind kind = RequestKind::Read;
     Location where;
     Identity identity;
-    WriteRequest write;  // its kind and value; the path is `where`'s
     TransactionFunction function;
-    // The paths it touches. A write's are those it writes, in request order, each with its value
-    // in the request (`values`) and its provisional node shown locally (`nodes`).
+    // The paths it touches. A write's are those it writes, in request order, each with its
+    // provisional node shown locally (`nodes`) and its value for the server (`values`): a copy
+    // in `placeholders` where it holds the timestamp placeholder, which the server builds again
+    // at its own time, else a null the server does not read.
     WritePaths touched;
     std::vector<const nlohmann::json*> values;
+    std::vector<nlohmann::json> placeholders;
     std::vector<NodePtr> nodes;
-    std::optional<DatabaseError> failure;  // decided when issued: the request never reaches the server
+    // Decided when issued (the request never reaches the server), or the server's refusal.
+    std::optional<DatabaseError> failure;
     std::uint64_t dueFrame = 0;
     std::uint64_t pendingId = 0;  // its write in the local view, or 0
     bool hasTimestamp = false;
+    // The server's answer, delivered from the pump after the commit.
+    std::uint64_t sequence = 0;
+    std::optional<Snapshot> readResult;
+    std::optional<TransactionResult> transactionResult;
     std::optional<engine::TaskCompletionSource<Snapshot>> readDone;
     std::optional<engine::TaskCompletionSource<void>> writeDone;
     std::optional<engine::TaskCompletionSource<TransactionResult>> transactionDone;
+
+    // Ready for its next use: what it shared (nodes, paths, the function, its task) is let go;
+    // its location, identity and lists keep their room.
+    void Reset() {
+        function = nullptr;
+        touched.reset();
+        values.clear();
+        placeholders.clear();
+        nodes.clear();
+        failure.reset();
+        dueFrame = 0;
+        pendingId = 0;
+        hasTimestamp = false;
+        sequence = 0;
+        readResult.reset();
+        transactionResult.reset();
+        readDone.reset();
+        writeDone.reset();
+        transactionDone.reset();
+    }
 };
 
 ClientCore::ClientCore(engine::World& world, DatabaseServer& server) : world(world), server_(server) {}
@@ -93,20 +122,43 @@ void ClientCore::Shutdown() {
     outbox.clear();
     held.clear();
     pending.clear();
+    spare.clear();
 }
 
 Identity ClientCore::CurrentIdentity() const {
+    Identity who;
+    ReadIdentity(who);
+    return who;
+}
+
+void ClientCore::ReadIdentity(Identity& into) const {
     if (lentIdentityProvider) {
+        // Read where it lies, into the room `into` has.
         const std::string* userId = lentIdentityProvider();
-        return userId ? Identity::User(*userId) : Identity::Anonymous();
+        if (userId) {
+            into.AssignUser(*userId);
+        } else {
+            into.AssignAnonymous();
+        }
+        return;
     }
-    return identityProvider ? Identity::FromUserId(identityProvider()) : Identity::Anonymous();
+    into = identityProvider ? Identity::FromUserId(identityProvider()) : Identity::Anonymous();
 }
 
 // --- Issuing requests. ---
 
 std::shared_ptr<ClientCore::Request> ClientCore::NewRequest(RequestKind kind, const Location& where) {
-    auto request = std::make_shared<Request>();
+    std::shared_ptr<Request> request;
+    if (spare.empty()) {
+        request = std::make_shared<Request>();
+    } else {
+        // One that last went to the same place keeps the most room for this one.
+        auto same = std::find_if(spare.rbegin(), spare.rend(),
+                                 [&](const std::shared_ptr<Request>& r) { return r->where.path == where.path; });
+        auto it = same == spare.rend() ? spare.end() - 1 : std::prev(same.base());
+        request = std::move(*it);
+        spare.erase(it);
+    }
     request->kind = kind;
     request->where = where;
     switch (kind) {
@@ -120,7 +172,7 @@ std::shared_ptr<ClientCore::Request> ClientCore::NewRequest(RequestKind kind, co
     } else if (where.kind == Location::Kind::ServerTimeOffset && kind != RequestKind::Read) {
         request->failure = ReadOnlyInfo();
     } else {
-        request->identity = CurrentIdentity();
+        ReadIdentity(request->identity);
         if (kind != RequestKind::Write) request->touched = Only(where.path);  // a write names its own
     }
     return request;
@@ -137,10 +189,7 @@ engine::Task<Snapshot> ClientCore::Read(const Location& where) {
     auto request = NewRequest(RequestKind::Read, where);
     auto task = request->readDone->GetTask();
     if (where.kind == Location::Kind::ServerTimeOffset) {
-        Queue([this, request] {
-            --outstanding;
-            request->readDone->SetResult(Snapshot(KeyOf(request->where), View(request->where)));
-        });
+        QueueCompletion(std::move(request));  // read from the view when delivered
         return task;
     }
     if (!request->failure) request->failure = FaultFor(*request->touched);
@@ -148,20 +197,20 @@ engine::Task<Snapshot> ClientCore::Read(const Location& where) {
     return task;
 }
 
-engine::Task<void> ClientCore::Write(const Location& where, WriteKind kind, nlohmann::json value) {
+engine::Task<void> ClientCore::Write(const Location& where, WriteKind kind, const nlohmann::json& value) {
     auto request = NewRequest(RequestKind::Write, where);
     auto task = request->writeDone->GetTask();
     if (!request->failure) {
-        request->write.kind = kind;
-        request->write.value = std::move(value);
         // Refused values fail without ever showing; valid ones show at once, even when an
         // injected failure will take them back. The paths are expanded and the nodes built
         // once (or taken as kept), and the server takes both as they are.
         const std::int64_t provisional = world.DeviceNowMillis() + offsetMillis;
-        if (auto paths = expansions.Expand(kind, request->where.path, request->write.value, request->values,
-                                           request->nodes, provisional);
+        if (auto paths = expansions.Expand(kind, request->where.path, value, request->values, request->nodes,
+                                           provisional);
             !paths) {
             request->failure = paths.error();
+            request->values.clear();
+            request->nodes.clear();
         } else {
             request->touched = std::move(paths).value();
         }
@@ -169,12 +218,30 @@ engine::Task<void> ClientCore::Write(const Location& where, WriteKind kind, nloh
             const bool writesSomething = !request->values.empty();
             if (!writesSomething) request->touched = Only(where.path);  // an empty update
             request->failure = FaultFor(*request->touched);
-            request->hasTimestamp = ContainsServerTimestamp(request->write.value);
+            request->hasTimestamp = ContainsServerTimestamp(value);
+            KeepPlaceholders(*request);
             if (writesSomething) ShowLocally(request);
         }
     }
     Enqueue(request);
     return task;
+}
+
+void ClientCore::KeepPlaceholders(Request& request) {
+    static const nlohmann::json kUnread;
+    std::vector<const nlohmann::json*>& values = request.values;
+    if (request.hasTimestamp) {
+        // Reserved first: the pointers into the copies stay put.
+        request.placeholders.reserve(static_cast<std::size_t>(
+            std::count_if(values.begin(), values.end(), [](const nlohmann::json* v) { return ContainsServerTimestamp(*v); })));
+    }
+    for (const nlohmann::json*& v : values) {
+        if (request.hasTimestamp && ContainsServerTimestamp(*v)) {
+            v = &request.placeholders.emplace_back(*v);
+        } else {
+            v = &kUnread;
+        }
+    }
 }
 
 engine::Task<TransactionResult> ClientCore::Transact(const Location& where, TransactionFunction function) {
@@ -213,7 +280,7 @@ void ClientCore::Enqueue(std::shared_ptr<Request> request) {
     }
     request->dueFrame = frame + static_cast<std::uint64_t>(std::max(latencyFrames, 0));
     if (latencyFrames <= 0 && outbox.empty()) {
-        Send(request);
+        Send(std::move(request));
     } else {
         outbox.push_back(std::move(request));
     }
@@ -235,39 +302,60 @@ bool ClientCore::Held(const std::vector<Path>& touched) const { return holdPrefi
 
 // --- Reaching the server and completing. ---
 
-void ClientCore::Send(const std::shared_ptr<Request>& request) {
+void ClientCore::Send(std::shared_ptr<Request> request) {
     Request& r = *request;
-    if (r.failure) {
-        Queue([this, request, error = *r.failure] { Finish(*request, error, false, nullptr); });
-        return;
+    if (!r.failure) {
+        switch (r.kind) {
+            case RequestKind::Read: {
+                auto result = server_.Read(r.identity, r.where.path);
+                if (result.ok()) {
+                    r.readResult.emplace(std::move(result).value());
+                } else {
+                    r.failure = result.error();
+                }
+                break;
+            }
+            case RequestKind::Write: {
+                auto result = server_.WriteExpanded(r.identity, *r.touched, r.values, r.nodes, r.hasTimestamp);
+                if (result.ok()) {
+                    r.sequence = result.value();
+                } else {
+                    r.failure = result.error();
+                }
+                break;
+            }
+            case RequestKind::Transaction: {
+                auto result = server_.Transact(r.identity, r.where.path, r.function, &r.sequence);
+                if (result.ok()) {
+                    r.transactionResult.emplace(std::move(result).value());
+                } else {
+                    r.failure = result.error();
+                }
+                break;
+            }
+        }
     }
-    switch (r.kind) {
-        case RequestKind::Read: {
-            auto result = server_.Read(r.identity, r.where.path);
-            Queue([this, request, result = std::move(result)] {
-                if (!result.ok()) return Finish(*request, result.error(), false, nullptr);
-                Finish(*request, std::nullopt, false, [&] { request->readDone->SetResult(result.value()); });
-            });
-            break;
-        }
-        case RequestKind::Write: {
-            auto result = server_.WriteExpanded(r.identity, *r.touched, r.values, r.nodes, r.hasTimestamp);
-            Queue([this, request, result = std::move(result)] {
-                if (!result.ok()) return Finish(*request, result.error(), false, nullptr);
-                Finish(*request, Unsaved(*request, result.value()), true, [&] { request->writeDone->SetResult(); });
-            });
-            break;
-        }
-        case RequestKind::Transaction: {
-            std::uint64_t sequence = 0;
-            auto result = server_.Transact(r.identity, r.where.path, r.function, &sequence);
-            Queue([this, request, result = std::move(result), sequence] {
-                if (!result.ok()) return Finish(*request, result.error(), false, nullptr);
-                Finish(*request, Unsaved(*request, sequence), result.value().committed,
-                       [&] { request->transactionDone->SetResult(result.value()); });
-            });
-            break;
-        }
+    QueueCompletion(std::move(request));
+}
+
+void ClientCore::Complete(std::shared_ptr<Request> request) {
+    Request& r = *request;
+    if (r.kind == RequestKind::Read && r.where.kind == Location::Kind::ServerTimeOffset) {
+        --outstanding;
+        r.readDone->SetResult(Snapshot(KeyOf(r.where), View(r.where)));
+    } else if (r.failure) {
+        Finish(r, r.failure, false);
+    } else if (r.kind == RequestKind::Read) {
+        Finish(r, std::nullopt, false);
+    } else if (r.kind == RequestKind::Write) {
+        Finish(r, Unsaved(r, r.sequence), true);
+    } else {
+        Finish(r, Unsaved(r, r.sequence), r.transactionResult->committed);
+    }
+    // Finished and held by nobody else (its task holds only its own state): kept for reuse.
+    if (!closed && request.use_count() == 1 && spare.size() < kSpareRequests) {
+        r.Reset();
+        spare.push_back(std::move(request));
     }
 }
 
@@ -281,14 +369,17 @@ std::optional<DatabaseError> ClientCore::Unsaved(const Request& request, std::ui
                          fmt::format("the write at {} was not saved: {}", request.where.Describe(), lost.message)};
 }
 
-void ClientCore::Finish(Request& request, const std::optional<DatabaseError>& error, bool applied,
-                        const std::function<void()>& setResult) {
+void ClientCore::Finish(Request& request, const std::optional<DatabaseError>& error, bool applied) {
     // The listeners see the outcome before the completion: the confirmed value, or the view
     // without the write when it failed.
     ConfirmPending(request.pendingId, !error && applied && request.hasTimestamp);
     --outstanding;
     if (!error) {
-        setResult();
+        switch (request.kind) {
+            case RequestKind::Read: request.readDone->SetResult(*std::move(request.readResult)); break;
+            case RequestKind::Write: request.writeDone->SetResult(); break;
+            case RequestKind::Transaction: request.transactionDone->SetResult(*std::move(request.transactionResult)); break;
+        }
         return;
     }
     const auto failure = std::make_exception_ptr(DatabaseException(*error));
@@ -316,21 +407,25 @@ void ClientCore::Pump() {
     ++frame;
     CheckIdentity();
     RefreshOffset();
-    std::vector<std::function<void()>> batch = std::move(delivering);  // its room, unless a pump runs inside this one
+    std::vector<Queued> batch = std::move(delivering);  // its room, unless a pump runs inside this one
     batch.clear();
     batch.swap(deliveries);  // what is queued while delivering waits for the next pump
     while (!outbox.empty() && outbox.front()->dueFrame <= frame) {
         auto request = std::move(outbox.front());
         outbox.pop_front();
-        Send(request);
+        Send(std::move(request));
     }
     // Acknowledged means saved: commit before any completion of this pass.
     if (Status status = server_.Commit(); !status) {
         world.log().Write(engine::LogLevel::Error, fmt::format("database: saving failed: {}", status.error().message));
     }
-    for (auto& delivery : batch) {
+    for (Queued& delivery : batch) {
         if (closed) break;
-        delivery();
+        if (delivery.completes) {
+            Complete(std::move(delivery.completes));
+        } else {
+            delivery.call();
+        }
     }
     batch.clear();
     delivering = std::move(batch);

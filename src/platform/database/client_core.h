@@ -32,7 +32,8 @@ public:
     void Shutdown();
 
     engine::Task<Snapshot> Read(const Location& where);
-    engine::Task<void> Write(const Location& where, WriteKind kind, nlohmann::json value);
+    // Keeps nothing of `value` past the call: a caller may change it for its next write.
+    engine::Task<void> Write(const Location& where, WriteKind kind, const nlohmann::json& value);
     engine::Task<TransactionResult> Transact(const Location& where, TransactionFunction function);
     std::uint64_t AddValueListener(const Location& where, ValueListener listener);
     std::uint64_t AddChildListener(const Location& where, ChildListener listener);
@@ -40,6 +41,8 @@ public:
     [[nodiscard]] bool IsListening(std::uint64_t id) const { return listeners.count(id) != 0; }
 
     [[nodiscard]] Identity CurrentIdentity() const;
+    // The same, written into `into`'s room.
+    void ReadIdentity(Identity& into) const;
     [[nodiscard]] std::int64_t OffsetMillis() const { return offsetMillis; }
     [[nodiscard]] std::size_t Outstanding() const { return outstanding; }
     [[nodiscard]] DatabaseServer& server() const { return server_; }
@@ -73,6 +76,13 @@ private:
         NodePtr last;          // the view its events last showed
     };
     enum class Delivery : std::uint8_t { Queue, Now };
+    // One queued delivery: a request's completion, or a call.
+    struct Queued {
+        std::shared_ptr<Request> completes;
+        std::function<void()> call;
+    };
+    // Finished requests kept for reuse, at most this many.
+    static constexpr std::size_t kSpareRequests = 8;
 
     void Pump();
     void OnServerChange(const Change& change);
@@ -83,17 +93,22 @@ private:
     // the listeners it touches.
     void ShowLocally(const std::shared_ptr<Request>& request);
     void Enqueue(std::shared_ptr<Request> request);
-    void Send(const std::shared_ptr<Request>& request);
+    // Takes the server's answer (or the failure decided at issue) and queues the completion.
+    void Send(std::shared_ptr<Request> request);
+    // Points a write's values at copies of those the server builds again, the rest at a null.
+    static void KeepPlaceholders(Request& request);
+    // Delivers the answer, then keeps the request for reuse when nothing else holds it.
+    void Complete(std::shared_ptr<Request> request);
     // The error for an applied write that the last commit lost, or none.
     [[nodiscard]] std::optional<DatabaseError> Unsaved(const Request& request, std::uint64_t sequence);
     // Takes the request's write out of the local view and completes its task.
-    void Finish(Request& request, const std::optional<DatabaseError>& error, bool applied,
-                const std::function<void()>& setResult);
+    void Finish(Request& request, const std::optional<DatabaseError>& error, bool applied);
     void ConfirmPending(std::uint64_t pendingId, bool forceEvents);
     void CheckIdentity();
     void RefreshOffset();
     [[nodiscard]] std::int64_t EstimateOffset() const;
-    void Queue(std::function<void()> delivery) { deliveries.push_back(std::move(delivery)); }
+    void Queue(std::function<void()> delivery) { deliveries.push_back(Queued{nullptr, std::move(delivery)}); }
+    void QueueCompletion(std::shared_ptr<Request> request) { deliveries.push_back(Queued{std::move(request), {}}); }
 
     // The local view at `where`: the server's node with the pending writes laid over it.
     [[nodiscard]] NodePtr View(const Location& where) const;
@@ -126,8 +141,9 @@ private:
     KeptExpansions expansions;
     std::map<std::uint64_t, std::shared_ptr<Listener>> listeners;
     std::map<std::uint64_t, std::shared_ptr<Listener>> cancelled;  // until their error event is out
-    std::vector<std::function<void()>> deliveries;
-    std::vector<std::function<void()>> delivering;  // a pump's batch; keeps its room between pumps
+    std::vector<Queued> deliveries;
+    std::vector<Queued> delivering;  // a pump's batch; keeps its room between pumps
+    std::vector<std::shared_ptr<Request>> spare;
     engine::Subscription pumpSubscription;
     engine::Subscription serverSubscription;
 };

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace platform::database {
@@ -18,6 +19,16 @@ public:
     // A user id or none (not signed in).
     [[nodiscard]] static Identity FromUserId(const std::optional<std::string>& userId) {
         return userId ? User(*userId) : Anonymous();
+    }
+
+    // Becomes the user `userId` (or not signed in), its text written into the room it has.
+    void AssignUser(std::string_view userId) {
+        kind = Kind::User;
+        uid.assign(userId);
+    }
+    void AssignAnonymous() {
+        kind = Kind::Anonymous;
+        uid.clear();
     }
 
     [[nodiscard]] bool IsOperator() const { return kind == Kind::Operator; }

@@ -120,19 +120,20 @@ engine::Task<Snapshot> Reference::GetValue() const {
     return c ? c->Read(location) : NoClient<Snapshot>();
 }
 
-engine::Task<void> Reference::SetValue(nlohmann::json value) const {
+engine::Task<void> Reference::SetValue(const nlohmann::json& value) const {
     auto c = core.lock();
-    return c ? c->Write(location, WriteKind::Set, std::move(value)) : NoClient<void>();
+    return c ? c->Write(location, WriteKind::Set, value) : NoClient<void>();
 }
 
-engine::Task<void> Reference::UpdateChildren(nlohmann::json children) const {
+engine::Task<void> Reference::UpdateChildren(const nlohmann::json& children) const {
     auto c = core.lock();
-    return c ? c->Write(location, WriteKind::Update, std::move(children)) : NoClient<void>();
+    return c ? c->Write(location, WriteKind::Update, children) : NoClient<void>();
 }
 
 engine::Task<void> Reference::RemoveValue() const {
+    static const nlohmann::json kNothing;
     auto c = core.lock();
-    return c ? c->Write(location, WriteKind::Remove, nullptr) : NoClient<void>();
+    return c ? c->Write(location, WriteKind::Remove, kNothing) : NoClient<void>();
 }
 
 engine::Task<TransactionResult> Reference::RunTransaction(TransactionFunction function) const {

@@ -57,9 +57,11 @@ public:
     // One-shot read of the server's value.
     [[nodiscard]] engine::Task<Snapshot> GetValue() const;
     // Replaces the value (null, an empty map or an empty list removes it).
-    [[nodiscard]] engine::Task<void> SetValue(nlohmann::json value) const;
+    [[nodiscard]] engine::Task<void> SetValue(const nlohmann::json& value) const;
     // Atomic multi-path update: keys are paths relative to this reference; null removes.
-    [[nodiscard]] engine::Task<void> UpdateChildren(nlohmann::json children) const;
+    [[nodiscard]] engine::Task<void> UpdateChildren(const nlohmann::json& children) const;
+    // Neither keeps anything of the value past the call (it is checked, expanded and built
+    // into nodes there), so a caller may keep one value and change it for each write.
     [[nodiscard]] engine::Task<void> RemoveValue() const;
     // Applies `function` to the current value atomically at the server. The function also runs
     // once on this world's local view, so its result shows at once; it must depend only on its

@@ -140,6 +140,41 @@ bool SameValue(const nlohmann::json& a, const nlohmann::json& b) {
     }
 }
 
+// `to` becomes a copy of `from`, written into the room `to` already has where the two have the
+// same shape (the same keys, the same sizes), so keeping the last value takes no new memory.
+void AssignKeepingRoom(nlohmann::json& to, const nlohmann::json& from) {
+    if (to.type() == from.type()) {
+        switch (from.type()) {
+            case nlohmann::json::value_t::object: {
+                if (to.size() != from.size()) break;
+                bool sameKeys = true;
+                auto y = from.begin();
+                for (auto x = to.begin(); x != to.end(); ++x, ++y) {
+                    if (x.key() != y.key()) {
+                        sameKeys = false;
+                        break;
+                    }
+                }
+                if (!sameKeys) break;
+                y = from.begin();
+                for (auto x = to.begin(); x != to.end(); ++x, ++y) AssignKeepingRoom(x.value(), y.value());
+                return;
+            }
+            case nlohmann::json::value_t::array: {
+                if (to.size() != from.size()) break;
+                for (std::size_t i = 0; i < from.size(); ++i) AssignKeepingRoom(to[i], from[i]);
+                return;
+            }
+            case nlohmann::json::value_t::string:
+                to.get_ref<std::string&>() = from.get_ref<const std::string&>();
+                return;
+            default:
+                break;
+        }
+    }
+    to = from;
+}
+
 }  // namespace
 
 Result<WritePaths> KeptExpansions::Expand(WriteKind kind, const Path& path, const nlohmann::json& value,
@@ -164,7 +199,7 @@ Result<WritePaths> KeptExpansions::Expand(WriteKind kind, const Path& path, cons
         if (kept != nullptr) {
             kept->lastNodes[i] = keepable ? nodes.back() : nullptr;
             if (keepable) {
-                kept->lastValues[i] = written;
+                AssignKeepingRoom(kept->lastValues[i], written);
             } else {
                 kept->lastValues[i] = nullptr;
             }

@@ -672,5 +672,145 @@ TEST_F(DatabaseClientTest, TooDeepWritesAndListenersFailWithoutShowing) {
     EXPECT_EQ(seen.seen, (std::vector<std::string>{"null"}));
 }
 
+// A finished request is used again for the next one. Whatever ended the last use (a success, a
+// refusal by the rules, a failure decided at issue, an injected failure, a lost commit that takes
+// the write back, a sign-out, a read, a transaction, a placeholder) leaves nothing behind: the
+// next write after each lands, shows and completes as a first one would, also while another
+// write is still on its way.
+TEST_F(DatabaseClientTest, ARequestUsedAgainCarriesNothingOfItsLastUse) {
+    Player& a = AddPlayer("u1");
+    Player* p = &a;
+    a.client->SetIdentityProvider(std::function<const std::string*()>([p] { return p->userId ? &*p->userId : nullptr; }));
+    struct Case {
+        const char* name;
+        std::function<engine::Task<void>()> first;
+        const char* failure;  // a text of the first one's error, or none
+        int framesBefore = 3;  // before the next write is issued: the first is done and its request free
+    };
+    const Case cases[] = {
+        {"a success", [&] { return a.Ref("users/u1/a").SetValue(1); }, nullptr},
+        {"a refusal", [&] { return a.Ref("users/u2/a").SetValue(1); }, "permission denied"},
+        {"a failure at issue", [&] { return a.Ref("users/u1").UpdateChildren({{"a/b.c", 1}}); }, "holds '.'"},
+        {"an injected failure",
+         [&] {
+             a.client->FailNextOperations("users/u1/a", 1, "token expired");
+             return a.Ref("users/u1/a").SetValue(2);
+         },
+         "token expired"},
+        {"a lost commit",
+         [&] {
+             server.FailNextCommit("disk full");
+             return a.Ref("users/u1/a").SetValue(3);
+         },
+         "not saved: disk full"},
+        {"a sign-out",
+         [&] {
+             a.userId.reset();
+             auto write = a.Ref("users/u1/a").SetValue(4);
+             a.userId = "u1";
+             return write;
+         },
+         "not signed in"},
+        {"a placeholder", [&] { return a.Ref("users/u1/at").SetValue(ServerValue::Timestamp()); }, nullptr},
+        {"a read",
+         [&]() -> engine::Task<void> {
+             (void)a.Ref("users/u1/a").GetValue();
+             return a.Ref("users/u1/a").SetValue(5);
+         },
+         nullptr},
+        {"a transaction",
+         [&]() -> engine::Task<void> {
+             (void)a.Ref("users/u1/count").RunTransaction([](const json& v) { return json(v.is_number() ? v.get<int>() + 1 : 1); });
+             return a.Ref("users/u1/a").SetValue(6);
+         },
+         nullptr},
+        {"one still on its way",
+         [&]() -> engine::Task<void> {
+             a.client->SetLatencyFrames(2);
+             auto slow = a.Ref("users/u1/slow").SetValue("slow");
+             a.client->SetLatencyFrames(0);
+             return slow;
+         },
+         nullptr, 1},
+    };
+    Recorder seen;
+    auto listener = a.Ref("users/u1/next").AddValueListener(seen.Listener());
+    Frame();
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++round;
+        seen.seen.clear();
+        engine::Task<void> first = c.first();
+        Frame(c.framesBefore);
+        engine::Task<void> next = a.Ref("users/u1/next").SetValue(round);
+        Frame(3);
+        ASSERT_TRUE(first.IsCompleted());
+        if (c.failure) {
+            ASSERT_TRUE(first.IsFaulted());
+            EXPECT_NE(first.ErrorMessage().find(c.failure), std::string::npos) << first.ErrorMessage();
+        } else {
+            EXPECT_TRUE(first.IsCompletedSuccessfully()) << first.ErrorMessage();
+        }
+        ASSERT_TRUE(next.IsCompletedSuccessfully()) << next.ErrorMessage();
+        EXPECT_EQ(seen.seen, std::vector<std::string>{std::to_string(round)});
+        EXPECT_EQ(OnServer("users/u1/next"), std::to_string(round));
+        EXPECT_EQ(a.client->OutstandingRequests(), 0u);
+    }
+    EXPECT_EQ(OnServer("users/u1/a"), "6");
+    EXPECT_EQ(OnServer("users/u1/count"), "1");
+    EXPECT_EQ(OnServer("users/u1/slow"), "\"slow\"");
+}
+
+// A write keeps nothing of the value it was given: the caller may change its value (or drop it)
+// at once, before the write is sent, and the server, the local view and the listeners get what
+// was passed. A placeholder in it is still made the server's time when applied.
+TEST_F(DatabaseClientTest, AValueChangedAfterItsWriteWasIssuedLandsAsPassed) {
+    const json stamp = ServerValue::Timestamp();
+    const json given = {{"gold", 10}, {"name", "first"}, {"m", {{"x", 1}, {"y", {1, 2}}}}, {"at", stamp}};
+    const struct {
+        const char* name;
+        std::function<void(json&)> change;
+    } cases[] = {
+        {"a leaf changed", [](json& v) { v["gold"] = 11; }},
+        {"a text grown", [](json& v) { v["name"] = std::string(100, 'n'); }},
+        {"a key added", [](json& v) { v["extra"] = 1; }},
+        {"a nested value replaced", [](json& v) { v["m"]["y"] = "no list"; }},
+        {"the placeholder replaced", [](json& v) { v["at"] = 5; }},
+        {"everything erased", [](json& v) { v.clear(); }},
+        {"no longer a map", [](json& v) { v = 3; }},
+        {"dropped", [](json& v) { v = json(); }},
+    };
+    DatabaseServer reference{clock};
+    Player& a = AddPlayer("u1");
+    Recorder seen;
+    auto listener = a.Ref("users/u1/gold").AddValueListener(seen.Listener());
+    Frame();
+    a.client->SetLatencyFrames(1);
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        json kept = given;
+        kept["gold"] = ++round;
+        const json passed = kept;
+        engine::Task<void> update = a.Ref("users/u1").UpdateChildren(kept);
+        auto set = std::make_unique<json>(passed["m"]);
+        engine::Task<void> whole = a.Ref("users/u1/whole").SetValue(*set);
+        c.change(kept);
+        c.change(*set);
+        set.reset();
+        Frame();  // sent in this frame's pump
+        ASSERT_TRUE(reference.Update(Identity::User("u1"), Path::Parse("users/u1"), passed).ok());
+        ASSERT_TRUE(reference.Set(Identity::User("u1"), Path::Parse("users/u1/whole"), passed["m"]).ok());
+        Frame();
+        ASSERT_TRUE(update.IsCompletedSuccessfully()) << update.ErrorMessage();
+        ASSERT_TRUE(whole.IsCompletedSuccessfully()) << whole.ErrorMessage();
+        EXPECT_EQ(OnServer("users/u1"), NodeToJsonText(reference.Peek(Path::Parse("users/u1"))));
+        EXPECT_EQ(seen.seen.back(), std::to_string(round));
+    }
+    // Each round shows its write at once and again when confirmed (it holds a placeholder).
+    EXPECT_EQ(seen.seen.size(), 2 * std::size(cases) + 1);
+}
+
 }  // namespace
 }  // namespace platform::database
