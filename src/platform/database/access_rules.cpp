@@ -38,34 +38,16 @@ private:
     std::size_t count = 0;
 };
 
-struct Access {
-    const Identity& who;
-    std::span<const Capture> vars;
-    NodePtr data;
-    NodePtr newData;
-    const NodePtr& oldRoot;
-    const NodePtr& newRoot;
-    std::int64_t now = 0;  // the server time of a write request
-
-    [[nodiscard]] std::string_view Var(std::string_view name) const {
-        for (const auto& [n, v] : vars) {
-            if (n == name) return v;
-        }
-        return {};
-    }
-};
-
-using Condition = bool (*)(const Access&);
-
-// The node at `keys` below `root`, found where it lies: the keys are captures, key constants or
-// a request's own path, so valid keys, and no path is built for the walk.
-template <typename Keys>
-const NodePtr* HolderBelow(const NodePtr& root, const Keys& keys) {
+// Finds the holder of the node at the keys [key, end) below `root`, where it lies: the keys are
+// captures, key constants or a request's own path, so valid keys, and no path is built for the
+// walk.
+template <typename Key>
+const NodePtr* HolderBelow(const NodePtr& root, Key key, Key end) {
     const NodePtr* holder = &root;
-    for (const auto& key : keys) {
+    for (; key != end; ++key) {
         const Node* node = holder->get();
         if (!node || node->IsLeaf()) return nullptr;
-        auto it = node->children.find(KeyLess::Probe(key));
+        auto it = node->children.find(KeyLess::Probe(*key));
         if (it == node->children.end()) return nullptr;
         holder = &it->second;
     }
@@ -74,16 +56,96 @@ const NodePtr* HolderBelow(const NodePtr& root, const Keys& keys) {
 
 template <typename Keys>
 NodePtr NodeBelowKeys(const NodePtr& root, const Keys& keys) {
-    const NodePtr* holder = HolderBelow(root, keys);
+    const NodePtr* holder = HolderBelow(root, std::begin(keys), std::end(keys));
     return holder ? *holder : nullptr;
 }
+
+// The tree after a request, read without building it: the tree before, with the request's nodes
+// put at its paths (in write order; none is an ancestor of another). A look-up answers from the
+// node written at or above its keys, else from the tree before; only where the request writes
+// below the keys is their node built, from the node before with the writes below put in (sharing
+// every node they leave alone, copying every node the tree still holds).
+class TreeAfter {
+public:
+    explicit TreeAfter(const NodePtr& root) : before(root) {}
+    TreeAfter(const NodePtr& before, std::span<const Path> paths, std::span<const NodePtr> nodes)
+        : before(before), paths(paths), nodes(nodes) {}
+
+    template <typename Keys>
+    [[nodiscard]] NodePtr At(const Keys& keys) const {
+        const std::size_t count = std::size(keys);
+        NodePtr built;
+        bool writtenBelow = false;
+        for (std::size_t w = 0; w < paths.size(); ++w) {
+            const std::vector<std::string>& written = paths[w].keys();
+            const std::size_t common = std::min(written.size(), count);
+            auto key = std::begin(keys);
+            std::size_t i = 0;
+            while (i < common && written[i] == *key) ++i, ++key;
+            if (i < common) continue;  // another branch
+            if (written.size() <= count) {
+                // Written at or above the keys: no other write of the request reaches them.
+                const NodePtr* holder = HolderBelow(nodes[w], key, std::end(keys));
+                return holder ? *holder : nullptr;
+            }
+            if (!writtenBelow) {
+                built = NodeBelowKeys(before, keys);
+                writtenBelow = true;
+            }
+            AssignAt(built, paths[w], count, nodes[w]);
+        }
+        return writtenBelow ? built : NodeBelowKeys(before, keys);
+    }
+
+private:
+    const NodePtr& before;
+    std::span<const Path> paths;
+    std::span<const NodePtr> nodes;
+};
+
+// What a condition sees: the identity, the keys captured by the rule's `$name` segments, the
+// node at the rule's level before (`data`) and after (`NewData()`) the request, and the whole
+// tree before (`oldRoot`) and after (`After`) it.
+class Access {
+public:
+    Access(const Identity& who, std::span<const Capture> vars, NodePtr data, std::span<const std::string> level,
+           const NodePtr& oldRoot, const TreeAfter& after, std::int64_t now)
+        : who(who), vars(vars), data(std::move(data)), oldRoot(oldRoot), now(now), level(level), after(after) {}
+
+    const Identity& who;
+    std::span<const Capture> vars;
+    NodePtr data;
+    const NodePtr& oldRoot;
+    std::int64_t now = 0;  // the server time of a write request
+
+    [[nodiscard]] std::string_view Var(std::string_view name) const {
+        for (const auto& [n, v] : vars) {
+            if (n == name) return v;
+        }
+        return {};
+    }
+    // Found on first use: most conditions never look.
+    [[nodiscard]] const NodePtr& NewData() const {
+        if (!newData) newData = after.At(level);
+        return *newData;
+    }
+    [[nodiscard]] NodePtr After(std::initializer_list<std::string_view> keys) const { return after.At(keys); }
+
+private:
+    std::span<const std::string> level;  // the keys of the rule's level
+    const TreeAfter& after;
+    mutable std::optional<NodePtr> newData;
+};
+
+using Condition = bool (*)(const Access&);
 
 // The node at the keys below `root`; the keys are captures or key constants, so valid keys.
 NodePtr NodeBelow(const NodePtr& root, std::initializer_list<std::string_view> keys) { return NodeBelowKeys(root, keys); }
 
 // The user id text stored under `key` of `node`, or none.
 const std::string* OwnerOf(const NodePtr& node) {
-    const NodePtr* holder = HolderBelow(node, std::initializer_list<std::string_view>{DatabasePaths::NicknameOwnerKey});
+    const std::string_view key = DatabasePaths::NicknameOwnerKey;
+    const NodePtr* holder = HolderBelow(node, &key, &key + 1);
     const Node* owner = holder ? holder->get() : nullptr;
     if (!owner || !owner->IsLeaf() || !owner->leaf.is_string()) return nullptr;
     return &owner->leaf.get_ref<const std::string&>();
@@ -103,13 +165,13 @@ const Condition OwnUserNode = [](const Access& a) { return a.who.IsUser(a.Var("u
 const Condition ClaimsNickname = [](const Access& a) {
     if (!a.who.IsSignedIn()) return false;
     if (a.data && !IsOwner(a, a.data)) return false;
-    return !a.newData || IsOwner(a, a.newData);
+    return !a.NewData() || IsOwner(a, a.NewData());
 };
 // The registry (after the request) names the writer as the owner of `nickname`, a text that
 // may come from a stored value.
 bool OwnsNicknameText(const Access& a, std::string_view nickname) {
     if (!a.who.IsSignedIn() || KeyProblem(nickname)) return false;
-    return IsOwner(a, NodeBelow(a.newRoot, {DatabasePaths::Nicknames, nickname}));
+    return IsOwner(a, a.After({DatabasePaths::Nicknames, nickname}));
 }
 
 // A leaf holding a whole number, or the decimal text of one; nothing otherwise.
@@ -145,16 +207,17 @@ const Condition JoinsOrLeaves = [](const Access& a) {
     const std::string_view leader = a.Var("leader");
     const std::string_view member = a.Var("member");
     if (!OwnsNicknameText(a, member)) return false;
-    if (!a.newData) return true;
-    if (a.newData->IsLeaf()) return false;
-    for (const auto& [key, child] : a.newData->children) {
+    const NodePtr& newData = a.NewData();
+    if (!newData) return true;
+    if (newData->IsLeaf()) return false;
+    for (const auto& [key, child] : newData->children) {
         if (key != DatabasePaths::MemberJoinedAtKey && key != DatabasePaths::MemberLastVerifiedKey) return false;
     }
     const std::optional<std::int64_t> expiresAt =
         WholeNumber(NodeBelow(a.oldRoot, {DatabasePaths::PartyInvites, member, leader, DatabasePaths::InviteExpiresAtKey}));
     if (!expiresAt || *expiresAt <= a.now) return false;
     if (!NodeBelow(a.oldRoot, {DatabasePaths::Parties, leader})) return false;
-    const NodePtr party = NodeBelow(a.newRoot, {DatabasePaths::Parties, leader});
+    const NodePtr party = a.After({DatabasePaths::Parties, leader});
     std::int64_t limit = DatabasePaths::DefaultPartyMaxMembers;
     if (const NodePtr stored = NodeBelow(party, {DatabasePaths::PartyMaxMembersKey})) {
         const std::optional<std::int64_t> parsed = WholeNumber(stored);
@@ -169,14 +232,14 @@ const Condition JoinsOrLeaves = [](const Access& a) {
 // either side.
 const Condition InvitesOrWithdraws = [](const Access& a) {
     const std::string_view leader = a.Var("leader");
-    if (!a.newData) return OwnsNicknameText(a, a.Var("invitee")) || OwnsNicknameText(a, leader);
+    if (!a.NewData()) return OwnsNicknameText(a, a.Var("invitee")) || OwnsNicknameText(a, leader);
     return OwnsNicknameText(a, leader) && NodeBelow(a.oldRoot, {DatabasePaths::Parties, leader}) != nullptr;
 };
 // Besides its owner, a leader clears the party-leader entry of a record that names it (a
 // disband clears its members' entries); nobody writes or clears anyone else's. An entry that is
 // absent or the empty text names no party.
 const Condition ClearsOwnPartyLeader = [](const Access& a) {
-    if (!a.who.IsSignedIn() || a.newData) return false;
+    if (!a.who.IsSignedIn() || a.NewData()) return false;
     if (!a.data) return true;
     if (!a.data->IsLeaf() || !a.data->leaf.is_string()) return false;
     const std::string& leader = a.data->leaf.get_ref<const std::string&>();
@@ -188,14 +251,15 @@ const Condition ClearsOwnPartyLeader = [](const Access& a) {
 // timestamp placeholder becomes) is taken, never a number a client chose; nor may a client
 // remove it, which would leave every other client waiting for a clock.
 const Condition StampsSharedClock = [](const Access& a) {
-    return a.who.IsSignedIn() && a.newData && a.newData->IsLeaf() && a.newData->leaf.is_number_integer() &&
-           a.newData->leaf == a.now;
+    if (!a.who.IsSignedIn()) return false;
+    const NodePtr& newData = a.NewData();
+    return newData && newData->IsLeaf() && newData->leaf.is_number_integer() && newData->leaf == a.now;
 };
 // Acquisition logs only grow: a signed-in user adds a new entry that names them as its user,
 // under a key that names them as its writer.
 const Condition AddsOwnLogEntry = [](const Access& a) {
     const std::optional<std::string_view> writer = DatabasePaths::LogEntryWriter(a.Var("entry"));
-    return a.who.IsSignedIn() && writer && a.who.IsUser(*writer) && !a.data && a.newData && IsOwner(a, a.newData);
+    return a.who.IsSignedIn() && writer && a.who.IsUser(*writer) && !a.data && a.NewData() && IsOwner(a, a.NewData());
 };
 
 struct Rule {
@@ -299,9 +363,9 @@ bool Matches(const CompiledRule& rule, const Path& path, Captures& vars) {
     return true;
 }
 
-// The node at the rule's level of `path` (its first keys), for `data` lookups.
-NodePtr AtRuleLevel(const NodePtr& root, const CompiledRule& rule, const Path& path) {
-    return NodeBelowKeys(root, std::span(path.keys()).first(rule.segments.size()));
+// The keys of the rule's level of `path` (its first keys), for `data` look-ups.
+std::span<const std::string> RuleLevel(const CompiledRule& rule, const Path& path) {
+    return std::span(path.keys()).first(rule.segments.size());
 }
 
 DatabaseError Denied(const Identity& who, std::string_view verb, const Path& path, std::string_view why) {
@@ -328,8 +392,9 @@ Status AccessRules::CheckRead(const Identity& who, const Path& path, const NodeP
     Captures vars;
     for (const CompiledRule& rule : Compiled()) {
         if (!Matches(rule, path, vars)) continue;
-        const NodePtr data = AtRuleLevel(root, rule, path);
-        if (rule.rule->read(Access{who, vars.view(), data, data, root, root})) return {};
+        const std::span<const std::string> level = RuleLevel(rule, path);
+        const TreeAfter same(root);
+        if (rule.rule->read(Access(who, vars.view(), NodeBelowKeys(root, level), level, root, same, 0))) return {};
         why = fmt::format(" (readable by {})", rule.rule->readers);
     }
     return Denied(who, "read", path, why);
@@ -344,33 +409,35 @@ bool SeesNoTree(Condition condition) {
 
 }  // namespace
 
-bool AccessRules::WriteSeesTrees(const Path& path) {
-    Captures vars;
-    for (const CompiledRule& rule : Compiled()) {
-        if (Matches(rule, path, vars) && !SeesNoTree(rule.rule->write)) return true;
-    }
-    return false;
-}
+namespace {
 
-Status AccessRules::CheckWrite(const Identity& who, const Path& path, const NodePtr& oldRoot, const NodePtr& newRoot,
-                               std::int64_t requestMillis) {
+Status CheckWriteAfter(const Identity& who, const Path& path, const NodePtr& oldRoot, const TreeAfter& after,
+                       std::int64_t requestMillis) {
     if (who.IsOperator()) return {};
     std::string why;
     Captures vars;
     for (const CompiledRule& rule : Compiled()) {
         if (!Matches(rule, path, vars)) continue;
+        const std::span<const std::string> level = RuleLevel(rule, path);
         NodePtr data;
-        NodePtr newData;
-        if (!SeesNoTree(rule.rule->write)) {
-            data = AtRuleLevel(oldRoot, rule, path);
-            newData = AtRuleLevel(newRoot, rule, path);
-        }
-        if (rule.rule->write(Access{who, vars.view(), std::move(data), std::move(newData), oldRoot, newRoot, requestMillis})) {
-            return {};
-        }
+        if (!SeesNoTree(rule.rule->write)) data = NodeBelowKeys(oldRoot, level);
+        if (rule.rule->write(Access(who, vars.view(), std::move(data), level, oldRoot, after, requestMillis))) return {};
         why = fmt::format(" (writable by {})", rule.rule->writers);
     }
     return Denied(who, "write", path, why);
+}
+
+}  // namespace
+
+Status AccessRules::CheckWrite(const Identity& who, const Path& path, const NodePtr& oldRoot, const NodePtr& newRoot,
+                               std::int64_t requestMillis) {
+    return CheckWriteAfter(who, path, oldRoot, TreeAfter(newRoot), requestMillis);
+}
+
+Status AccessRules::CheckWrite(const Identity& who, const Path& path, const NodePtr& oldRoot,
+                               std::span<const Path> paths, std::span<const NodePtr> nodes,
+                               std::int64_t requestMillis) {
+    return CheckWriteAfter(who, path, oldRoot, TreeAfter(oldRoot, paths, nodes), requestMillis);
 }
 
 }  // namespace platform::database

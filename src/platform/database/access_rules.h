@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "platform/database/database_error.h"
@@ -69,9 +70,12 @@ public:
     // is the server time the request's timestamp placeholders became.
     [[nodiscard]] static Status CheckWrite(const Identity& who, const Path& path, const NodePtr& oldRoot,
                                            const NodePtr& newRoot, std::int64_t requestMillis);
-    // Whether a rule that judges a write at `path` looks at the data or the trees (false: it
-    // judges by the identity and the keys of the path alone, and any trees may be passed).
-    [[nodiscard]] static bool WriteSeesTrees(const Path& path);
+    // The same with the tree after the request given as the request's own nodes (`nodes[i]` at
+    // `paths[i]`, none removes; no path an ancestor of another): it is read where the nodes and
+    // `oldRoot` lie, not built, so the check copies no map of the tree.
+    [[nodiscard]] static Status CheckWrite(const Identity& who, const Path& path, const NodePtr& oldRoot,
+                                           std::span<const Path> paths, std::span<const NodePtr> nodes,
+                                           std::int64_t requestMillis);
 };
 
 }  // namespace platform::database

@@ -88,33 +88,13 @@ Result<std::uint64_t> DatabaseServer::ApplyNodes(const Identity& who, const std:
         std::vector<NodePtr>& nodes;
         ~Release() { nodes.clear(); }
     } release{nodes};
-    bool rulesSeeTrees = false;
-    if (!who.IsOperator()) {
-        for (const Path& path : paths) {
-            if (AccessRules::WriteSeesTrees(path)) {
-                rulesSeeTrees = true;
-                break;
-            }
-        }
+    // The rules judge the tree before and after the whole request, the latter read as the tree
+    // with the request's nodes at their paths, without building it. Then the request changes
+    // the tree in place (a node a snapshot still holds is copied, never changed).
+    for (const Path& path : paths) {
+        if (Status allowed = AccessRules::CheckWrite(who, path, root, paths, nodes, now); !allowed) return allowed.error();
     }
-    if (rulesSeeTrees) {
-        // The rules judge the tree before and after the request: the new one is built beside
-        // it, sharing what the request leaves alone (assigning copies each path on the way).
-        NodePtr newRoot = root;
-        for (std::size_t i = 0; i < paths.size(); ++i) AssignAt(newRoot, paths[i], std::move(nodes[i]));
-        for (const Path& path : paths) {
-            if (Status allowed = AccessRules::CheckWrite(who, path, root, newRoot, now); !allowed) return allowed.error();
-        }
-        for (const Path& path : paths) unsaved.Before(root, path);
-        root = std::move(newRoot);
-    } else {
-        // The rules of these paths look at no tree: checked first, the request then changes the
-        // tree in place (a node a snapshot still holds is copied, never changed).
-        for (const Path& path : paths) {
-            if (Status allowed = AccessRules::CheckWrite(who, path, root, root, now); !allowed) return allowed.error();
-        }
-        for (std::size_t i = 0; i < paths.size(); ++i) unsaved.Assign(root, paths[i], std::move(nodes[i]));
-    }
+    for (std::size_t i = 0; i < paths.size(); ++i) unsaved.Assign(root, paths[i], std::move(nodes[i]));
     return Applied(paths);
 }
 

@@ -517,6 +517,9 @@ NodePtr NodeAt(const NodePtr& root, const Path& path, std::size_t from) {
 }
 
 void AssignAt(NodePtr& slot, const Path& path, NodePtr value) { AssignFrom(slot, path, 0, value, nullptr); }
+void AssignAt(NodePtr& slot, const Path& path, std::size_t from, NodePtr value) {
+    AssignFrom(slot, path, from, value, nullptr);
+}
 
 void UndoRecord::Before(const NodePtr& root, const Path& path) {
     // The place: the path, or the first leaf on the way to it, which the write makes a map.

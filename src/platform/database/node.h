@@ -90,6 +90,9 @@ void PrimitiveText(const nlohmann::json& value, std::string& out);
 // there; a leaf on the way becomes an interior node, and ancestors left empty are pruned (the
 // slot itself becomes null when nothing is left).
 void AssignAt(NodePtr& slot, const Path& path, NodePtr value);
+// The same below a node at `path`'s first `from` keys: `slot` holds that node, and the rest of
+// the path's keys lead from it.
+void AssignAt(NodePtr& slot, const Path& path, std::size_t from, NodePtr value);
 
 // What the writes since the last save replaced: for each outermost place they changed, the
 // subtree that was saved there (none where nothing was). The saved tree is the tree with each

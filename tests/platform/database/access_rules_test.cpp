@@ -74,6 +74,22 @@ const json kState = {
     {"serverTime", kServerNow - 1000},
 };
 
+// The request's paths judged against the tree before and the tree after it built whole.
+Status CheckOnTreeBuiltWhole(const Identity& who, const WriteRequest& request, const NodePtr& before, std::int64_t now) {
+    auto entries = ExpandWrite(request);
+    if (!entries.ok()) return entries.error();
+    NodePtr after = before;
+    for (const WriteEntry& entry : entries.value()) {
+        auto node = NodeFromJson(*entry.value, entry.path, now);
+        if (!node.ok()) return node.error();
+        AssignAt(after, entry.path, std::move(node).value());
+    }
+    for (const WriteEntry& entry : entries.value()) {
+        if (Status allowed = AccessRules::CheckWrite(who, entry.path, before, after, now); !allowed) return allowed;
+    }
+    return {};
+}
+
 TEST(AccessRules, TableAllowsAndRefuses) {
     const AccessCase cases[] = {
         // Not signed in: the required version and the device bans, nothing else.
@@ -198,6 +214,15 @@ TEST(AccessRules, TableAllowsAndRefuses) {
         {"leader clears an entry naming another leader", u1, Op::Remove, "fieldHeroes/lee/partyLeader", nullptr, false},
         {"leader sets a member's entry", u1, Op::Set, "fieldHeroes/carol/partyLeader", "alice", false},
         {"leader removes a member's whole record", u1, Op::Remove, "fieldHeroes/carol", nullptr, false},
+        {"leader publishes and clears a member's entry in one update", u1, Op::Update, "fieldHeroes",
+         json{{"alice/enhanceLevel", 3}, {"carol/partyLeader", nullptr}}, true},
+        // Rules that read the data at their level while the request writes below it.
+        {"user registers by the owner key alone", u1, Op::Set, "nicknames/bob/userId", "u1", true},
+        {"user registers key by key", u1, Op::Update, "nicknames/bob", json{{"userId", "u1"}, {"createdAt", 5}}, true},
+        {"owner releases own nickname key by key", u1, Op::Update, "nicknames/alice",
+         json{{"userId", nullptr}, {"createdAt", nullptr}}, true},
+        {"owner gives own nickname away key by key", u1, Op::Update, "nicknames/alice", json{{"userId", "u2"}}, false},
+        {"user writes below the shared clock", u1, Op::Set, "serverTime/x", ServerValue::Timestamp(), false},
     };
     engine::ManualUtcClock clock;
     clock.SetMillis(kServerNow);
@@ -217,8 +242,16 @@ TEST(AccessRules, TableAllowsAndRefuses) {
             case Op::Update:
             case Op::Remove: {
                 const WriteKind kind = c.op == Op::Set ? WriteKind::Set : c.op == Op::Update ? WriteKind::Update : WriteKind::Remove;
+                const NodePtr before = server.Peek(Path());
                 auto r = server.Write(c.who, WriteRequest{kind, path, c.value});
                 if (!r.ok()) status = r.error();
+                // The same decision and message as the rules give the tree after the request
+                // built whole.
+                const Status whole = CheckOnTreeBuiltWhole(c.who, WriteRequest{kind, path, c.value}, before, kServerNow);
+                EXPECT_EQ(whole.ok(), status.ok());
+                if (!whole.ok() && !status.ok()) {
+                    EXPECT_EQ(whole.error().message, status.error().message);
+                }
                 break;
             }
         }

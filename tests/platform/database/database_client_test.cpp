@@ -85,13 +85,15 @@ TEST_F(DatabaseClientTest, OwnWriteShowsAtTheNextPumpBeforeItsCompletion) {
     EXPECT_EQ(order, (std::vector<std::string>{"event null", "event 150", "done"}));
 }
 
-// A node someone still sees never changes under them: each way of holding the user's node,
-// then each kind of write over it or near it, then the holder's view as it was.
+// A node someone still sees never changes under them: each way of holding a record, then each
+// kind of write over it or near it, then the holder's view as it was. The user's node is written
+// by the operator; the field-hero record by its owner, judged by rules that read the tree after
+// the write where the write's nodes and the tree lie.
 TEST_F(DatabaseClientTest, WritesNeverChangeANodeSomeoneStillHolds) {
     const json stored = {{"gold", 5}, {"heroes", {{"0", {{"hp", 1}, {"name", "A"}}}, {"1", {{"hp", 2}, {"name", "B"}}}}}};
     const json pending = {{"gold", 50}, {"heroes", {{"0", {{"hp", 10}, {"name", "P"}}}}}};
     const Identity op = Identity::Operator();
-    // A null value removes; `update` writes the value's paths below `path`.
+    // A null value removes; `update` writes the value's paths below `path` (below the record).
     struct Write {
         const char* what;
         const char* path;
@@ -99,36 +101,44 @@ TEST_F(DatabaseClientTest, WritesNeverChangeANodeSomeoneStillHolds) {
         bool update = false;
     };
     const std::vector<Write> writes = {
-        {"a leaf over the held leaf", "users/u1/gold", 6},
-        {"a leaf over a leaf inside", "users/u1/heroes/0/hp", 9},
-        {"a text over a text inside", "users/u1/heroes/1/name", "Bob"},
-        {"a key added before the others", "users/u1/heroes/-1/hp", 3},
-        {"a key added after the others", "users/u1/zeta", 1},
-        {"a key removed", "users/u1/heroes/0", nullptr},
-        {"a map over a map", "users/u1/heroes", {{"5", {{"hp", 7}}}}},
-        {"a leaf over a map", "users/u1/heroes/0", 4},
-        {"a map over a leaf", "users/u1/gold", {{"coins", 1}}},
-        {"the node removed", "users/u1", nullptr},
-        {"an update of several places", "users/u1", {{"gold", 7}, {"heroes/1/hp", 8}, {"heroes/2/hp", 1}}, true},
+        {"a leaf over the held leaf", "gold", 6},
+        {"a leaf over a leaf inside", "heroes/0/hp", 9},
+        {"a text over a text inside", "heroes/1/name", "Bob"},
+        {"a key added before the others", "heroes/-1/hp", 3},
+        {"a key added after the others", "zeta", 1},
+        {"a key removed", "heroes/0", nullptr},
+        {"a map over a map", "heroes", {{"5", {{"hp", 7}}}}},
+        {"a leaf over a map", "heroes/0", 4},
+        {"a map over a leaf", "gold", {{"coins", 1}}},
+        {"the node removed", "", nullptr},
+        {"an update of several places", "", {{"gold", 7}, {"heroes/1/hp", 8}, {"heroes/2/hp", 1}}, true},
     };
+    struct Record {
+        const char* path;
+        Identity writer;
+    };
+    const Record records[] = {{"users/u1", op}, {"fieldHeroes/alice", Identity::User("u1")}};
     enum class Holder { Snapshot, Listener, UndoRecord, PendingInClient };
+    for (const Record& record : records) {
     for (const Holder holder : {Holder::Snapshot, Holder::Listener, Holder::UndoRecord, Holder::PendingInClient}) {
         for (const Write& write : writes) {
-            SCOPED_TRACE(::testing::Message() << "holder " << static_cast<int>(holder) << ", " << write.what);
+            SCOPED_TRACE(::testing::Message() << record.path << ", holder " << static_cast<int>(holder) << ", " << write.what);
+            const std::string path = *write.path ? std::string(record.path) + "/" + write.path : std::string(record.path);
             players.clear();
             ASSERT_TRUE(server.Remove(op, Path()).ok());
-            Seed("users/u1", stored);
+            Seed("nicknames/alice", {{"userId", "u1"}});
+            Seed(record.path, stored);
             ASSERT_TRUE(server.Commit().ok());
             Player& a = AddPlayer("u1");
             std::vector<Snapshot> seen;
-            auto listener = a.Ref("users/u1").AddValueListener([&](const ValueEvent& e) { seen.push_back(e.snapshot); });
+            auto listener = a.Ref(record.path).AddValueListener([&](const ValueEvent& e) { seen.push_back(e.snapshot); });
             Frame();
             ASSERT_EQ(seen.size(), 1u);
             std::string expected = stored.dump();
             Snapshot held;
             switch (holder) {
                 case Holder::Snapshot:
-                    held = server.Read(op, Path::Parse("users/u1")).value();
+                    held = server.Read(op, Path::Parse(record.path)).value();
                     break;
                 case Holder::Listener:
                     held = seen.front();
@@ -137,7 +147,7 @@ TEST_F(DatabaseClientTest, WritesNeverChangeANodeSomeoneStillHolds) {
                     break;
                 case Holder::PendingInClient:
                     a.client->SetLatencyFrames(3);
-                    (void)a.Ref("users/u1").SetValue(pending);
+                    (void)a.Ref(record.path).SetValue(pending);
                     Frame();
                     ASSERT_EQ(seen.size(), 2u);
                     held = seen.back();
@@ -148,27 +158,29 @@ TEST_F(DatabaseClientTest, WritesNeverChangeANodeSomeoneStillHolds) {
             // Twice: the second over what the first made, which only the tree holds. A value
             // pending in the client is written over in the client's own view.
             for (int round = 0; round < 2; ++round) {
-                const Path at = Path::Parse(write.path);
+                const Path at = Path::Parse(path);
                 if (holder == Holder::PendingInClient) {
-                    const Reference ref = a.Ref(write.path);
+                    const Reference ref = a.Ref(path);
                     (void)(write.update ? ref.UpdateChildren(write.value)
                                         : write.value.is_null() ? ref.RemoveValue() : ref.SetValue(write.value));
                 } else if (write.update) {
-                    ASSERT_TRUE(server.Update(op, at, write.value).ok());
+                    ASSERT_TRUE(server.Update(record.writer, at, write.value).ok());
                 } else {
-                    ASSERT_TRUE((write.value.is_null() ? server.Remove(op, at) : server.Set(op, at, write.value)).ok());
+                    ASSERT_TRUE((write.value.is_null() ? server.Remove(record.writer, at)
+                                                       : server.Set(record.writer, at, write.value)).ok());
                 }
             }
             if (holder == Holder::UndoRecord) {
                 // What the undo record holds comes back when the commit fails.
                 server.FailNextCommit("disk full");
                 EXPECT_FALSE(server.Commit().ok());
-                EXPECT_EQ(OnServer("users/u1"), expected);
+                EXPECT_EQ(OnServer(record.path), expected);
                 continue;
             }
             Frame(5);  // the listener's later events, the pending write's completion
             EXPECT_EQ(held.GetRawJsonValue(), expected);
         }
+    }
     }
 }
 
