@@ -46,15 +46,36 @@ public:
     // what joins during the pass waits for the next one.
     template <typename Visit>
     void ForEach(Visit&& visit) const {
-        const std::vector<engine::Ref<T>> pass = entries;
-        for (const engine::Ref<T>& entry : pass) {
+        if (passing) {  // a pass inside a pass takes a list of its own
+            const std::vector<engine::Ref<T>> inner = entries;
+            VisitEach(inner, visit);
+            return;
+        }
+        passing = true;
+        pass.assign(entries.begin(), entries.end());  // keeps its room from pass to pass
+        struct Done {
+            const FieldUnitList& list;
+            ~Done() {
+                list.pass.clear();
+                list.passing = false;
+            }
+        } done{*this};
+        VisitEach(pass, visit);
+    }
+
+private:
+    template <typename Visitor>
+    void VisitEach(const std::vector<engine::Ref<T>>& units, Visitor& visit) const {
+        for (const engine::Ref<T>& entry : units) {
             T* unit = entry.Get();
             if (unit != nullptr && Contains(unit)) visit(*unit);
         }
     }
 
-private:
     std::vector<engine::Ref<T>> entries;
+    // The units a pass visits, kept for the next pass.
+    mutable std::vector<engine::Ref<T>> pass;
+    mutable bool passing = false;
 };
 
 // The two lists and the player hero, kept the way every field keeps them.

@@ -1,9 +1,12 @@
 // The floating bar over a hero.
 #include "combat/hero_status_bar.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "combat/hero_processor.h"
@@ -87,6 +90,23 @@ Color HeroStatusBar::NameColor() const {
     return defaultNicknameColor;
 }
 
+std::string HeroStatusBar::ObjectNameFor(std::string_view heroName) {
+    std::string objectName = fmt::format("StatusBar({})", heroName);
+    std::replace(objectName.begin(), objectName.end(), '/', '|');
+    return objectName;
+}
+
+bool HeroStatusBar::IsObjectNameFor(std::string_view objectName, std::string_view heroName) {
+    constexpr std::string_view kOpen = "StatusBar(";
+    if (objectName.size() != kOpen.size() + heroName.size() + 1 || !objectName.starts_with(kOpen) || objectName.back() != ')') {
+        return false;
+    }
+    for (std::size_t i = 0; i < heroName.size(); ++i) {
+        if (objectName[kOpen.size() + i] != (heroName[i] == '/' ? '|' : heroName[i])) return false;
+    }
+    return true;
+}
+
 void HeroStatusBar::UpdateNickname() {
     HeroProcessor* h = hero.Get();
     if (h == nullptr) return;
@@ -94,10 +114,8 @@ void HeroStatusBar::UpdateNickname() {
     SetNameWithColor(name, NameColor());
     // One bar per hero on the field: named after it, so each can be found by its hero's name
     // (a '/' would split the object's path).
-    if (transform().parent() == nullptr) {
-        std::string objectName = "StatusBar(" + name + ")";
-        std::replace(objectName.begin(), objectName.end(), '/', '|');
-        gameObject().SetName(std::move(objectName));
+    if (transform().parent() == nullptr && !IsObjectNameFor(gameObject().name(), name)) {
+        gameObject().SetName(ObjectNameFor(name));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "combat/skill_cooldown_ui.h"
 #include "engine/camera.h"
@@ -57,6 +58,11 @@ public:
     virtual void UpdateBars();
     // The hero's name, in its colour.
     virtual void UpdateNickname();
+    // The name of a bar of its own (one per hero on the field), found by its hero's name: a '/'
+    // of the hero's name, which would split the object's path, reads '|'. `IsObjectNameFor`
+    // tells whether a bar already has it.
+    [[nodiscard]] static std::string ObjectNameFor(std::string_view heroName);
+    [[nodiscard]] static bool IsObjectNameFor(std::string_view objectName, std::string_view heroName);
     virtual void UpdateNameColor();
     // Hostile while another player's hero or a bot fights a hero.
     virtual void SetHostile(bool hostile);

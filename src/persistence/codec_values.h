@@ -5,6 +5,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "persistence/database_value.h"
 
@@ -17,6 +18,46 @@ template <typename T>
     nlohmann::json out = nlohmann::json::object();
     for (const auto& [key, value] : map) out[std::to_string(key)] = value;
     return out;
+}
+
+// In-place writes into a kept JSON value: a number or flag replaces the one in the slot, a text
+// is copied into the slot's text (keeping its room), and a map is written into the entries it
+// already has when its keys are the same; only a change of kind or of keys builds anew. The
+// value afterwards equals what building it afresh gives.
+inline void AssignText(nlohmann::json& slot, std::string_view text) {
+    if (slot.is_string()) {
+        slot.get_ref<std::string&>().assign(text);
+    } else {
+        slot = std::string(text);
+    }
+}
+inline void AssignValue(nlohmann::json& slot, const nlohmann::json& value) {
+    if (slot.is_string() && value.is_string()) {
+        slot.get_ref<std::string&>().assign(value.get_ref<const std::string&>());
+    } else if (!value.is_structured() || !slot.is_structured() || slot != value) {
+        slot = value;  // a number or flag over anything takes no room of its own
+    }
+}
+
+// The entry of `object` at the decimal text of `id`, or null (the text is short: no heap).
+[[nodiscard]] inline nlohmann::json* IntKeyedEntry(nlohmann::json& object, std::int32_t id) {
+    auto it = object.find(std::to_string(id));
+    return it == object.end() ? nullptr : &*it;
+}
+
+// `slot` made equal to IntKeyedMap(map): in place when it holds exactly the map's keys.
+template <typename T>
+void AssignIntKeyedMap(nlohmann::json& slot, const std::map<std::int32_t, T>& map) {
+    bool sameKeys = slot.is_object() && slot.size() == map.size();
+    for (auto it = map.begin(); sameKeys && it != map.end(); ++it) {
+        nlohmann::json* entry = IntKeyedEntry(slot, it->first);
+        if (entry == nullptr) {
+            sameKeys = false;
+        } else {
+            *entry = it->second;
+        }
+    }
+    if (!sameKeys) slot = IntKeyedMap(map);
 }
 
 // Saved HP/MP ratios keep two decimals, skill cool-downs one, rounded half to even.

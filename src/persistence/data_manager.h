@@ -28,6 +28,8 @@
 #include "engine/routine.h"
 #include "engine/task.h"
 #include "persistence/date_time.h"
+#include "persistence/field_hero_codec.h"
+#include "persistence/field_hero_data.h"
 #include "persistence/hub_sub_manager.h"
 #include "persistence/login_provider.h"
 #include "persistence/login_result.h"
@@ -195,6 +197,9 @@ public:
     // left out.
     [[nodiscard]] std::map<std::int32_t, std::int32_t> FilterLearnableSkillLevels(
         const std::map<std::int32_t, std::int32_t>& skills) const;
+    // The same entries written into `into`, whose entries take them in place.
+    void FilterLearnableSkillLevels(const std::map<std::int32_t, std::int32_t>& skills,
+                                    std::map<std::int32_t, std::int32_t>& into) const;
 
 protected:
     void Awake() override;
@@ -245,6 +250,10 @@ private:
         std::string nickname;
         platform::database::Reference reference;
     } fieldHeroRecord;
+    // The record last published and its update, kept: each publication writes its values into
+    // them in place.
+    FieldHeroData publishedFieldHero;
+    FieldHeroCodec::KeptUpdate fieldHeroUpdate;
 
     engine::Subscription loginCompleteSubscription;
     engine::Subscription serverTimeReadySubscription;

@@ -83,12 +83,13 @@ engine::Task<void> DataManager::SaveFieldHeroData() {
         co_return;
     }
 
-    FieldHeroData record;
+    // Kept from the last publication: its maps' entries and texts take the new values.
+    FieldHeroData& record = publishedFieldHero;
     record.heroUniqueId = hero->heroUniqueId;
     record.enhanceLevel = hero->enhanceLevel;
     record.isSealed = hero->isSealed;
-    for (const auto& [slot, equipment] : hero->equipments) record.equipment[slot] = EquipmentData{equipment.itemUniqueId, equipment.enhanceLevel};
-    record.skills = FilterLearnableSkillLevels(hero->skills);
+    record.equipment = hero->equipments;
+    FilterLearnableSkillLevels(hero->skills, record.skills);
     record.skillAutoUse = hero->skillAutoUse;
     record.currentFieldId = LastFieldId();
     const game::ProfileManager* profile = ProfileManager();
@@ -103,7 +104,7 @@ engine::Task<void> DataManager::SaveFieldHeroData() {
     // Built whole before it is sent: later changes of the hero do not alter it. Stored with the
     // time of this write, not the record's empty text.
     engine::Task<void> write = FieldHeroRecord(*client, nickname)
-                                   .UpdateChildren(FieldHeroCodec::Update(record, ServerTimeHelper::GetServerTimestamp()));
+                                   .UpdateChildren(fieldHeroUpdate.Update(record, ServerTimeHelper::GetServerTimestamp()));
     try {
         co_await write;
     } catch (const std::exception& e) {
@@ -124,8 +125,16 @@ const platform::database::Reference& DataManager::FieldHeroRecord(platform::data
 
 std::map<std::int32_t, std::int32_t> DataManager::FilterLearnableSkillLevels(
     const std::map<std::int32_t, std::int32_t>& skills) const {
+    std::map<std::int32_t, std::int32_t> kept;
+    FilterLearnableSkillLevels(skills, kept);
+    return kept;
+}
+
+void DataManager::FilterLearnableSkillLevels(const std::map<std::int32_t, std::int32_t>& skills,
+                                             std::map<std::int32_t, std::int32_t>& into) const {
+    into = skills;  // the entries `into` has take the values
     const HeroManager* catalogue = HeroManager::Instance();
-    if (catalogue == nullptr || IsQuitting()) return skills;
+    if (catalogue == nullptr || IsQuitting()) return;
 
     const IHeroRoster* roster = HeroRoster();
     const std::shared_ptr<HeroData> hero = roster ? roster->CurrentHero() : nullptr;
@@ -141,16 +150,15 @@ std::map<std::int32_t, std::int32_t> DataManager::FilterLearnableSkillLevels(
     };
     const bool anyLearnable = std::any_of(entries.begin(), entries.end(),
                                           [](const auto& entry) { return entry && entry->skillData; });
-    if (!anyLearnable) return skills;
-    std::map<std::int32_t, std::int32_t> kept;
-    for (const auto& [skillId, level] : skills) {
-        if (learnable(skillId)) {
-            kept.emplace(skillId, level);
+    if (!anyLearnable) return;
+    for (auto it = into.begin(); it != into.end();) {
+        if (learnable(it->first)) {
+            ++it;
         } else {
-            engine::Log::Warning("skill {} is left out of the field-hero record: hero kind {} cannot learn it", skillId, heroId);
+            engine::Log::Warning("skill {} is left out of the field-hero record: hero kind {} cannot learn it", it->first, heroId);
+            it = into.erase(it);
         }
     }
-    return kept;
 }
 
 }  // namespace game

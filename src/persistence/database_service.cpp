@@ -39,13 +39,6 @@ struct AcquisitionLogSerial {
     std::uint64_t last = 0;
 };
 
-template <typename Map>
-json ToUpdateJson(const Map& updates) {
-    json children = json::object();
-    for (const auto& [path, value] : updates) children[path] = value;
-    return children;
-}
-
 // What a failed write says, and whether the database refused it for what it holds (a path or
 // value it can never take) rather than for a reason that may pass.
 struct WriteFailure {
@@ -229,8 +222,8 @@ void DatabaseService::PushUpdates(const std::string& userId, const UpdateMap& up
 
 void DatabaseService::Send(const std::string& userId, PendingUpdates::Sending sending) {
     FailedFlushRequeue requeue{engine::Ref<DatabaseService>(this), userId, std::move(sending)};
-    engine::Task<void> write = UserNode(userId).UpdateChildren(ToUpdateJson(requeue.sending.batch));
-    write.ContinueWith([requeue = std::move(requeue)](const engine::Task<void>& done) { requeue.OnWriteDone(done); });
+    engine::Task<void> write = UserNode(userId).UpdateChildren(requeue.sending.batch);
+    write.ContinueWith([requeue = std::move(requeue)](const engine::Task<void>& done) mutable { requeue.OnWriteDone(done); });
 }
 
 engine::Task<void> DatabaseService::SavePendingUpdates(std::string userId) {
@@ -238,7 +231,7 @@ engine::Task<void> DatabaseService::SavePendingUpdates(std::string userId) {
     if (pending.Empty(userId) || !IsSignedIn()) co_return;
     PendingUpdates::Sending sending = pending.TakeToSend(userId);
     const engine::Ref<DatabaseService> self(this);
-    engine::Task<void> write = UserNode(userId).UpdateChildren(ToUpdateJson(sending.batch));
+    engine::Task<void> write = UserNode(userId).UpdateChildren(sending.batch);
     std::exception_ptr error;
     try {
         co_await write;
@@ -249,6 +242,7 @@ engine::Task<void> DatabaseService::SavePendingUpdates(std::string userId) {
     if (service == nullptr) co_return;  // the hub is gone; so is the queue
     if (!error) service->lastSaveTime_ = service->GameTime();
     service->SettleBatch(userId, sending, error);
+    service->pending.Recycle(std::move(sending));
 }
 
 void DatabaseService::SavePendingUpdatesImmediate(const std::string& userId) {
@@ -257,8 +251,11 @@ void DatabaseService::SavePendingUpdatesImmediate(const std::string& userId) {
     Send(userId, pending.TakeToSend(userId));
 }
 
-void DatabaseService::FailedFlushRequeue::OnWriteDone(const engine::Task<void>& write) const {
-    if (DatabaseService* owner = service.Get()) owner->SettleBatch(userId, sending, write.Exception());
+void DatabaseService::FailedFlushRequeue::OnWriteDone(const engine::Task<void>& write) {
+    DatabaseService* owner = service.Get();
+    if (owner == nullptr) return;
+    owner->SettleBatch(userId, sending, write.Exception());
+    owner->pending.Recycle(std::move(sending));
 }
 
 void DatabaseService::SettleBatch(const std::string& userId, const PendingUpdates::Sending& sending,

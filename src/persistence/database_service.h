@@ -127,7 +127,7 @@ private:
         engine::Ref<DatabaseService> service;
         std::string userId;
         PendingUpdates::Sending sending;
-        void OnWriteDone(const engine::Task<void>& write) const;
+        void OnWriteDone(const engine::Task<void>& write);
     };
 
     // False (with a logged error naming `what`) for an empty or invalid user id.

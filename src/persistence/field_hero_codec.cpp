@@ -74,6 +74,60 @@ nlohmann::json FieldHeroCodec::Update(const FieldHeroData& record, nlohmann::jso
     return update;
 }
 
+namespace {
+
+// `slot` made equal to HeroesCodec::EquipmentsNode(equipment): in place when it holds the same
+// slot names, each with both of its values.
+void AssignEquipment(nlohmann::json& slot, const std::map<std::string, EquipmentData>& equipment) {
+    using K = RecordKeys;
+    bool sameKeys = slot.is_object() && slot.size() == equipment.size();
+    for (auto it = equipment.begin(); sameKeys && it != equipment.end(); ++it) {
+        auto entry = slot.find(it->first);
+        if (entry == slot.end() || !entry->is_object() || entry->size() != 2) {
+            sameKeys = false;
+            break;
+        }
+        auto item = entry->find(K::ItemUniqueId);
+        auto level = entry->find(K::EnhanceLevel);
+        if (item == entry->end() || level == entry->end()) {
+            sameKeys = false;
+            break;
+        }
+        *item = it->second.itemUniqueId;
+        *level = it->second.enhanceLevel;
+    }
+    if (!sameKeys) slot = HeroesCodec::EquipmentsNode(equipment);
+}
+
+}  // namespace
+
+const nlohmann::json& FieldHeroCodec::KeptUpdate::Update(const FieldHeroData& record, const nlohmann::json& lastUpdateTime) {
+    if (slots.heroUniqueId == nullptr) {
+        update = FieldHeroCodec::Update(record, lastUpdateTime);
+        const auto at = [this](std::string_view key) { return &update.find(key).value(); };
+        slots = {at(Keys::HeroUniqueId), at(Keys::EnhanceLevel),    at(Keys::IsSealed),    at(Keys::Nickname),
+                 at(Keys::LastUpdateTime), at(Keys::CurrentFieldId), at(Keys::AccountLevel), at(Keys::IsBot),
+                 at(Keys::IsPvPModeActive), at(Keys::PartyLeader),  at(Keys::CombatPower),  at(Keys::Equipment),
+                 at(Keys::Skills),         at(Keys::SkillAutoUse)};
+        return update;
+    }
+    *slots.heroUniqueId = record.heroUniqueId;
+    *slots.enhanceLevel = record.enhanceLevel;
+    *slots.isSealed = record.isSealed;
+    CodecValues::AssignText(*slots.nickname, record.nickname);
+    CodecValues::AssignValue(*slots.lastUpdateTime, lastUpdateTime);
+    *slots.currentFieldId = record.currentFieldId;
+    *slots.accountLevel = record.accountLevel;
+    *slots.isBot = record.isBot;
+    *slots.isPvPModeActive = record.isPvPModeActive;
+    CodecValues::AssignText(*slots.partyLeader, record.partyLeader);
+    *slots.combatPower = record.combatPower;
+    AssignEquipment(*slots.equipment, record.equipment);
+    CodecValues::AssignIntKeyedMap(*slots.skills, record.skills);
+    CodecValues::AssignIntKeyedMap(*slots.skillAutoUse, record.skillAutoUse);
+    return update;
+}
+
 std::optional<FieldHeroData> FieldHeroCodec::Read(const Snapshot& snapshot) {
     if (!snapshot.Exists()) return std::nullopt;
     using K = RecordKeys;

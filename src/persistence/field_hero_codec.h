@@ -51,6 +51,38 @@ public:
     // named stay. `lastUpdateTime` is the time of this write (the record's empty text is not
     // stored); skill ids are decimal keys.
     [[nodiscard]] static nlohmann::json Update(const FieldHeroData& record, nlohmann::json lastUpdateTime);
+    // The publication's update kept from one publication to the next: each `Update` writes the
+    // record's values into the slots the last one made (texts into their room, maps into the
+    // entries they have while their keys stay the same), so a publication of an unchanged shape
+    // takes nothing from the heap. What it gives equals `Update(record, lastUpdateTime)`.
+    class KeptUpdate {
+    public:
+        KeptUpdate() = default;
+        KeptUpdate(const KeptUpdate&) = delete;
+        KeptUpdate& operator=(const KeptUpdate&) = delete;
+        // Valid until the next call.
+        [[nodiscard]] const nlohmann::json& Update(const FieldHeroData& record, const nlohmann::json& lastUpdateTime);
+
+    private:
+        nlohmann::json update;
+        // The update's slots, in the order `Update` names its keys; null until the first call.
+        struct Slots {
+            nlohmann::json* heroUniqueId = nullptr;
+            nlohmann::json* enhanceLevel = nullptr;
+            nlohmann::json* isSealed = nullptr;
+            nlohmann::json* nickname = nullptr;
+            nlohmann::json* lastUpdateTime = nullptr;
+            nlohmann::json* currentFieldId = nullptr;
+            nlohmann::json* accountLevel = nullptr;
+            nlohmann::json* isBot = nullptr;
+            nlohmann::json* isPvPModeActive = nullptr;
+            nlohmann::json* partyLeader = nullptr;
+            nlohmann::json* combatPower = nullptr;
+            nlohmann::json* equipment = nullptr;
+            nlohmann::json* skills = nullptr;
+            nlohmann::json* skillAutoUse = nullptr;
+        } slots;
+    };
     // The record a snapshot of fieldHeroes/<nickname> holds, none when it does not exist. Read:
     // heroUniqueId, enhanceLevel, isSealed, nickname, combatPower, isPvPModeActive, partyLeader,
     // equipment (one entry per child, both of its values required), skills and skillAutoUse (the

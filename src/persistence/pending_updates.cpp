@@ -54,6 +54,25 @@ void EraseInside(json& target, const std::vector<std::string>& keys, std::size_t
     }
 }
 
+// Batches settled keep their room for the next ones, but not in the sanitizer build, which must
+// see every use of a batch after it was settled.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kSpareBatches = 0;
+constexpr std::size_t kSpareTexts = 0;
+#else
+constexpr std::size_t kSpareBatches = 2;
+constexpr std::size_t kSpareTexts = 8;
+#endif
+
+// `path` as its text, written into `text`'s room.
+void AssignText(std::string& text, const Path& path) {
+    text.clear();
+    for (std::size_t i = 0; i < path.keys().size(); ++i) {
+        if (i > 0) text += '/';
+        text += path.keys()[i];
+    }
+}
+
 // The entry of `queue` at a strict ancestor of `path`, or the end (the queue never holds two
 // paths of which one is an ancestor of the other, so there is at most one). Paths sort key by key
 // with an ancestor first, so anything between an ancestor and `path` would lie below the
@@ -197,7 +216,24 @@ PendingUpdates::Sending PendingUpdates::Launch(const std::string& userId, Queue 
         for (const auto& [path, value] : batch) later.push_back({sending.ticket, path, value});
     }
     flying.push_back(sending.ticket);
-    for (auto& [path, value] : batch) sending.batch.emplace(path.ToString(), std::move(value));
+    if (spareBatches.empty()) {
+        sending.batch = json::object();
+    } else {
+        sending.batch = std::move(spareBatches.back());
+        spareBatches.pop_back();
+    }
+    json::object_t& update = sending.batch.get_ref<json::object_t&>();
+    for (auto& [path, value] : batch) {
+        if (spareTexts.empty()) {
+            update.emplace(path.ToString(), std::move(value));
+            continue;
+        }
+        json::object_t::node_type entry = std::move(spareTexts.back());
+        spareTexts.pop_back();
+        AssignText(entry.key(), path);
+        entry.mapped() = std::move(value);
+        update.insert(std::move(entry));
+    }
     while (!batch.empty() && spareEntries.size() < kSpareEntries) {
         spareEntries.push_back(batch.extract(batch.begin()));
         spareEntries.back().mapped() = nullptr;
@@ -210,6 +246,18 @@ void PendingUpdates::Requeue(const std::string& userId, const Sending& sending) 
     Sent(userId, sending.ticket);
 }
 
+void PendingUpdates::Recycle(Sending&& sending) {
+    if (!sending.batch.is_object()) return;
+    json::object_t& update = sending.batch.get_ref<json::object_t&>();
+    while (!update.empty() && spareTexts.size() < kSpareTexts) {
+        spareTexts.push_back(update.extract(update.begin()));
+        spareTexts.back().mapped() = nullptr;
+    }
+    update.clear();
+    if (spareBatches.size() < kSpareBatches) spareBatches.push_back(std::move(sending.batch));
+    sending.batch = nullptr;
+}
+
 void PendingUpdates::Sent(const std::string& userId, std::uint64_t ticket) {
     auto found = inFlight.find(userId);
     if (found == inFlight.end()) return;
@@ -219,11 +267,13 @@ void PendingUpdates::Sent(const std::string& userId, std::uint64_t ticket) {
     if (auto changes = changesInFlight.find(userId); changes != changesInFlight.end()) changes->second.clear();
 }
 
-PendingUpdates::Batch PendingUpdates::AsLaterChangesLeftIt(const std::string& userId, const Batch& batch,
+PendingUpdates::Batch PendingUpdates::AsLaterChangesLeftIt(const std::string& userId, const json& batch,
                                                            std::uint64_t ticket) const {
     Queue entries;
-    for (const auto& [text, value] : batch) {
-        if (std::optional<Path> path = Path::TryParse(text)) entries.emplace(std::move(*path), value);
+    if (batch.is_object()) {
+        for (const auto& [text, value] : batch.items()) {
+            if (std::optional<Path> path = Path::TryParse(text)) entries.emplace(std::move(*path), value);
+        }
     }
     if (auto changes = changesInFlight.find(userId); changes != changesInFlight.end()) {
         for (const LaterChange& change : changes->second) {

@@ -46,9 +46,11 @@ public:
     // taken: for a path written again meanwhile the newer value wins.
     void Requeue(const std::string& userId, const Batch& batch);
 
-    // A batch on its way to the database; `ticket` names it to `Requeue` or `Sent`.
+    // A batch on its way to the database, as the multi-path update it is written with (an object:
+    // path text below the user node -> value, in the order of `Batch`); `ticket` names it to
+    // `Requeue` or `Sent`.
     struct Sending {
-        Batch batch;
+        nlohmann::json batch;
         std::uint64_t ticket = 0;
     };
     // `Take`, remembering the batch as in flight until it is requeued or sent.
@@ -62,6 +64,8 @@ public:
     void Requeue(const std::string& userId, const Sending& sending);
     // The batch reached the database.
     void Sent(const std::string& userId, std::uint64_t ticket);
+    // Takes back the room of a batch once it is sent or requeued: the next batches are built in it.
+    void Recycle(Sending&& sending);
 
     // Drops the entries of `userId` at or below `path` ("" for all of them); returns how many.
     std::size_t DropUnder(const std::string& userId, std::string_view path = "");
@@ -91,7 +95,7 @@ private:
     // Marks `batch` as in flight under a new ticket.
     [[nodiscard]] Sending Launch(const std::string& userId, Queue batch);
     // `batch` as the changes made after `ticket` left it.
-    [[nodiscard]] Batch AsLaterChangesLeftIt(const std::string& userId, const Batch& batch, std::uint64_t ticket) const;
+    [[nodiscard]] Batch AsLaterChangesLeftIt(const std::string& userId, const nlohmann::json& batch, std::uint64_t ticket) const;
 
     std::map<std::string, Queue> queues;
     // The last paths `Put` parsed: the per-kill writes name the same few again and again.
@@ -107,6 +111,10 @@ private:
     // the same few paths again after every flush).
     static constexpr std::size_t kSpareEntries = 8;
     std::vector<Queue::node_type> spareEntries;
+    // The updates of batches settled and their entries (path texts keep their room), taken by the
+    // batches launched after them.
+    std::vector<nlohmann::json> spareBatches;
+    std::vector<nlohmann::json::object_t::node_type> spareTexts;
     // Per user: the tickets of batches in flight, and the changes made while any was. A user's
     // entries (and `queues`') stay once made, empty when nothing is queued or in flight, so the
     // writes after each flush find them.

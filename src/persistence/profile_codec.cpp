@@ -37,8 +37,13 @@ platform::database::Snapshot ProfileCodec::NicknameOf(const platform::database::
 }
 
 UpdateMap ProfileCodec::Nickname(const std::string& nickname) { return {{ProfilePath(K::Nickname), nickname}}; }
-UpdateMap ProfileCodec::Level(std::int32_t level) { return {{ProfilePath(K::Level), level}}; }
+UpdateMap ProfileCodec::Level(std::int32_t level) { return {{LevelPath(), level}}; }
 UpdateMap ProfileCodec::Exp(std::int64_t exp) { return {{ExpPath(), exp}}; }
+
+const std::string& ProfileCodec::LevelPath() {
+    static const std::string path = ProfilePath(K::Level);
+    return path;
+}
 
 const std::string& ProfileCodec::ExpPath() {
     static const std::string path = ProfilePath(K::Exp);

@@ -27,7 +27,8 @@ public:
     [[nodiscard]] static UpdateMap Nickname(const std::string& nickname);
     [[nodiscard]] static UpdateMap Level(std::int32_t level);
     [[nodiscard]] static UpdateMap Exp(std::int64_t exp);
-    // The path Exp writes, made once (every kill writes it).
+    // The paths Level and Exp write, made once (every kill writes them).
+    [[nodiscard]] static const std::string& LevelPath();
     [[nodiscard]] static const std::string& ExpPath();
 };
 

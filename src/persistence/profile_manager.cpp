@@ -61,9 +61,9 @@ void ProfileManager::CheckLevelUp() {
     if (!gained) return;
     game::DatabaseService* service = Database();
     if (service == nullptr) return;
-    const std::string user = HubUserId();
-    service->UpdateMultipleData(user, ProfileCodec::Level(profile->level), false);
-    service->UpdateMultipleData(user, ProfileCodec::Exp(profile->exp), false);
+    const std::string& user = HubUserId();
+    service->UpdateData(user, ProfileCodec::LevelPath(), profile->level, false);
+    service->UpdateData(user, ProfileCodec::ExpPath(), profile->exp, false);
     // Copies: a handler may replace the profile.
     const std::int32_t level = profile->level;
     const std::int64_t exp = profile->exp;

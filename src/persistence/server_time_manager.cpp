@@ -36,9 +36,9 @@ struct ServerTimeShutdown {
 
 bool& Quitting(engine::World& world) { return world.registry().GetOrCreate<ServerTimeShutdown>().quitting; }
 
-// A placeholder write whose outcome nobody waits for.
-void WritePlaceholder(const Reference& node) {
-    engine::Task<void> write = node.SetValue(ServerValue::Timestamp());
+// A write of the server-timestamp placeholder whose outcome nobody waits for.
+void WritePlaceholder(const Reference& node, const nlohmann::json& placeholder) {
+    engine::Task<void> write = node.SetValue(placeholder);
     write.ContinueWith([](const engine::Task<void>&) {});
 }
 
@@ -86,7 +86,7 @@ engine::Routine ServerTimeManager::ServerTimeStartupRoutine() {
     serverOffsetListener = serverOffsetNode.AddValueListener([this](const ValueEvent& e) { OnServerOffsetChanged(e); });
 
     sharedTimeNode = client->GetReference(DatabaseKeys::SharedServerTime);
-    engine::Task<void> written = sharedTimeNode.SetValue(ServerValue::Timestamp());
+    engine::Task<void> written = sharedTimeNode.SetValue(timestampPlaceholder);
     const engine::Ref<ServerTimeManager> self(this);
     const std::uint64_t startedIn = epoch;
     written.ContinueWith([self, startedIn](const engine::Task<void>& write) {
@@ -138,12 +138,12 @@ void ServerTimeManager::UnbindTimeNodes() {
 void ServerTimeManager::RequestSync() {
     if (sharedMode) {
         sharedEventCount = 0;
-        WritePlaceholder(sharedTimeNode);
+        WritePlaceholder(sharedTimeNode, timestampPlaceholder);
     } else if (userNodesBound) {
         userSyncEventCount = 0;
         userCheckEventCount = 0;
-        WritePlaceholder(userSyncNode);
-        WritePlaceholder(userCheckNode);
+        WritePlaceholder(userSyncNode, timestampPlaceholder);
+        WritePlaceholder(userCheckNode, timestampPlaceholder);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "persistence/date_time.h"
 #include "platform/database/listener.h"
 #include "platform/database/reference.h"
+#include "platform/database/server_value.h"
 
 namespace game {
 
@@ -119,6 +120,8 @@ private:
     bool sharedMode = true;
     // Bumped by ResetForNewUser, so a write begun before it does not attach a listener after.
     std::uint64_t epoch = 0;
+    // Built once: every sync writes it.
+    const nlohmann::json timestampPlaceholder = platform::database::ServerValue::Timestamp();
     engine::RoutineHandle startupRoutine;
     engine::RoutineHandle fastResyncWindow;
 

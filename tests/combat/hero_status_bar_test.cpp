@@ -3,6 +3,8 @@
 // hiding at death, following the hero, and a nickname's markup shown as typed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -292,6 +294,26 @@ TEST(StatusBar, OneCooldownIconPerSkillCountingWholeSecondsUpAndGoneTheFrameTheS
     EXPECT_EQ(BarText(hero).find('['), std::string::npos) << BarText(hero);
     EXPECT_EQ(SkillCooldownUI::SecondsShown(2.1f), 3);
     EXPECT_EQ(SkillCooldownUI::SecondsShown(3.0f), 3);
+}
+
+// A bar keeps its name while its hero's name stays (a revive names it again): it is renamed
+// exactly when the name it would get differs from the one it has.
+TEST(HeroStatusBarName, ABarIsRenamedOnlyWhenItsHerosNameChanged) {
+    const std::vector<std::string> names = {"",       "ann",       "a/b",       "a|b",        "StatusBar(x)",
+                                            "Bench1", "bench1",    "ann)",      "(ann",       std::string(40, 'n'),
+                                            "용사",   "용사/전사", "a/b/c"};
+    for (const std::string& hero : names) {
+        const std::string objectName = HeroStatusBar::ObjectNameFor(hero);
+        EXPECT_EQ(objectName, [&] {
+            std::string fresh = "StatusBar(" + hero + ")";
+            std::replace(fresh.begin(), fresh.end(), '/', '|');
+            return fresh;
+        }()) << hero;
+        for (const std::string& other : names) {
+            EXPECT_EQ(HeroStatusBar::IsObjectNameFor(objectName, other), HeroStatusBar::ObjectNameFor(other) == objectName)
+                << hero << " / " << other;
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <string_view>
 #include <utility>
@@ -238,13 +240,67 @@ TEST(PendingUpdates, AnImmediateWriteTakesTheOlderValuesOfItsPathsAlong) {
               std::nullopt);
     const PendingUpdates::Batch taken = {{"heroes/0", {{"heroUniqueId", 1}}},
                                          {"heroes/2", {{"heroUniqueId", 3}, {"enhanceLevel", 4}}}};
-    EXPECT_EQ(sending.batch, taken);
+    EXPECT_EQ(sending.batch, json(taken));
     EXPECT_EQ(queue.Take("u1"), (PendingUpdates::Batch{{"profile/exp", 9}, {"resources/gold", 5}}));
 
     PendingUpdates::Sending refused;
     EXPECT_NE(queue.TakeWith("u1", {{"heroes/0/a.b", 1}}, refused), std::nullopt);
     EXPECT_NE(queue.TakeWith("u1", {{"heroes/0", json{{"a#b", 1}}}}, refused), std::nullopt);
     queue.Sent("u1", sending.ticket);
+}
+
+// Batches launched in the room of settled ones, round after round: each is the update of what
+// was queued (texts longer and shorter than the room they take, more entries than the room kept,
+// values of another kind, nothing at all), reads back when requeued, and stays as it was while
+// batches launched after it take the room of others.
+TEST(PendingUpdates, ABatchBuiltInTheRoomOfSettledOnesIsWhatWasQueued) {
+    enum class Settle { Sent, Requeued, Held };
+    struct Round {
+        std::vector<std::pair<std::string, json>> puts;
+        Settle settle;
+    };
+    std::vector<std::pair<std::string, json>> many;
+    for (int i = 0; i < 12; ++i) many.emplace_back(fmt::format("inventory/items/{}/enhanceLevel", i), i);
+    const std::vector<Round> rounds = {
+        {{{"resources/gold", 5}, {"profile/exp", 7}}, Settle::Sent},
+        {{{"heroes/12/equipments/Weapon/itemUniqueId", 101}, {"a", json{{"b", 1}}}}, Settle::Sent},
+        {{{"x", 1}}, Settle::Requeued},
+        {many, Settle::Sent},
+        {{{"resources/gold", "a text"}, {"profile/level", 3}}, Settle::Held},
+        {{{"profile/exp", json{{"k", json{{"deep", true}}}}}}, Settle::Sent},
+        {{}, Settle::Sent},
+        {{{"resources/gem", 2.5}}, Settle::Held},
+        {many, Settle::Requeued},
+        {{{"resources/gold", 6}}, Settle::Sent},
+    };
+    PendingUpdates queue;
+    std::vector<std::pair<PendingUpdates::Sending, json>> held;
+    for (std::size_t round = 0; round < rounds.size(); ++round) {
+        SCOPED_TRACE(round);
+        PendingUpdates::Batch queued;
+        for (const auto& [path, value] : rounds[round].puts) {
+            ASSERT_EQ(queue.Put("u1", path, value), std::nullopt);
+            queued[path] = value;
+        }
+        const json expected(queued);
+        PendingUpdates::Sending sending = queue.TakeToSend("u1");
+        EXPECT_EQ(sending.batch.dump(), expected.dump());
+        switch (rounds[round].settle) {
+            case Settle::Sent: queue.Sent("u1", sending.ticket); break;
+            case Settle::Requeued:
+                queue.Requeue("u1", sending);
+                EXPECT_EQ(json(queue.Take("u1")).dump(), expected.dump());
+                break;
+            case Settle::Held: held.emplace_back(std::move(sending), expected); continue;
+        }
+        queue.Recycle(std::move(sending));
+    }
+    for (auto& [sending, expected] : held) {
+        EXPECT_EQ(sending.batch.dump(), expected.dump());
+        queue.Sent("u1", sending.ticket);
+        queue.Recycle(std::move(sending));
+    }
+    EXPECT_TRUE(queue.Empty("u1"));
 }
 
 TEST(PendingUpdates, AFailedBatchGoesBackAsTheBatchesSentAfterItLeftIt) {

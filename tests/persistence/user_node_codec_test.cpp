@@ -405,5 +405,87 @@ TEST(Codecs, TheFieldHeroRecordIsWrittenWithItsKeyTable) {
               platform::database::ServerValue::Timestamp());
 }
 
+// The publication's update as it was built afresh for every publication, the reference the kept
+// update is held to.
+json FreshFieldHeroUpdate(const FieldHeroData& record, const json& lastUpdateTime) {
+    using Keys = FieldHeroCodec::Keys;
+    json update = json::object();
+    update[Keys::HeroUniqueId] = record.heroUniqueId;
+    update[Keys::EnhanceLevel] = record.enhanceLevel;
+    update[Keys::IsSealed] = record.isSealed;
+    update[Keys::Nickname] = record.nickname;
+    update[Keys::LastUpdateTime] = lastUpdateTime;
+    update[Keys::CurrentFieldId] = record.currentFieldId;
+    update[Keys::AccountLevel] = record.accountLevel;
+    update[Keys::IsBot] = record.isBot;
+    update[Keys::IsPvPModeActive] = record.isPvPModeActive;
+    update[Keys::PartyLeader] = record.partyLeader;
+    update[Keys::CombatPower] = record.combatPower;
+    json equipment = json::object();
+    for (const auto& [slot, item] : record.equipment) {
+        equipment[slot] = {{Keys::ItemUniqueId, item.itemUniqueId}, {Keys::EnhanceLevel, item.enhanceLevel}};
+    }
+    update[Keys::Equipment] = equipment;
+    json skills = json::object();
+    for (const auto& [id, level] : record.skills) skills[std::to_string(id)] = level;
+    update[Keys::Skills] = skills;
+    json autoUse = json::object();
+    for (const auto& [id, flag] : record.skillAutoUse) autoUse[std::to_string(id)] = flag;
+    update[Keys::SkillAutoUse] = autoUse;
+    return update;
+}
+
+// One kept update written again after each kind of change, in turn: each time it is the update
+// built afresh, values, kinds and keys alike.
+TEST(Codecs, TheKeptFieldHeroUpdateIsTheFreshOneAfterEveryChange) {
+    FieldHeroData record;
+    record.heroUniqueId = 12;
+    record.enhanceLevel = 3;
+    record.equipment = {{"Ring", {205, 1}}, {"Weapon", {101, 4}}};
+    record.skills = {{3, 2}, {10, 1}};
+    record.skillAutoUse = {{3, true}, {10, false}};
+    record.currentFieldId = 4;
+    record.accountLevel = 9;
+    record.nickname = "ann";
+    record.combatPower = 1234;
+    const json placeholder = platform::database::ServerValue::Timestamp();
+    json time = 1000;
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"numbers and flags", [&] { record.combatPower = 1300; record.isSealed = true; record.isPvPModeActive = true; time = 2000; }},
+        {"a text", [&] { record.nickname = "bob"; record.partyLeader = "cy"; }},
+        {"a text past its room", [&] { record.nickname = std::string(40, 'n'); record.partyLeader = std::string(60, 'p'); }},
+        {"a text emptied", [&] { record.partyLeader.clear(); }},
+        {"an item's values", [&] { record.equipment["Ring"] = {206, 2}; }},
+        {"an item added", [&] { record.equipment["Armor"] = {301, 0}; }},
+        {"an item removed", [&] { record.equipment.erase("Weapon"); }},
+        {"an item swapped for another slot", [&] { record.equipment.erase("Ring"); record.equipment["Helmet"] = {401, 5}; }},
+        {"a skill's level", [&] { record.skills[10] = 2; record.skillAutoUse[10] = true; }},
+        {"a skill added", [&] { record.skills[9] = 1; record.skillAutoUse[9] = false; }},
+        {"a skill swapped", [&] { record.skills.erase(3); record.skills[30] = 4; }},
+        {"a skill removed", [&] { record.skills.erase(9); record.skillAutoUse.erase(9); }},
+        {"the maps emptied", [&] { record.equipment.clear(); record.skills.clear(); record.skillAutoUse.clear(); }},
+        {"the maps filled again", [&] { record.equipment = {{"Ring", {205, 1}}}; record.skills = {{3, 2}}; record.skillAutoUse = {{3, true}}; }},
+        {"the placeholder time", [&] { time = placeholder; }},
+        {"a time again", [&] { time = 3000; }},
+        {"a text time", [&] { time = "later"; }},
+        {"a number time", [&] { time = 4000; }},
+        {"another hero", [&] {
+             record.heroUniqueId = 40;
+             record.enhanceLevel = 0;
+             record.equipment = {{"Boots", {501, 7}}};
+             record.skills = {{41, 1}, {42, 3}};
+             record.skillAutoUse = {{41, false}};
+         }},
+    };
+    FieldHeroCodec::KeptUpdate kept;
+    for (const auto& [change, apply] : changes) {
+        apply();
+        const json& update = kept.Update(record, time);
+        EXPECT_EQ(update, FreshFieldHeroUpdate(record, time)) << "after " << change;
+        EXPECT_EQ(update.dump(), FieldHeroCodec::Update(record, time).dump()) << "after " << change;
+    }
+}
+
 }  // namespace
 }  // namespace game
