@@ -60,14 +60,18 @@ void Component::StopRoutine(const RoutineHandle& handle) {
 }
 
 void Component::StopAllRoutines() {
+    if (routines_.capacity() == 0) return;
     std::vector<RoutineId> started;
     started.swap(routines_);
     for (const RoutineId& id : started) world().scheduler().Stop(id);
-    // The list's room back for the next routines (a pooled object stops and starts them each
-    // round), unless a stopped routine's end started one meanwhile.
+    // The list's room goes to the next component to start a routine (a pooled object stops its
+    // routines as it goes back to its pool, and the next one out starts them), unless a stopped
+    // routine's end started one here meanwhile.
     if (routines_.empty()) {
-        started.clear();
         routines_.swap(started);
+        detail::Scheduler::GiveRoutineListRoom(routines_);
+    } else {
+        detail::Scheduler::GiveRoutineListRoom(started);
     }
 }
 

@@ -12,7 +12,39 @@
 
 namespace engine::detail {
 
-Scheduler::Scheduler(World& w) : world(w) {}
+namespace {
+// The wait lists and the routine table take their room with the world, for as many waits and
+// routines as a busy field has at once; past that they grow as before.
+constexpr std::size_t kRoomForRoutines = 256;
+constexpr std::size_t kRoomForEndOfFrame = 64;
+
+// Routine lists of components that stopped theirs (a pooled object going back to its pool),
+// with their room, for the next component's first routine; kept on the thread, up to a bound.
+constexpr std::size_t kSpareListsKept = 1024;
+std::vector<std::vector<RoutineId>>& SpareRoutineLists() {
+    thread_local std::vector<std::vector<RoutineId>> spares;
+    return spares;
+}
+}  // namespace
+
+Scheduler::Scheduler(World& w) : world(w) {
+    routines.Reserve(kRoomForRoutines);
+    waiting.entries.reserve(kRoomForRoutines);
+    waiting.incoming.reserve(kRoomForRoutines);
+    endOfFrame.entries.reserve(kRoomForEndOfFrame);
+    endOfFrame.incoming.reserve(kRoomForEndOfFrame);
+    toReap.reserve(kRoomForEndOfFrame);
+}
+
+void Scheduler::GiveRoutineListRoom(std::vector<RoutineId>& list) {
+    if (list.capacity() == 0) return;
+    list.clear();
+    std::vector<std::vector<RoutineId>>& spares = SpareRoutineLists();
+    if (spares.size() >= kSpareListsKept) return;
+    if (spares.capacity() == 0) spares.reserve(kSpareListsKept);
+    spares.push_back(std::move(list));
+    list = std::vector<RoutineId>();
+}
 
 Scheduler::~Scheduler() { Shutdown(); }
 
@@ -45,9 +77,18 @@ RoutineHandle Scheduler::Start(Component& owner, Routine routine) {
     state.root.handle_.promise().state = &state;
 
     // Forget ended routines of the owner now and then, so its list stays short. It takes its
-    // room once, at the first routine, for the 16 it holds before the first clean-up.
+    // room at the first routine, for the 16 it holds before the first clean-up: the room a
+    // component that stopped its routines handed back, else new.
     auto& list = owner.routines_;
-    if (list.capacity() == 0) list.reserve(16);
+    if (list.capacity() == 0) {
+        std::vector<std::vector<RoutineId>>& spares = SpareRoutineLists();
+        if (!spares.empty()) {
+            list.swap(spares.back());
+            spares.pop_back();
+        } else {
+            list.reserve(16);
+        }
+    }
     if (list.size() >= 16 && (list.size() & (list.size() - 1)) == 0) {
         std::erase_if(list, [this](const RoutineId& id) { return !IsRunning(id); });
     }

@@ -68,6 +68,9 @@ public:
     // ...and does: nothing when the routine is gone, stopped or past that wait.
     void ResumeWaiting(RoutineId id, std::uint32_t serial);
     void OnRoutineFinished(RoutineState& state);
+    // A component's list of its routines, handed back empty when it stopped them all: its room
+    // serves the next component to start one.
+    static void GiveRoutineListRoom(std::vector<RoutineId>& list);
 
     // A delayed call of `owner`, on game time; dropped when the owner is destroyed or its
     // delayed calls are cancelled (the epoch moved on).

@@ -31,6 +31,12 @@ public:
         return Id{slot, e.generation};
     }
 
+    // Room for `count` live values, so adding up to that many takes no memory.
+    void Reserve(std::size_t count) {
+        entries.reserve(count + 1);
+        freeSlots.reserve(count);
+    }
+
     // Takes the value out; the id reads as none from now on.
     Value Release(Id id) {
         Entry* e = Live(id);

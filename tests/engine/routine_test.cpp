@@ -309,4 +309,59 @@ TEST(Routine, InvokeRunsOnGameTimeAndCancelInvokesDropsIt) {
     EXPECT_EQ(trace, (Trace{"first"}));
 }
 
+Routine Forever() {
+    for (;;) co_await engine::NextFrame();
+}
+
+// A component that stops all its routines (as a pooled object does going back to its pool) hands
+// its list's room to the next component's first routine: whatever the order of starts, stops and
+// hand-overs, each component stops exactly its own routines, and only its own.
+TEST(Routine, AListsRoomHandedOnServesItsNewOwnerOnly) {
+    // a-c: that host starts a routine; A-C: it stops all its routines; '~' + host: its object is
+    // deactivated and activated again; '.': a frame.
+    const std::vector<std::string> scripts = {"aAb.", "ab.Ab.a", "aaAbbAba", "aA.bBcCa.b", "abc~aB~cabc", "a~a~ab.A"};
+    for (const std::string& script : scripts) {
+        SCOPED_TRACE(script);
+        Fixture f;
+        std::vector<Host*> hosts;
+        for (const char* name : {"a", "b", "c"}) hosts.push_back(&f.world.objects().CreateGameObject(name, nullptr).AddComponent<Host>());
+        std::vector<std::vector<engine::RoutineHandle>> started(hosts.size());
+        std::vector<std::vector<bool>> running(hosts.size());
+        for (std::size_t i = 0; i < script.size(); ++i) {
+            const char step = script[i];
+            if (step == '.') {
+                f.world.Step(0.1f);
+            } else if (step == '~') {
+                Host& host = *hosts[script[++i] - 'a'];
+                host.gameObject().SetActive(false);
+                host.gameObject().SetActive(true);
+                running[script[i] - 'a'].assign(started[script[i] - 'a'].size(), false);
+            } else if (step >= 'a' && step <= 'c') {
+                started[step - 'a'].push_back(hosts[step - 'a']->StartRoutine(Forever()));
+                running[step - 'a'].push_back(true);
+            } else {
+                hosts[step - 'A']->StopAllRoutines();
+                running[step - 'A'].assign(started[step - 'A'].size(), false);
+            }
+            for (std::size_t h = 0; h < hosts.size(); ++h) {
+                for (std::size_t r = 0; r < started[h].size(); ++r) {
+                    EXPECT_EQ(started[h][r].IsRunning(), running[h][r]) << "after step " << i << ": host " << h << " routine " << r;
+                }
+            }
+        }
+        // A host's StopRoutine stops its own routine, never another host's.
+        for (std::size_t h = 0; h < hosts.size(); ++h) {
+            for (std::size_t r = 0; r < started[h].size(); ++r) {
+                if (!running[h][r]) continue;
+                hosts[(h + 1) % hosts.size()]->StopRoutine(started[h][r]);
+                EXPECT_TRUE(started[h][r].IsRunning()) << "host " << h << " routine " << r;
+                hosts[h]->StopRoutine(started[h][r]);
+                EXPECT_FALSE(started[h][r].IsRunning()) << "host " << h << " routine " << r;
+            }
+        }
+        f.world.Step(0.1f);
+        EXPECT_EQ(f.world.scheduler().RoutineCount(), 0u);
+    }
+}
+
 }  // namespace
