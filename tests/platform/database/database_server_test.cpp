@@ -298,7 +298,9 @@ TEST_F(DatabaseServerTest, AWriteHoldsAtMost16MBOfJsonText) {
 
 // Kept expansions give what ExpandWrite gives, write after write: the same paths and values,
 // the same refusals, whether a write's shape was seen before, differs from a kept one in one
-// point only, or was pushed out by more shapes than are kept.
+// point only, or was pushed out by more shapes than are kept. A new shape is written into the
+// room of the one it pushes out, but never into paths still held by a write on its way (the
+// second round holds every one it was given).
 TEST(KeptExpansions, EachWriteExpandsAsExpandWriteWould) {
     const std::string big(kMaxWriteBytes, 'x');
     const struct {
@@ -334,6 +336,7 @@ TEST(KeptExpansions, EachWriteExpandsAsExpandWriteWould) {
         {"and kept again", WriteKind::Update, "users/u1", {{"gold", 9}, {"profile/exp", 10}}},
     };
     KeptExpansions kept;
+    std::vector<std::pair<WritePaths, std::vector<Path>>> held;
     for (int round = 0; round < 2; ++round) {
         for (const auto& w : writes) {
             SCOPED_TRACE(fmt::format("{}, round {}", w.name, round));
@@ -354,8 +357,10 @@ TEST(KeptExpansions, EachWriteExpandsAsExpandWriteWould) {
                 EXPECT_EQ((*got.value())[i], entries[i].path);
                 EXPECT_EQ(values[i], entries[i].value) << "the value of " << entries[i].path.ToString();
             }
+            if (round == 1 && got.value()) held.emplace_back(got.value(), *got.value());
         }
     }
+    for (const auto& [paths, asGiven] : held) EXPECT_EQ(*paths, asGiven);
 }
 
 }  // namespace
