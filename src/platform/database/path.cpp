@@ -183,6 +183,7 @@ std::optional<Path> Path::TryParseChild(std::string_view relative, std::string* 
 }
 
 bool Path::AssignChild(const Path& base, std::string_view relative, std::string* error) {
+    keys_.reserve(base.keys_.size() + static_cast<std::size_t>(std::count(relative.begin(), relative.end(), '/')) + 1);
     if (this != &base) {
         for (std::size_t i = 0; i < base.keys_.size(); ++i) {
             if (i < keys_.size()) {

@@ -247,6 +247,7 @@ std::optional<DatabaseError> ExpandInto(WriteKind kind, const Path& path, const 
                                                                     path.Describe(), value.type_name()));
     }
     values.reserve(value.size());
+    paths.reserve(value.size());
     std::size_t count = 0;
     for (auto it = value.begin(); it != value.end(); ++it, ++count) {
         if (count == paths.size()) paths.emplace_back();
