@@ -47,23 +47,33 @@ void AssignKeepingRoom(nlohmann::json& to, const nlohmann::json& from) {
     if (to.type() == from.type()) {
         switch (from.type()) {
             case nlohmann::json::value_t::object: {
-                if (to.size() != from.size()) break;
-                bool sameKeys = true;
-                auto y = from.begin();
-                for (auto x = to.begin(); x != to.end(); ++x, ++y) {
-                    if (x.key() != y.key()) {
-                        sameKeys = false;
-                        break;
+                // Keys both have are written in place; only a key new to `to` is copied whole.
+                for (auto x = to.begin(); x != to.end();) {
+                    if (from.contains(x.key())) {
+                        ++x;
+                    } else {
+                        x = to.erase(x);
                     }
                 }
-                if (!sameKeys) break;
-                y = from.begin();
-                for (auto x = to.begin(); x != to.end(); ++x, ++y) AssignKeepingRoom(x.value(), y.value());
+                for (auto y = from.begin(); y != from.end(); ++y) {
+                    if (auto x = to.find(y.key()); x != to.end()) {
+                        AssignKeepingRoom(*x, y.value());
+                    } else {
+                        to.emplace(y.key(), y.value());
+                    }
+                }
                 return;
             }
             case nlohmann::json::value_t::array: {
-                if (to.size() != from.size()) break;
-                for (std::size_t i = 0; i < from.size(); ++i) AssignKeepingRoom(to[i], from[i]);
+                auto& elements = to.get_ref<nlohmann::json::array_t&>();
+                if (elements.size() > from.size()) elements.resize(from.size());
+                for (std::size_t i = 0; i < from.size(); ++i) {
+                    if (i < elements.size()) {
+                        AssignKeepingRoom(elements[i], from[i]);
+                    } else {
+                        elements.push_back(from[i]);
+                    }
+                }
                 return;
             }
             case nlohmann::json::value_t::string:

@@ -38,9 +38,9 @@ struct WriteEntry {
 // The same for a write given by its parts; the entries point into `value`.
 [[nodiscard]] Result<std::vector<WriteEntry>> ExpandWrite(WriteKind kind, const Path& path, const nlohmann::json& value);
 
-// `to` becomes a copy of `from`, written into the room `to` already has where the two have the
-// same shape (the same keys, the same sizes), so a value kept and written again takes no new
-// memory.
+// `to` becomes a copy of `from`, written into the room `to` already has: a map's keys both hold
+// and a list's first elements are written in place, strings keep their capacity, so a value
+// kept and written again takes new memory only for what is new in it.
 void AssignKeepingRoom(nlohmann::json& to, const nlohmann::json& from);
 
 // The absolute paths a write comes down to, in ExpandWrite's order; shared by whoever needs

@@ -363,5 +363,47 @@ TEST(KeptExpansions, EachWriteExpandsAsExpandWriteWould) {
     for (const auto& [paths, asGiven] : held) EXPECT_EQ(*paths, asGiven);
 }
 
+// A kept value written over in place ends as a copy of the new one, types and key order
+// included, whatever the two shared.
+TEST(AssignKeepingRoom, EndsAsACopyOfTheValueGiven) {
+    const struct {
+        const char* name;
+        json to;
+        json from;
+    } cases[] = {
+        {"the same shape", {{"a", 1}, {"b", "text"}}, {{"a", 2}, {"b", "a longer text than the room it had"}}},
+        {"a key added", {{"a", 1}}, {{"a", 1}, {"b", {{"c", 2}}}}},
+        {"a key gone", {{"a", 1}, {"b", {{"c", 2}}}}, {{"b", {{"c", 3}}}}},
+        {"other keys", {{"a", 1}, {"b", 2}}, {{"c", 1}, {"d", 2}}},
+        {"a list grown", json::array({1, "x"}), json::array({1, "y", {{"z", nullptr}}})},
+        {"a list shrunk", json::array({1, 2, 3}), json::array({4})},
+        {"an integer for a float", {{"a", 1.5}}, {{"a", 1}}},
+        {"a float for an integer", {{"a", 1}}, {{"a", 1.0}}},
+        {"an unsigned for a signed", {{"a", -1}}, {{"a", 1u}}},
+        {"a map for a list", {{"a", json::array({1, 2})}}, {{"a", {{"0", 1}, {"1", 2}}}}},
+        {"a list for a map", {{"a", {{"0", 1}}}}, {{"a", json::array({1})}}},
+        {"nothing for a map", {{"a", 1}}, json::object()},
+        {"a leaf for a map", {{"a", 1}}, 5},
+        {"a map for null", nullptr, {{"a", {{"b", json::array({true, false})}}}}},
+        {"nested changes", {{"m", {{"x", json::array({1, 2})}, {"y", "old"}}}, {"n", 1}},
+         {{"m", {{"x", json::array({2})}, {"w", "new"}}}, {"o", false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        json kept = c.to;
+        AssignKeepingRoom(kept, c.from);
+        EXPECT_EQ(kept.dump(), c.from.dump());
+        EXPECT_EQ(kept, c.from);
+        std::vector<json::value_t> keptTypes, fromTypes;
+        const auto types = [](const json& v, std::vector<json::value_t>& out, auto& self) -> void {
+            out.push_back(v.type());
+            if (v.is_structured()) for (const auto& e : v) self(e, out, self);
+        };
+        types(kept, keptTypes, types);
+        types(c.from, fromTypes, types);
+        EXPECT_EQ(keptTypes, fromTypes);
+    }
+}
+
 }  // namespace
 }  // namespace platform::database
