@@ -169,8 +169,10 @@ std::shared_ptr<ClientCore::Request> ClientCore::NewRequest(RequestKind kind, co
     ++outstanding;
     if (where.kind == Location::Kind::Invalid) {
         request->failure = InvalidLocation(where);
+        request->identity.AssignAnonymous();  // none of its last use's
     } else if (where.kind == Location::Kind::ServerTimeOffset && kind != RequestKind::Read) {
         request->failure = ReadOnlyInfo();
+        request->identity.AssignAnonymous();
     } else {
         ReadIdentity(request->identity);
         if (kind != RequestKind::Write) request->touched = Only(where.path);  // a write names its own
