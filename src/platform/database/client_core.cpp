@@ -65,7 +65,8 @@ struct ClientCore::Request {
     // The paths it touches. A write's are those it writes, in request order, each with its
     // provisional node shown locally (`nodes`) and its value for the server (`values`): a copy
     // in `placeholders` where it holds the timestamp placeholder, which the server builds again
-    // at its own time, else a null the server does not read.
+    // at its own time, else a null the server does not read. `placeholders` may hold more
+    // (room from earlier uses) than its values point at.
     WritePaths touched;
     std::vector<const nlohmann::json*> values;
     std::vector<nlohmann::json> placeholders;
@@ -88,8 +89,7 @@ struct ClientCore::Request {
     void Reset() {
         function = nullptr;
         touched.reset();
-        values.clear();
-        placeholders.clear();
+        values.clear();  // `placeholders` stays, as room for the next copies
         nodes.clear();
         failure.reset();
         dueFrame = 0;
@@ -169,8 +169,10 @@ std::shared_ptr<ClientCore::Request> ClientCore::NewRequest(RequestKind kind, co
     ++outstanding;
     if (where.kind == Location::Kind::Invalid) {
         request->failure = InvalidLocation(where);
+        request->identity.AssignAnonymous();  // none of its last use's
     } else if (where.kind == Location::Kind::ServerTimeOffset && kind != RequestKind::Read) {
         request->failure = ReadOnlyInfo();
+        request->identity.AssignAnonymous();
     } else {
         ReadIdentity(request->identity);
         if (kind != RequestKind::Write) request->touched = Only(where.path);  // a write names its own
@@ -231,13 +233,18 @@ void ClientCore::KeepPlaceholders(Request& request) {
     static const nlohmann::json kUnread;
     std::vector<const nlohmann::json*>& values = request.values;
     if (request.hasTimestamp) {
-        // Reserved first: the pointers into the copies stay put.
-        request.placeholders.reserve(static_cast<std::size_t>(
-            std::count_if(values.begin(), values.end(), [](const nlohmann::json* v) { return ContainsServerTimestamp(*v); })));
+        // Made room for first: the pointers into the copies stay put. The copies of the last
+        // use are written over in place (the same placeholder takes no new memory).
+        const auto needed = static_cast<std::size_t>(
+            std::count_if(values.begin(), values.end(), [](const nlohmann::json* v) { return ContainsServerTimestamp(*v); }));
+        if (request.placeholders.size() < needed) request.placeholders.resize(needed);
     }
+    std::size_t copies = 0;
     for (const nlohmann::json*& v : values) {
         if (request.hasTimestamp && ContainsServerTimestamp(*v)) {
-            v = &request.placeholders.emplace_back(*v);
+            nlohmann::json& copy = request.placeholders[copies++];
+            AssignKeepingRoom(copy, *v);
+            v = &copy;
         } else {
             v = &kUnread;
         }
@@ -555,11 +562,16 @@ void ClientCore::RemoveListener(std::uint64_t id) {
 }
 
 void ClientCore::RefreshOverlapping(const std::vector<Path>& paths, const std::vector<Path>* forced, Delivery how) {
-    std::vector<std::uint64_t> ids;
+    // Taken by ids, as the events may change the listeners. The list keeps its room between
+    // calls, unless a call runs inside this one (then that one makes its own).
+    std::vector<std::uint64_t> ids = std::move(refreshIds);
+    ids.clear();
     for (const auto& [id, l] : listeners) {
         if (l->where.kind == Location::Kind::Tree && AnyOverlap(paths, l->where.path)) ids.push_back(id);
     }
     for (std::uint64_t id : ids) Refresh(id, forced, how);
+    ids.clear();
+    refreshIds = std::move(ids);
 }
 
 void ClientCore::Refresh(std::uint64_t id, const std::vector<Path>* forced, Delivery how) {

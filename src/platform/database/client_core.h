@@ -144,6 +144,7 @@ private:
     std::vector<Queued> deliveries;
     std::vector<Queued> delivering;  // a pump's batch; keeps its room between pumps
     std::vector<std::shared_ptr<Request>> spare;
+    std::vector<std::uint64_t> refreshIds;  // RefreshOverlapping's list, kept for its room
     engine::Subscription pumpSubscription;
     engine::Subscription serverSubscription;
 };

@@ -130,15 +130,16 @@ bool KeyLess::AnyWithNumbers(std::string_view a, std::string_view b) {
 
 namespace {
 
-// Appends the keys of `text` to `keys`; false, with the message in `error` when given, on an
-// invalid key.
-bool ParseKeys(std::string_view text, std::vector<std::string>& keys, std::string* error) {
+// Writes the keys of `text` from `keys[count]` on (into the room those already have, appending
+// past the end), `count` ending as the number of keys; false, with the message in `error` when
+// given, on an invalid key.
+bool ParseKeysAt(std::string_view text, std::vector<std::string>& keys, std::size_t& count, std::string* error) {
     std::size_t start = 0;
     while (start < text.size() && text[start] == '/') ++start;
     std::size_t end = text.size();
     while (end > start && text[end - 1] == '/') --end;
     const std::string_view body = text.substr(start, end - start);
-    if (!body.empty()) keys.reserve(keys.size() + static_cast<std::size_t>(std::count(body.begin(), body.end(), '/')) + 1);
+    if (!body.empty()) keys.reserve(count + static_cast<std::size_t>(std::count(body.begin(), body.end(), '/')) + 1);
     std::size_t pos = 0;
     while (!body.empty()) {
         const std::size_t slash = body.find('/', pos);
@@ -147,11 +148,22 @@ bool ParseKeys(std::string_view text, std::vector<std::string>& keys, std::strin
             if (error) *error = fmt::format("invalid path {}: {}", QuoteKey(text), *problem);
             return false;
         }
-        keys.emplace_back(key);
+        if (count < keys.size()) {
+            keys[count].assign(key);
+        } else {
+            keys.emplace_back(key);
+        }
+        ++count;
         if (slash == std::string_view::npos) break;
         pos = slash + 1;
     }
     return true;
+}
+
+// Appends the keys of `text` to `keys`.
+bool ParseKeys(std::string_view text, std::vector<std::string>& keys, std::string* error) {
+    std::size_t count = keys.size();
+    return ParseKeysAt(text, keys, count, error);
 }
 
 }  // namespace
@@ -168,6 +180,23 @@ std::optional<Path> Path::TryParseChild(std::string_view relative, std::string* 
     keys.insert(keys.end(), keys_.begin(), keys_.end());
     if (!ParseKeys(relative, keys, error)) return std::nullopt;
     return Path(std::move(keys));
+}
+
+bool Path::AssignChild(const Path& base, std::string_view relative, std::string* error) {
+    keys_.reserve(base.keys_.size() + static_cast<std::size_t>(std::count(relative.begin(), relative.end(), '/')) + 1);
+    if (this != &base) {
+        for (std::size_t i = 0; i < base.keys_.size(); ++i) {
+            if (i < keys_.size()) {
+                keys_[i] = base.keys_[i];
+            } else {
+                keys_.push_back(base.keys_[i]);
+            }
+        }
+    }
+    std::size_t count = base.keys_.size();
+    if (!ParseKeysAt(relative, keys_, count, error)) return false;
+    keys_.resize(count);
+    return true;
 }
 
 Path Path::Parse(std::string_view text) {

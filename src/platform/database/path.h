@@ -142,6 +142,10 @@ public:
     // This path followed by the keys of `relative`, parsed and validated as TryParse does (the
     // message names `relative`), in one list of keys.
     [[nodiscard]] std::optional<Path> TryParseChild(std::string_view relative, std::string* error = nullptr) const;
+    // Becomes `base` followed by the keys of `relative`, as TryParseChild gives, written into the
+    // room this path's keys already have. False on failure (with `error` filled as TryParseChild
+    // fills it), the path then being unspecified.
+    [[nodiscard]] bool AssignChild(const Path& base, std::string_view relative, std::string* error = nullptr);
     // Parses and validates; throws InvalidPathError naming the key on failure.
     [[nodiscard]] static Path Parse(std::string_view text);
     // A path from keys already known to be valid (read from storage or the tree).

@@ -24,10 +24,67 @@ std::optional<DatabaseError> SizeProblem(WriteKind kind, const Path& path, const
                                path.Abbreviated(), kMaxWriteBytes));
 }
 
-// ExpandWrite once its size is known to fit.
-Result<std::vector<WriteEntry>> ExpandFitting(WriteKind kind, const Path& path, const nlohmann::json& value);
+// ExpandWrite once its size is known to fit: the paths written into `paths` (into the room they
+// have), each value's pointer in `values`; `order` is room for the check of ancestors.
+std::optional<DatabaseError> ExpandInto(WriteKind kind, const Path& path, const nlohmann::json& value,
+                                        std::vector<Path>& paths, std::vector<const nlohmann::json*>& values,
+                                        std::vector<std::size_t>& order);
+
+Result<std::vector<WriteEntry>> ExpandFitting(WriteKind kind, const Path& path, const nlohmann::json& value) {
+    std::vector<Path> paths;
+    std::vector<const nlohmann::json*> values;
+    std::vector<std::size_t> order;
+    if (auto problem = ExpandInto(kind, path, value, paths, values, order)) return *std::move(problem);
+    std::vector<WriteEntry> entries;
+    entries.reserve(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) entries.push_back({std::move(paths[i]), values[i]});
+    return entries;
+}
 
 }  // namespace
+
+void AssignKeepingRoom(nlohmann::json& to, const nlohmann::json& from) {
+    if (to.type() == from.type()) {
+        switch (from.type()) {
+            case nlohmann::json::value_t::object: {
+                // Keys both have are written in place; only a key new to `to` is copied whole.
+                for (auto x = to.begin(); x != to.end();) {
+                    if (from.contains(x.key())) {
+                        ++x;
+                    } else {
+                        x = to.erase(x);
+                    }
+                }
+                for (auto y = from.begin(); y != from.end(); ++y) {
+                    if (auto x = to.find(y.key()); x != to.end()) {
+                        AssignKeepingRoom(*x, y.value());
+                    } else {
+                        to.emplace(y.key(), y.value());
+                    }
+                }
+                return;
+            }
+            case nlohmann::json::value_t::array: {
+                auto& elements = to.get_ref<nlohmann::json::array_t&>();
+                if (elements.size() > from.size()) elements.resize(from.size());
+                for (std::size_t i = 0; i < from.size(); ++i) {
+                    if (i < elements.size()) {
+                        AssignKeepingRoom(elements[i], from[i]);
+                    } else {
+                        elements.push_back(from[i]);
+                    }
+                }
+                return;
+            }
+            case nlohmann::json::value_t::string:
+                to.get_ref<std::string&>() = from.get_ref<const std::string&>();
+                return;
+            default:
+                break;
+        }
+    }
+    to = from;
+}
 
 Result<std::vector<WriteEntry>> ExpandWrite(const WriteRequest& request) {
     return ExpandWrite(request.kind, request.path, request.value);
@@ -64,34 +121,43 @@ Result<WritePaths> KeptExpansions::Expand(WriteKind kind, const Path& path, cons
                 break;
         }
         last = &k;
-        return k.paths;
+        return WritePaths(k.paths);
     }
     last = nullptr;
-    auto expanded = ExpandFitting(kind, path, value);
-    if (!expanded) return expanded.error();
-    std::vector<WriteEntry> entries = std::move(expanded).value();
-    if (entries.empty()) return WritePaths();
-    auto paths = std::make_shared<std::vector<Path>>();
-    paths->reserve(entries.size());
-    values.reserve(entries.size());
-    for (WriteEntry& entry : entries) {
-        values.push_back(entry.value);
-        paths->push_back(std::move(entry.path));
-    }
+    if (kind == WriteKind::Update && value.is_object() && value.empty()) return WritePaths();  // writes nothing
+    // A new shape takes the oldest slot; its lists are written in place when nothing else
+    // holds them (no request on its way, no change being delivered).
     Kept& k = kept[next];
+    std::shared_ptr<std::vector<Path>> paths =
+        k.paths && k.paths.use_count() == 1 ? std::move(k.paths) : std::make_shared<std::vector<Path>>();
+    k.paths.reset();
+    k.used = false;  // until it holds this shape
+    if (auto problem = ExpandInto(kind, path, value, *paths, values, order)) {
+        values.clear();
+        k.paths = std::move(paths);  // its room, for the next shape
+        return *std::move(problem);
+    }
     next = (next + 1) % kept.size();
     k.used = true;
     k.kind = kind;
     k.path = path;
-    k.relative.clear();
+    std::size_t count = 0;
     if (kind == WriteKind::Update) {
-        for (auto it = value.begin(); it != value.end(); ++it) k.relative.push_back(it.key());
+        for (auto it = value.begin(); it != value.end(); ++it, ++count) {
+            if (count < k.relative.size()) {
+                k.relative[count].assign(it.key());
+            } else {
+                k.relative.push_back(it.key());
+            }
+        }
     }
+    k.relative.resize(count);
     k.paths = std::move(paths);
-    k.lastValues.assign(k.paths->size(), nlohmann::json());
+    // The last values stay as room: a path's value counts as kept only with its node.
+    k.lastValues.resize(k.paths->size());
     k.lastNodes.assign(k.paths->size(), nullptr);
     last = &k;
-    return k.paths;
+    return WritePaths(k.paths);
 }
 
 namespace {
@@ -140,40 +206,6 @@ bool SameValue(const nlohmann::json& a, const nlohmann::json& b) {
     }
 }
 
-// `to` becomes a copy of `from`, written into the room `to` already has where the two have the
-// same shape (the same keys, the same sizes), so keeping the last value takes no new memory.
-void AssignKeepingRoom(nlohmann::json& to, const nlohmann::json& from) {
-    if (to.type() == from.type()) {
-        switch (from.type()) {
-            case nlohmann::json::value_t::object: {
-                if (to.size() != from.size()) break;
-                bool sameKeys = true;
-                auto y = from.begin();
-                for (auto x = to.begin(); x != to.end(); ++x, ++y) {
-                    if (x.key() != y.key()) {
-                        sameKeys = false;
-                        break;
-                    }
-                }
-                if (!sameKeys) break;
-                y = from.begin();
-                for (auto x = to.begin(); x != to.end(); ++x, ++y) AssignKeepingRoom(x.value(), y.value());
-                return;
-            }
-            case nlohmann::json::value_t::array: {
-                if (to.size() != from.size()) break;
-                for (std::size_t i = 0; i < from.size(); ++i) AssignKeepingRoom(to[i], from[i]);
-                return;
-            }
-            case nlohmann::json::value_t::string:
-                to.get_ref<std::string&>() = from.get_ref<const std::string&>();
-                return;
-            default:
-                break;
-        }
-    }
-    to = from;
-}
 
 }  // namespace
 
@@ -198,11 +230,7 @@ Result<WritePaths> KeptExpansions::Expand(WriteKind kind, const Path& path, cons
         nodes.push_back(std::move(node).value());
         if (kept != nullptr) {
             kept->lastNodes[i] = keepable ? nodes.back() : nullptr;
-            if (keepable) {
-                AssignKeepingRoom(kept->lastValues[i], written);
-            } else {
-                kept->lastValues[i] = nullptr;
-            }
+            if (keepable) AssignKeepingRoom(kept->lastValues[i], written);
         }
     }
     return paths;
@@ -210,66 +238,65 @@ Result<WritePaths> KeptExpansions::Expand(WriteKind kind, const Path& path, cons
 
 namespace {
 
-Result<std::vector<WriteEntry>> ExpandFitting(WriteKind kind, const Path& path, const nlohmann::json& value) {
-    std::vector<WriteEntry> entries;
+std::optional<DatabaseError> ExpandInto(WriteKind kind, const Path& path, const nlohmann::json& value,
+                                        std::vector<Path>& paths, std::vector<const nlohmann::json*>& values,
+                                        std::vector<std::size_t>& order) {
+    values.clear();
     switch (kind) {
         case WriteKind::Set:
-            entries.push_back({path, &value});
-            break;
         case WriteKind::Remove:
-            entries.push_back({path, &kNull});
+            paths.resize(1);
+            paths[0] = path;
+            values.push_back(kind == WriteKind::Set ? &value : &kNull);
+            return std::nullopt;
+        case WriteKind::Update:
             break;
-        case WriteKind::Update: {
-            if (!value.is_object()) {
-                return Invalid(DatabaseErrorCode::InvalidValue,
-                               fmt::format("update at {} needs a map from paths to values, not {}",
-                                           path.Describe(), value.type_name()));
-            }
-            entries.reserve(value.size());
-            for (auto it = value.begin(); it != value.end(); ++it) {
-                std::string error;
-                auto child = path.TryParseChild(it.key(), &error);
-                if (!child) {
-                    return Invalid(DatabaseErrorCode::InvalidPath,
-                                   fmt::format("update at {} refused: {}", path.Describe(), error));
-                }
-                if (child->size() == path.size()) {
-                    return Invalid(DatabaseErrorCode::InvalidPath,
-                                   fmt::format("update at {} refused: an empty path names no child",
-                                               path.Describe()));
-                }
-                entries.push_back({*std::move(child), &it.value()});
-            }
-            // The descendants of a path follow it in this order, so checking neighbours finds
-            // every path that is an ancestor of (or equal to) another. All of them start with
-            // `path`: only the keys after it are compared.
-            const auto below = [base = path.size()](const WriteEntry* e) {
-                return std::span(e->path.keys()).subspan(base);
-            };
-            std::vector<const WriteEntry*> sorted;
-            sorted.reserve(entries.size());
-            for (const WriteEntry& e : entries) sorted.push_back(&e);
-            const auto before = [&](const WriteEntry* a, const WriteEntry* b) {
-                const auto ka = below(a);
-                const auto kb = below(b);
-                return std::lexicographical_compare(ka.begin(), ka.end(), kb.begin(), kb.end());
-            };
-            // The map's own order (its key texts') mostly is this one already.
-            if (!std::is_sorted(sorted.begin(), sorted.end(), before)) std::sort(sorted.begin(), sorted.end(), before);
-            for (std::size_t i = 1; i < sorted.size(); ++i) {
-                const auto previous = below(sorted[i - 1]);
-                const auto current = below(sorted[i]);
-                if (previous.size() <= current.size() && std::equal(previous.begin(), previous.end(), current.begin())) {
-                    const auto rel = [&](const Path& p) { return p.Suffix(path.size()).ToString(); };
-                    return Invalid(DatabaseErrorCode::InvalidPath,
-                                   fmt::format("update at {} refused: \"{}\" is an ancestor of \"{}\" in the same update",
-                                               path.Describe(), rel(sorted[i - 1]->path), rel(sorted[i]->path)));
-                }
-            }
-            break;
+    }
+    if (!value.is_object()) {
+        return Invalid(DatabaseErrorCode::InvalidValue, fmt::format("update at {} needs a map from paths to values, not {}",
+                                                                    path.Describe(), value.type_name()));
+    }
+    values.reserve(value.size());
+    paths.reserve(value.size());
+    std::size_t count = 0;
+    for (auto it = value.begin(); it != value.end(); ++it, ++count) {
+        if (count == paths.size()) paths.emplace_back();
+        Path& child = paths[count];
+        std::string error;
+        if (!child.AssignChild(path, it.key(), &error)) {
+            return Invalid(DatabaseErrorCode::InvalidPath, fmt::format("update at {} refused: {}", path.Describe(), error));
+        }
+        if (child.size() == path.size()) {
+            return Invalid(DatabaseErrorCode::InvalidPath,
+                           fmt::format("update at {} refused: an empty path names no child", path.Describe()));
+        }
+        values.push_back(&it.value());
+    }
+    paths.resize(count);
+    // The descendants of a path follow it in this order, so checking neighbours finds every
+    // path that is an ancestor of (or equal to) another. All of them start with `path`: only the
+    // keys after it are compared.
+    const auto below = [&, base = path.size()](std::size_t i) { return std::span(paths[i].keys()).subspan(base); };
+    order.clear();
+    for (std::size_t i = 0; i < count; ++i) order.push_back(i);
+    const auto before = [&](std::size_t a, std::size_t b) {
+        const auto ka = below(a);
+        const auto kb = below(b);
+        return std::lexicographical_compare(ka.begin(), ka.end(), kb.begin(), kb.end());
+    };
+    // The map's own order (its key texts') mostly is this one already.
+    if (!std::is_sorted(order.begin(), order.end(), before)) std::sort(order.begin(), order.end(), before);
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        const auto previous = below(order[i - 1]);
+        const auto current = below(order[i]);
+        if (previous.size() <= current.size() && std::equal(previous.begin(), previous.end(), current.begin())) {
+            const auto rel = [&](const Path& p) { return p.Suffix(path.size()).ToString(); };
+            return Invalid(DatabaseErrorCode::InvalidPath,
+                           fmt::format("update at {} refused: \"{}\" is an ancestor of \"{}\" in the same update",
+                                       path.Describe(), rel(paths[order[i - 1]]), rel(paths[order[i]])));
         }
     }
-    return entries;
+    return std::nullopt;
 }
 
 }  // namespace

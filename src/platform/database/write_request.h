@@ -38,6 +38,11 @@ struct WriteEntry {
 // The same for a write given by its parts; the entries point into `value`.
 [[nodiscard]] Result<std::vector<WriteEntry>> ExpandWrite(WriteKind kind, const Path& path, const nlohmann::json& value);
 
+// `to` becomes a copy of `from`, written into the room `to` already has: a map's keys both hold
+// and a list's first elements are written in place, strings keep their capacity, so a value
+// kept and written again takes new memory only for what is new in it.
+void AssignKeepingRoom(nlohmann::json& to, const nlohmann::json& from);
+
 // The absolute paths a write comes down to, in ExpandWrite's order; shared by whoever needs
 // them while the write is on its way.
 using WritePaths = std::shared_ptr<const std::vector<Path>>;
@@ -66,7 +71,7 @@ private:
         WriteKind kind = WriteKind::Set;
         Path path;
         std::vector<std::string> relative;  // an update's key texts, in order
-        WritePaths paths;
+        std::shared_ptr<std::vector<Path>> paths;  // shared as WritePaths, never changed while shared
         // Per path: the last small value written there and its node (none: not kept).
         std::vector<nlohmann::json> lastValues;
         std::vector<NodePtr> lastNodes;
@@ -77,6 +82,7 @@ private:
 
     std::array<Kept, 8> kept;
     std::size_t next = 0;
+    std::vector<std::size_t> order;  // room for the check of an update's paths
 };
 
 }  // namespace platform::database

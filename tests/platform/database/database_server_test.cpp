@@ -298,7 +298,9 @@ TEST_F(DatabaseServerTest, AWriteHoldsAtMost16MBOfJsonText) {
 
 // Kept expansions give what ExpandWrite gives, write after write: the same paths and values,
 // the same refusals, whether a write's shape was seen before, differs from a kept one in one
-// point only, or was pushed out by more shapes than are kept.
+// point only, or was pushed out by more shapes than are kept. A new shape is written into the
+// room of the one it pushes out, but never into paths still held by a write on its way (the
+// second round holds every one it was given).
 TEST(KeptExpansions, EachWriteExpandsAsExpandWriteWould) {
     const std::string big(kMaxWriteBytes, 'x');
     const struct {
@@ -334,6 +336,7 @@ TEST(KeptExpansions, EachWriteExpandsAsExpandWriteWould) {
         {"and kept again", WriteKind::Update, "users/u1", {{"gold", 9}, {"profile/exp", 10}}},
     };
     KeptExpansions kept;
+    std::vector<std::pair<WritePaths, std::vector<Path>>> held;
     for (int round = 0; round < 2; ++round) {
         for (const auto& w : writes) {
             SCOPED_TRACE(fmt::format("{}, round {}", w.name, round));
@@ -354,7 +357,51 @@ TEST(KeptExpansions, EachWriteExpandsAsExpandWriteWould) {
                 EXPECT_EQ((*got.value())[i], entries[i].path);
                 EXPECT_EQ(values[i], entries[i].value) << "the value of " << entries[i].path.ToString();
             }
+            if (round == 1 && got.value()) held.emplace_back(got.value(), *got.value());
         }
+    }
+    for (const auto& [paths, asGiven] : held) EXPECT_EQ(*paths, asGiven);
+}
+
+// A kept value written over in place ends as a copy of the new one, types and key order
+// included, whatever the two shared.
+TEST(AssignKeepingRoom, EndsAsACopyOfTheValueGiven) {
+    const struct {
+        const char* name;
+        json to;
+        json from;
+    } cases[] = {
+        {"the same shape", {{"a", 1}, {"b", "text"}}, {{"a", 2}, {"b", "a longer text than the room it had"}}},
+        {"a key added", {{"a", 1}}, {{"a", 1}, {"b", {{"c", 2}}}}},
+        {"a key gone", {{"a", 1}, {"b", {{"c", 2}}}}, {{"b", {{"c", 3}}}}},
+        {"other keys", {{"a", 1}, {"b", 2}}, {{"c", 1}, {"d", 2}}},
+        {"a list grown", json::array({1, "x"}), json::array({1, "y", {{"z", nullptr}}})},
+        {"a list shrunk", json::array({1, 2, 3}), json::array({4})},
+        {"an integer for a float", {{"a", 1.5}}, {{"a", 1}}},
+        {"a float for an integer", {{"a", 1}}, {{"a", 1.0}}},
+        {"an unsigned for a signed", {{"a", -1}}, {{"a", 1u}}},
+        {"a map for a list", {{"a", json::array({1, 2})}}, {{"a", {{"0", 1}, {"1", 2}}}}},
+        {"a list for a map", {{"a", {{"0", 1}}}}, {{"a", json::array({1})}}},
+        {"nothing for a map", {{"a", 1}}, json::object()},
+        {"a leaf for a map", {{"a", 1}}, 5},
+        {"a map for null", nullptr, {{"a", {{"b", json::array({true, false})}}}}},
+        {"nested changes", {{"m", {{"x", json::array({1, 2})}, {"y", "old"}}}, {"n", 1}},
+         {{"m", {{"x", json::array({2})}, {"w", "new"}}}, {"o", false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        json kept = c.to;
+        AssignKeepingRoom(kept, c.from);
+        EXPECT_EQ(kept.dump(), c.from.dump());
+        EXPECT_EQ(kept, c.from);
+        std::vector<json::value_t> keptTypes, fromTypes;
+        const auto types = [](const json& v, std::vector<json::value_t>& out, auto& self) -> void {
+            out.push_back(v.type());
+            if (v.is_structured()) for (const auto& e : v) self(e, out, self);
+        };
+        types(kept, keptTypes, types);
+        types(c.from, fromTypes, types);
+        EXPECT_EQ(keptTypes, fromTypes);
     }
 }
 
