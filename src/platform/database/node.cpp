@@ -563,9 +563,26 @@ void UndoRecord::Clear() {
 }
 
 std::uint32_t UndoRecord::NewEntry() {
-    // Entries past `used` were emptied by Clear.
-    if (used == entries.size()) entries.emplace_back();
+    // Entries past `used` were emptied by Clear. After a Clear an entry serves other places, so
+    // each is made with room for a few places below it: most places of a later commit then
+    // find the room they need.
+    if (used == entries.size()) entries.emplace_back().below.reserve(kBelowRoom);
     return used++;
+}
+
+void UndoRecord::TakeRoom(std::uint32_t at) {
+    std::vector<std::uint32_t>& full = entries[at].below;
+    for (Entry& entry : entries) {
+        std::vector<std::uint32_t>& other = entry.below;
+        if (other.size() > full.size() || other.capacity() <= full.capacity()) continue;
+        // The two lists trade rooms, each keeping its own places.
+        const std::size_t count = other.size();
+        other.resize(full.size());  // within its room
+        std::swap_ranges(full.begin(), full.end(), other.begin());
+        full.swap(other);
+        other.resize(count);
+        return;
+    }
 }
 
 void UndoRecord::Record(const Path& path, std::size_t depth, NodePtr saved) {
@@ -586,6 +603,7 @@ void UndoRecord::Record(const Path& path, std::size_t depth, NodePtr saved) {
         const std::uint32_t inner = NewEntry();  // may move `entries`: `below` is found again
         entries[inner].key.assign(key);
         auto& into = entries[at].below;
+        if (into.size() == into.capacity()) TakeRoom(at);
         into.insert(into.begin() + offset, inner);
         at = inner;
     }

@@ -101,7 +101,7 @@ void AssignAt(NodePtr& slot, const Path& path, std::size_t from, NodePtr value);
 // recorded below it takes their saved subtrees into its own.
 class UndoRecord {
 public:
-    UndoRecord() : entries(1) {}
+    UndoRecord() : entries(1) { entries[0].below.reserve(kBelowRoom); }
     // The subtree at `path` below `root` is about to be replaced by a write there: records the
     // place it changes, `path` itself or the leaf above it that becomes a map, unless a place at
     // or above it is recorded already. A write that changes nothing may be recorded too.
@@ -156,6 +156,10 @@ private:
     // Records the place of `path` at `depth` with what was saved there, unless it or a place
     // above it is recorded already.
     void Record(const Path& path, std::size_t depth, NodePtr saved);
+    // Trades entry `at`'s full list of places below for a larger room of an entry that lists no
+    // more places (one recorded, one unused since the last Clear, a small one), when there is
+    // one: the room of a list that grew once serves whichever entry needs it in later commits.
+    void TakeRoom(std::uint32_t at);
     // An entry for a new place, taken from the room kept when there is some.
     std::uint32_t NewEntry();
     // The saved subtrees at and below entry `at`, with their paths.
@@ -163,6 +167,7 @@ private:
     // Forgets what entry `at` and the entries below it hold.
     void Release(std::uint32_t at);
 
+    static constexpr std::size_t kBelowRoom = 8;
     std::vector<Entry> entries;
     std::uint32_t used = 1;  // entries in use; the rest are room kept from earlier commits
 };

@@ -127,8 +127,13 @@ TEST(Node, AssignNeverChangesANodeSomeoneElseHolds) {
 TEST(Node, AnUndoRecordKeptAcrossCommitsRevertsEachRoundToItsSavedTree) {
     struct Round {
         const char* name;
-        std::vector<std::pair<const char*, json>> writes;  // null removes
+        std::vector<std::pair<std::string, json>> writes;  // null removes
         bool fails;
+    };
+    // `count` leaves below `map`, after the writes `first`.
+    const auto places = [](std::vector<std::pair<std::string, json>> first, const std::string& map, int count) {
+        for (int i = 0; i < count; ++i) first.emplace_back(map + "/" + std::to_string(i), i);
+        return first;
     };
     const Round rounds[] = {
         {"deep places under one map", {{"a/b/c", 1}, {"a/b/d", 2}, {"a/x", 3}}, false},
@@ -141,6 +146,12 @@ TEST(Node, AnUndoRecordKeptAcrossCommitsRevertsEachRoundToItsSavedTree) {
         {"a long key", {{"a/a-key-longer-than-any-kept-text-of-earlier-rounds", 1}}, true},
         {"the same leaf twice", {{"a/x", 9}, {"a/x", 10}}, false},
         {"after a commit, what it saved", {{"a/x", nullptr}, {"a/b", "text"}}, true},
+        {"more places under one map than an entry is made with room for", places({}, "m", 12), true},
+        {"as many under another map, the first entry now a leaf's", places({{"b", 1}}, "n", 20), true},
+        {"as many again, kept", places({{"b", 1}}, "n", 20), false},
+        {"under a map where the room went", places({}, "b", 12), true},
+        {"under a map after one that holds that room", places({{"c/0", 1}, {"c/1", 2}}, "d", 12), true},
+        {"the same, kept", places({{"c/0", 1}, {"c/1", 2}}, "d", 12), false},
     };
     NodePtr root = Build({{"a", {{"b", {{"c", 0}}}, {"x", 0}}}, {"z", json::array({1})}});
     UndoRecord unsaved;
