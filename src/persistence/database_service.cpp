@@ -243,6 +243,7 @@ engine::Task<void> DatabaseService::SavePendingUpdates(std::string userId) {
     if (!error) service->lastSaveTime_ = service->GameTime();
     service->SettleBatch(userId, sending, error);
     service->pending.Recycle(std::move(sending));
+    service->spareUserId = std::move(userId);  // the room of the next flush's copy
 }
 
 void DatabaseService::SavePendingUpdatesImmediate(const std::string& userId) {
@@ -296,7 +297,12 @@ void DatabaseService::ProcessAutoSave(const std::string& userId) {
     // queued for a user id that could be written it would find nothing to send, so no flush is
     // started (a refused user id still has its flush refuse it, with its error).
     const bool nothingToSend = pending.Empty(userId) && !userId.empty() && !platform::database::KeyProblem(userId);
-    if (!nothingToSend) engine::Task<void> flush = SavePendingUpdates(userId);
+    if (!nothingToSend) {
+        // The flush's own copy of the user id, made in the room the last flush gave back.
+        std::string id = std::move(spareUserId);
+        id.assign(userId);
+        engine::Task<void> flush = SavePendingUpdates(std::move(id));
+    }
     IUserDataHub* hub = engine::Service<IUserDataHub>::Find(world());
     if (hub == nullptr) return;
     // The check keeps passing while the queue is empty or its flush fails; the record is

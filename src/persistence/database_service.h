@@ -156,6 +156,8 @@ private:
     std::string userNodeId;
     platform::database::Reference userNode;
     PendingUpdates pending;
+    // A user id's room, given back by the last flush for the next one's copy.
+    std::string spareUserId;
     float lastSaveTime_ = 0.0f;
     std::optional<float> lastFieldHeroPublishTime;
     engine::Subscription signInWatch;
