@@ -1,6 +1,8 @@
 // The inventory branch.
 #include "persistence/inventory_codec.h"
 
+#include "persistence/codec_values.h"
+
 #include <string>
 
 #include "persistence/record_keys.h"
@@ -68,6 +70,63 @@ json InventoryCodec::Node(const InventoryData& inventory) {
 }
 
 UpdateMap InventoryCodec::Inventory(const InventoryData& inventory) { return {{std::string(K::Inventory), Node(inventory)}}; }
+
+namespace {
+
+// `node` made equal to InventoryCodec::ItemNode(item): in place when it has the item's keys.
+void AssignItem(json& node, const ItemInstanceData& item) {
+    constexpr std::size_t kKeys = 8;
+    if (node.is_object() && node.size() == kKeys) {
+        json* slots[kKeys];
+        std::size_t found = 0;
+        for (std::string_view key : {K::ItemUniqueId, K::OriginalItemId, K::EnhanceLevel, K::IsLocked, K::EquippedHeroIndex,
+                                     K::EquippedSlot, K::TotalEnhanceCost, K::TotalEnhanceAttempts}) {
+            auto it = node.find(key);
+            if (it == node.end()) break;
+            slots[found++] = &*it;
+        }
+        if (found == kKeys) {
+            *slots[0] = item.itemUniqueId;
+            *slots[1] = item.originalItemId;
+            *slots[2] = item.enhanceLevel;
+            *slots[3] = item.isLocked;
+            *slots[4] = item.equippedHeroIndex;
+            CodecValues::AssignText(*slots[5], item.equippedSlot);
+            *slots[6] = item.totalEnhanceCost;
+            *slots[7] = item.totalEnhanceAttempts;
+            return;
+        }
+    }
+    node = InventoryCodec::ItemNode(item);
+}
+
+}  // namespace
+
+const UpdateMap& InventoryCodec::Inventory(const InventoryData& inventory, UpdateMap& kept) {
+    if (kept.size() != 1 || kept.begin()->first != K::Inventory) {
+        kept = Inventory(inventory);
+        return kept;
+    }
+    json& node = kept.begin()->second;
+    auto size = node.is_object() && node.size() == 2 ? node.find(K::InventorySize) : node.end();
+    auto items = node.is_object() && node.size() == 2 ? node.find(K::Items) : node.end();
+    if (size == node.end() || items == node.end() || !items->is_array()) {
+        node = Node(inventory);
+        return kept;
+    }
+    *size = inventory.inventorySize;
+    json& list = *items;
+    const std::size_t count = inventory.items.size();
+    if (list.size() > count) list.erase(list.begin() + static_cast<std::ptrdiff_t>(count), list.end());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i < list.size()) {
+            AssignItem(list[i], inventory.items[i]);
+        } else {
+            list.push_back(ItemNode(inventory.items[i]));
+        }
+    }
+    return kept;
+}
 
 UpdateMap InventoryCodec::Items(const std::vector<ItemInstanceData>& items) {
     return {{RecordPath({K::Inventory, K::Items}), ItemsNode(items)}};

@@ -27,6 +27,10 @@ public:
     [[nodiscard]] static nlohmann::json ItemsNode(const std::vector<ItemInstanceData>& items);
     // inventory, the whole branch.
     [[nodiscard]] static UpdateMap Inventory(const InventoryData& inventory);
+    // `Inventory(inventory)` written into `kept`, which holds what the last call gave: values go
+    // into the slots it has, texts into their room; an item's node is made only for an item
+    // added. Returns `kept`.
+    static const UpdateMap& Inventory(const InventoryData& inventory, UpdateMap& kept);
     // inventory/items, the whole list.
     [[nodiscard]] static UpdateMap Items(const std::vector<ItemInstanceData>& items);
 };

@@ -141,7 +141,7 @@ void InventoryDataManager::SaveInventory() {
     game::DatabaseService* database = Database();
     if (database == nullptr) return;
     const std::string userId = HubUserId();
-    database->UpdateMultipleData(userId, InventoryCodec::Inventory(*inventory), true);
+    database->UpdateMultipleData(userId, InventoryCodec::Inventory(*inventory, savedInventory), true);
     database->SavePendingUpdatesImmediate(userId);
 }
 

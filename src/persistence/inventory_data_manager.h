@@ -22,6 +22,7 @@
 #include "engine/event.h"
 #include "persistence/equipment_link.h"
 #include "persistence/hub_sub_manager.h"
+#include "persistence/update_map.h"
 #include "persistence/user_data.h"
 #include "rules/enhance_result.h"
 #include "rules/fwd.h"
@@ -149,6 +150,8 @@ private:
     [[nodiscard]] static std::shared_ptr<InventoryData> EmptyBranch();
 
     std::shared_ptr<InventoryData> inventory = EmptyBranch();
+    // The branch as the last save wrote it, kept: each save writes its values into it in place.
+    UpdateMap savedInventory;
     UserData detachedRecord;  // what Link() stands on while no record holds the branch
     float lastFullNoticeTime = 0.0f;
 };

@@ -487,5 +487,53 @@ TEST(Codecs, TheKeptFieldHeroUpdateIsTheFreshOneAfterEveryChange) {
     }
 }
 
+// The inventory branch as it was built afresh for every save, the reference the kept one is
+// held to.
+UpdateMap FreshInventory(const InventoryData& inventory) {
+    json items = json::array();
+    for (const ItemInstanceData& item : inventory.items) {
+        items.push_back({{"itemUniqueId", item.itemUniqueId},
+                         {"originalItemId", item.originalItemId},
+                         {"enhanceLevel", item.enhanceLevel},
+                         {"isLocked", item.isLocked},
+                         {"equippedHeroIndex", item.equippedHeroIndex},
+                         {"equippedSlot", item.equippedSlot},
+                         {"totalEnhanceCost", item.totalEnhanceCost},
+                         {"totalEnhanceAttempts", item.totalEnhanceAttempts}});
+    }
+    return {{"inventory", {{"inventorySize", inventory.inventorySize}, {"items", items}}}};
+}
+
+// One kept inventory branch written again after each kind of change, in turn: each time it is
+// the branch built afresh.
+TEST(Codecs, TheKeptInventoryIsTheFreshOneAfterEveryChange) {
+    InventoryData inventory;
+    inventory.inventorySize = 30;
+    inventory.items = {Item(101, 101, 0, false, -1, "", 0, 0), Item(205, 205, 2, true, 0, "Ring", 300, 4)};
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"a number and a flag", [&] { inventory.items[0].enhanceLevel = 1; inventory.items[1].isLocked = false; }},
+        {"the size", [&] { inventory.inventorySize = 40; }},
+        {"a text", [&] { inventory.items[0].equippedSlot = "Weapon"; inventory.items[0].equippedHeroIndex = 1; }},
+        {"a text past its room", [&] { inventory.items[1].equippedSlot = std::string(40, 's'); }},
+        {"an item added", [&] { inventory.items.push_back(Item(301, 300, 5, false, -1, "", 50, 1)); }},
+        {"an item removed from the middle", [&] { inventory.items.erase(inventory.items.begin() + 1); }},
+        {"items added at once", [&] {
+             for (int i = 0; i < 6; ++i) inventory.items.push_back(Item(400 + i, 400, i, i % 2 == 0, -1, "", i, i));
+         }},
+        {"the list emptied", [&] { inventory.items.clear(); }},
+        {"the list filled again", [&] { inventory.items = {Item(7, 7, 1, false, 2, "Armor", 1, 1)}; }},
+        {"a large cost", [&] { inventory.items[0].totalEnhanceCost = std::int64_t{1} << 40; }},
+    };
+    UpdateMap kept;
+    for (const auto& [change, apply] : changes) {
+        apply();
+        const UpdateMap& written = InventoryCodec::Inventory(inventory, kept);
+        EXPECT_EQ(&written, &kept);
+        EXPECT_EQ(json(written).dump(), json(FreshInventory(inventory)).dump()) << "after " << change;
+        EXPECT_EQ(written, InventoryCodec::Inventory(inventory)) << "after " << change;
+    }
+}
+
 }  // namespace
 }  // namespace game
