@@ -250,7 +250,9 @@ void BM_EmptyFieldFrameAfterOneMinute(benchmark::State& state) {
     state.counters["record_publications"] =
         std::floor(static_cast<double>(frames) * kStep / game::DatabaseService::kAutoSaveInterval);
 }
-BENCHMARK(BM_EmptyFieldFrameAfterOneMinute)->Unit(benchmark::kMicrosecond);
+// A fixed count of frames (20 minutes of play), so every run plays the same frames and its
+// figures compare from run to run.
+BENCHMARK(BM_EmptyFieldFrameAfterOneMinute)->Iterations(20 * 60 * 60)->Unit(benchmark::kMicrosecond);
 
 // Per kill: gold and experience, the same two paths again and again.
 void BM_QueueKillRewards(benchmark::State& state) {
