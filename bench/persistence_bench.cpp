@@ -32,8 +32,7 @@
 #include "platform/database/path.h"
 #include "paired.h"
 
-// Allocations are counted while `counting` is set: a frame's share of the heap, and of tasks,
-// each of which allocates its frame.
+// Allocations are counted while `counting` is set: a frame's share of the heap.
 namespace {
 std::atomic<bool> counting{false};
 std::atomic<std::uint64_t> allocations{0};
@@ -159,7 +158,8 @@ BENCHMARK(BM_ParseUserNodeVsJsonParse)->UseManualTime()->Arg(10)->Arg(100)->Arg(
 
 // One frame of the field of a returning player with nothing to save, after a minute of play:
 // the auto-save check passes every frame from then on. `allocations_per_frame` counts what a
-// frame takes from the heap (a task started allocates its frame); `frames_allocating` how many
+// frame takes from the heap (task frames come from a kept pool, so tasks are counted apart:
+// `tasks_started_in_other_frames`); `frames_allocating` how many
 // frames took anything. Once per 30 s of game time the field-hero record is published, a write
 // whose frames allocate (`record_publications` of them). The frames are also counted by what
 // they did (a write on its way, a pool made, neither), so the steady frame is seen apart.
@@ -209,10 +209,13 @@ void BM_EmptyFieldFrameAfterOneMinute(benchmark::State& state) {
     std::uint64_t poolAllocations = 0;
     std::uint64_t otherAllocating = 0;
     std::uint64_t otherAllocations = 0;
+    std::uint64_t otherTasks = 0;
+    const std::uint64_t tasksAtStart = world->TasksStarted();
     for (auto _ : state) {
         const std::uint64_t writesBefore = writes;
         const std::size_t poolsBefore = pools.childCount();
         const std::size_t outstandingBefore = database.OutstandingRequests();
+        const std::uint64_t tasksBefore = world->TasksStarted();
         allocations = 0;
         counting = true;
         world->Step(kStep);
@@ -230,9 +233,12 @@ void BM_EmptyFieldFrameAfterOneMinute(benchmark::State& state) {
         } else if (inWrite) {
             ++writeFrames;
             writeAllocations += made;
-        } else if (made > 0) {
-            ++otherAllocating;
-            otherAllocations += made;
+        } else {
+            otherTasks += world->TasksStarted() - tasksBefore;
+            if (made > 0) {
+                ++otherAllocating;
+                otherAllocations += made;
+            }
         }
     }
     state.counters["allocations_per_frame"] = static_cast<double>(total) / static_cast<double>(frames);
@@ -246,6 +252,8 @@ void BM_EmptyFieldFrameAfterOneMinute(benchmark::State& state) {
     // Frames that neither wrote nor made a pool: the steady frame, which should take nothing.
     state.counters["other_frames_allocating"] = static_cast<double>(otherAllocating);
     state.counters["allocations_in_other_frames"] = static_cast<double>(otherAllocations);
+    state.counters["tasks_started"] = static_cast<double>(world->TasksStarted() - tasksAtStart);
+    state.counters["tasks_started_in_other_frames"] = static_cast<double>(otherTasks);
     // The field-hero record's publications in those frames: each is a write of its own.
     state.counters["record_publications"] =
         std::floor(static_cast<double>(frames) * kStep / game::DatabaseService::kAutoSaveInterval);

@@ -129,7 +129,12 @@ public:
 
     // Task coroutines of this world, destroyed with it when still suspended.
     // A task's link leaves the list as its frame ends.
-    void RegisterTaskFrame(detail::TaskFrameLink& link) { link.LinkBefore(taskFrames_); }
+    void RegisterTaskFrame(detail::TaskFrameLink& link) {
+        link.LinkBefore(taskFrames_);
+        ++tasksStarted_;
+    }
+    // Task coroutines started in this world so far (what a frame started is the difference).
+    [[nodiscard]] std::uint64_t TasksStarted() const { return tasksStarted_; }
 
 private:
     friend class WorldScope;
@@ -163,6 +168,7 @@ private:
     std::vector<MainJob> mainQueue_;
     std::vector<MainJob> draining_;  // the jobs a drain runs; both lists keep their room
     detail::TaskFrameLink taskFrames_;  // the list's head
+    std::uint64_t tasksStarted_ = 0;
     ObjectStore objects_;
     SceneManager scenes_;
     detail::Scheduler scheduler_;
