@@ -20,8 +20,8 @@ template <typename T>
     return out;
 }
 
-// In-place writes into a kept JSON value: a number or flag replaces the one in the slot, a text
-// is copied into the slot's text (keeping its room), and a map is written into the entries it
+// In-place writes into a kept JSON value (any value: platform::database::AssignKeepingRoom): a
+// text is copied into the slot's text (keeping its room), and a map is written into the entries it
 // already has when its keys are the same; only a change of kind or of keys builds anew. The
 // value afterwards equals what building it afresh gives.
 inline void AssignText(nlohmann::json& slot, std::string_view text) {
@@ -29,13 +29,6 @@ inline void AssignText(nlohmann::json& slot, std::string_view text) {
         slot.get_ref<std::string&>().assign(text);
     } else {
         slot = std::string(text);
-    }
-}
-inline void AssignValue(nlohmann::json& slot, const nlohmann::json& value) {
-    if (slot.is_string() && value.is_string()) {
-        slot.get_ref<std::string&>().assign(value.get_ref<const std::string&>());
-    } else if (!value.is_structured() || !slot.is_structured() || slot != value) {
-        slot = value;  // a number or flag over anything takes no room of its own
     }
 }
 

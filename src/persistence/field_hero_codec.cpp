@@ -10,6 +10,7 @@
 #include "persistence/database_value.h"
 #include "persistence/heroes_codec.h"
 #include "persistence/snapshot_reader.h"
+#include "platform/database/write_request.h"
 
 namespace game {
 
@@ -115,7 +116,7 @@ const nlohmann::json& FieldHeroCodec::KeptUpdate::Update(const FieldHeroData& re
     *slots.enhanceLevel = record.enhanceLevel;
     *slots.isSealed = record.isSealed;
     CodecValues::AssignText(*slots.nickname, record.nickname);
-    CodecValues::AssignValue(*slots.lastUpdateTime, lastUpdateTime);
+    platform::database::AssignKeepingRoom(*slots.lastUpdateTime, lastUpdateTime);
     *slots.currentFieldId = record.currentFieldId;
     *slots.accountLevel = record.accountLevel;
     *slots.isBot = record.isBot;
